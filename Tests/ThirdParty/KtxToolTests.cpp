@@ -1,0 +1,189 @@
+// The ktx tool: its one accepted command line, the KTX2 file it writes, and its failures.
+
+#include "ThirdPartyTestUtils.h"
+
+#include <astcenc.h>
+#include <gtest/gtest.h>
+#include <zstd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+	template <typename T> T Read(const std::string& Bytes, size_t Offset)
+	{
+		T V;
+		std::memcpy(&V, Bytes.data() + Offset, sizeof(T));
+		return V;
+	}
+
+	std::vector<std::string> CreateArgs(const std::string& In, const std::string& Out)
+	{
+		return {"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18", "--encode",
+			"uastc-hdr-4x4", In, Out};
+	}
+
+	// Smooth content from dark to values well above 1, as a panorama's sky holds.
+	void HdrColour(int X, int Y, float* P)
+	{
+		P[0] = 0.05f * std::exp2(0.25f * static_cast<float>(X)); // 0.05 .. 1.1
+		P[1] = 0.2f + 0.05f * static_cast<float>(Y);
+		P[2] = 4.0f + 2.0f * std::sin(0.1f * static_cast<float>(X + Y));
+		P[3] = 0.25f; // dropped: the format has no alpha
+	}
+
+	struct KtxTool : ::testing::Test
+	{
+		ostratest::ScratchDir Dir;
+		std::string Input;
+		std::string Output;
+
+		void SetUp() override
+		{
+			Input = Dir / "tile.exr";
+			Output = Dir / "tile.ktx2";
+			ASSERT_TRUE(ostratest::WriteExr(Input, 18, 10, HdrColour)); // not a multiple of the block size
+		}
+	};
+}
+
+TEST_F(KtxTool, WritesAZstdAstcHdrKtx2ThatDecodesToTheInput)
+{
+	std::string Err;
+	ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(Input, Output), &Err), 0) << Err;
+	const std::string File = ostratest::ReadText(Output);
+	ASSERT_GE(File.size(), 104u);
+	const unsigned char Id[12] = {0xAB, 0x4B, 0x54, 0x58, 0x20, 0x32, 0x30, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
+	EXPECT_EQ(std::memcmp(File.data(), Id, 12), 0);
+	EXPECT_EQ(Read<uint32_t>(File, 12), 1000066000u); // ASTC 4x4 SFLOAT
+	EXPECT_EQ(Read<uint32_t>(File, 20), 18u);
+	EXPECT_EQ(Read<uint32_t>(File, 24), 10u);
+	EXPECT_EQ(Read<uint32_t>(File, 36), 1u);          // faceCount
+	EXPECT_EQ(Read<uint32_t>(File, 40), 1u);          // levelCount
+	EXPECT_EQ(Read<uint32_t>(File, 44), 2u);          // Zstandard
+
+	// Data format descriptor: ASTC model, BT.709, linear transfer, 4 x 4 blocks of 16 bytes.
+	const uint32_t DfdOffset = Read<uint32_t>(File, 48);
+	const uint32_t DfdLength = Read<uint32_t>(File, 52);
+	ASSERT_EQ(DfdLength, 44u);
+	ASSERT_EQ(Read<uint32_t>(File, DfdOffset), 44u);
+	const uint32_t ModelWord = Read<uint32_t>(File, DfdOffset + 12);
+	EXPECT_EQ(ModelWord & 0xFF, 162u);
+	EXPECT_EQ((ModelWord >> 8) & 0xFF, 1u);
+	EXPECT_EQ((ModelWord >> 16) & 0xFF, 1u);
+	EXPECT_EQ(Read<uint32_t>(File, DfdOffset + 16) & 0xFFFF, 0x0303u);
+	EXPECT_EQ(Read<uint32_t>(File, DfdOffset + 20), 16u);
+
+	const uint64_t Offset = Read<uint64_t>(File, 80);
+	const uint64_t Length = Read<uint64_t>(File, 88);
+	const uint64_t Uncompressed = Read<uint64_t>(File, 96);
+	ASSERT_LE(Offset + Length, File.size());
+	const size_t Expected = ((18 + 3) / 4) * ((10 + 3) / 4) * 16;
+	ASSERT_EQ(Uncompressed, Expected);
+	std::vector<uint8_t> Blocks(Expected);
+	ASSERT_EQ(ZSTD_decompress(Blocks.data(), Blocks.size(), File.data() + Offset, Length), Expected);
+
+	astcenc_config Config;
+	ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_HDR, 4, 4, 1, ASTCENC_PRE_FAST, ASTCENC_FLG_DECOMPRESS_ONLY, &Config),
+		ASTCENC_SUCCESS);
+	astcenc_context* Context = nullptr;
+	ASSERT_EQ(astcenc_context_alloc(&Config, 1, &Context), ASTCENC_SUCCESS);
+	std::vector<float> Decoded(18 * 10 * 4);
+	void* Slices[1] = {Decoded.data()};
+	astcenc_image Image{18, 10, 1, ASTCENC_TYPE_F32, Slices};
+	const astcenc_swizzle Swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+	ASSERT_EQ(astcenc_decompress_image(Context, Blocks.data(), Blocks.size(), &Image, &Swizzle, 0), ASTCENC_SUCCESS);
+	astcenc_context_free(Context);
+
+	std::vector<float> Source;
+	int W = 0;
+	int H = 0;
+	ASSERT_TRUE(ostratest::ReadExr(Input, Source, W, H));
+	// ASTC HDR keeps smooth content within a few percent of each value (dim channels beside
+	// bright ones in one block lose the most).
+	double SumRelative = 0.0;
+	double MaxRelative = 0.0;
+	for (size_t i = 0; i < Source.size() / 4; ++i)
+	{
+		for (int c = 0; c < 3; ++c)
+		{
+			const double Relative = std::fabs(Decoded[4 * i + c] - Source[4 * i + c]) / Source[4 * i + c];
+			SumRelative += Relative;
+			MaxRelative = std::max(MaxRelative, Relative);
+		}
+		EXPECT_NEAR(Decoded[4 * i + 3], 1.0f, 1e-3f);
+	}
+	EXPECT_LT(SumRelative / (Source.size() / 4 * 3), 0.04);
+	EXPECT_LT(MaxRelative, 0.15);
+}
+
+TEST_F(KtxTool, RefusesAnyOtherCommandLineWithoutWritingOutput)
+{
+	const auto With = [&](size_t Index, const std::string& Value) {
+		std::vector<std::string> Args = CreateArgs(Input, Output);
+		Args[Index] = Value;
+		return Args;
+	};
+	std::vector<std::string> Missing = CreateArgs(Input, Output);
+	Missing.erase(Missing.begin() + 3, Missing.begin() + 5); // no --assign-tf
+	std::vector<std::string> Extra = CreateArgs(Input, Output);
+	Extra.push_back("third.ktx2");
+	std::vector<std::string> Twice = CreateArgs(Input, Output);
+	Twice.insert(Twice.begin() + 1, {"--zstd", "18"});
+	const std::vector<std::vector<std::string>> Cases = {
+		{},
+		With(0, "extract"),
+		With(2, "R8G8B8_UNORM"),
+		With(4, "srgb"),
+		With(6, "0"),
+		With(6, "23"),
+		With(6, "x"),
+		With(8, "basis-lz"),
+		With(1, "--quality"),
+		Missing,
+		Extra,
+		Twice,
+		{"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18", "--encode"},
+	};
+	for (const std::vector<std::string>& Args : Cases)
+	{
+		std::string Err;
+		EXPECT_NE(ostratest::RunProgram(OSTRA_KTX_TOOL, Args, &Err), 0);
+		EXPECT_NE(Err.find("ktx: "), std::string::npos) << Err;
+		EXPECT_NE(Err.find("Usage: ktx create"), std::string::npos) << Err;
+		EXPECT_FALSE(std::filesystem::exists(Output));
+	}
+}
+
+TEST_F(KtxTool, UnreadableInputOrOutputFailsAndLeavesNothingBehind)
+{
+	ostratest::WriteText(Dir / "broken.exr", "not an exr");
+	struct Case
+	{
+		std::string In;
+		std::string Out;
+	};
+	const Case Cases[] = {
+		{Dir / "missing.exr", Output},
+		{Dir / "broken.exr", Output},
+		{Input, Dir / "no-such-folder/tile.ktx2"},
+	};
+	for (const Case& C : Cases)
+	{
+		std::string Err;
+		EXPECT_NE(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(C.In, C.Out), &Err), 0) << C.In;
+		EXPECT_NE(Err.find("ktx: "), std::string::npos) << Err;
+		EXPECT_EQ(ostratest::ListFiles(Dir.Path()), (std::vector<std::string>{"broken.exr", "tile.exr"}));
+	}
+}
+
+TEST_F(KtxTool, ReplacesAnExistingOutputWhole)
+{
+	ostratest::WriteText(Output, std::string(100000, 'x'));
+	ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(Input, Output)), 0);
+	const std::string File = ostratest::ReadText(Output);
+	EXPECT_EQ(Read<uint32_t>(File, 12), 1000066000u);
+	EXPECT_LT(File.size(), 100000u);
+}

@@ -1,0 +1,155 @@
+// The request bodies that the companion library builds for the version upload.
+
+#include "ThirdPartyTestUtils.h"
+#include "ostra.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(OstraLibUpload, PlanListsTheFolderFilesSortedWithoutLinks)
+{
+	ostratest::ScratchDir Dir;
+	const std::string Version = Dir / "v";
+	fs::create_directories(Version + "/grid_0/0_0_0/512");
+	fs::create_directories(Dir / "outside");
+	ostratest::WriteText(Version + "/h_environment.json", "0123456789");
+	ostratest::WriteText(Version + "/grid_0/0_0_0/512/h_0_0.ktx2", "12345");
+	ostratest::WriteText(Dir / "outside/secret.txt", "secret");
+	fs::create_symlink(Dir / "outside/secret.txt", Version + "/link.txt");
+	fs::create_directory_symlink(Dir / "outside", Version + "/linkdir");
+
+	const std::string Plan = Dir / "plan_1.json";
+	ASSERT_EQ(ostra_upload_plan_build_file(Version.c_str(), Plan.c_str()), 0) << ostra_last_error_message();
+	const json Doc = json::parse(ostratest::ReadText(Plan));
+	ASSERT_EQ(Doc["files"].size(), 2u);
+	EXPECT_EQ(Doc["files"][0]["name"], "grid_0/0_0_0/512/h_0_0.ktx2");
+	EXPECT_EQ(Doc["files"][0]["size"], 5);
+	EXPECT_EQ(Doc["files"][1]["name"], "h_environment.json");
+	EXPECT_EQ(Doc["total_bytes"], 15);
+
+	EXPECT_EQ(ostra_upload_plan_build_file((Dir / "nope").c_str(), Plan.c_str()), OSTRA_E_IO);
+}
+
+TEST(OstraLibUpload, FormBodyCarriesTheGrantFieldsThenTheFile)
+{
+	ostratest::ScratchDir Dir;
+	const std::string Source = Dir / "tile.bin";
+	const std::string Content("bytes\0with\r\nbreaks", 18);
+	ostratest::WriteText(Source, Content);
+	const std::string Grant = R"({"url": "https://storage.example/up", "fields": {"key": "o/p/a/v/${filename}",
+		"policy": "abc", "x-max": 100}, "expires_at": "2026-11-11T13:00:00Z"})";
+	const std::string Body = Dir / "0_1.body";
+	char ContentType[128];
+	ASSERT_EQ(ostra_upload_form_build_file(Grant.c_str(), "grid_0/a\"b.ktx2", Source.c_str(), Body.c_str(),
+				  ContentType, sizeof(ContentType)),
+		0)
+		<< ostra_last_error_message();
+
+	const std::string Prefix = "multipart/form-data; boundary=";
+	const std::string Type = ContentType;
+	ASSERT_EQ(Type.rfind(Prefix, 0), 0u) << Type;
+	const std::string Boundary = Type.substr(Prefix.size());
+	const std::string Text = ostratest::ReadText(Body);
+	const std::string Expected = "--" + Boundary +
+		"\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\no/p/a/v/grid_0/a\"b.ktx2\r\n"
+		"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"policy\"\r\n\r\nabc\r\n"
+		"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"x-max\"\r\n\r\n100\r\n"
+		"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"grid_0/a%22b.ktx2\"\r\n"
+		"Content-Type: application/octet-stream\r\n\r\n" + Content + "\r\n--" + Boundary + "--\r\n";
+	EXPECT_EQ(Text, Expected);
+}
+
+TEST(OstraLibUpload, FormFailuresLeaveNoBodyFile)
+{
+	ostratest::ScratchDir Dir;
+	ostratest::WriteText(Dir / "src", "x");
+	struct Case
+	{
+		const char* Grant;
+		std::string Source;
+		int Code;
+	};
+	const Case Cases[] = {
+		{"not json", Dir / "src", OSTRA_E_FORMAT},
+		{R"({"fields": [1]})", Dir / "src", OSTRA_E_FORMAT},
+		{R"({"fields": {"nested": {"a": 1}}})", Dir / "src", OSTRA_E_FORMAT},
+		{R"({"fields": {}})", Dir / "missing", OSTRA_E_IO},
+	};
+	for (const Case& C : Cases)
+	{
+		char ContentType[128] = {};
+		EXPECT_EQ(ostra_upload_form_build_file(C.Grant, "a.jpg", C.Source.c_str(), (Dir / "body").c_str(),
+					  ContentType, sizeof(ContentType)),
+			C.Code)
+			<< C.Grant;
+		EXPECT_STREQ(ContentType, "");
+		EXPECT_EQ(ostratest::ListFiles(Dir.Path()), std::vector<std::string>{"src"});
+	}
+}
+
+TEST(OstraLibUpload, VersionFilesDocumentPerKind)
+{
+	ostratest::ScratchDir Dir;
+	const std::string Out = Dir / "files_1.json";
+	struct Case
+	{
+		int Kind;
+		const char* File;
+		const char* Thumbnail;
+		const char* Hash;
+		json Expected;
+	};
+	const Case Cases[] = {
+		{0, "h.jpg", "h.jpg", "h", json::parse(R"({"kind":"image","file":"h.jpg","thumbnail":"h.jpg","hash":"h"})")},
+		{1, "h.mp4", "t.jpg", "h", json::parse(R"({"kind":"video","file":"h.mp4","thumbnail":"t.jpg","hash":"h"})")},
+		{2, "h.glb", nullptr, "h", json::parse(R"({"kind":"model","file":"h.glb","thumbnail":null,"hash":"h"})")},
+		{3, "h_environment.json", "p.jpg", nullptr,
+			json::parse(R"({"kind":"environment","manifest":"h_environment.json","thumbnail":"p.jpg","hash":null})")},
+	};
+	for (const Case& C : Cases)
+	{
+		ASSERT_EQ(ostra_version_files_build_file(C.Kind, C.File, C.Thumbnail, C.Hash, Out.c_str()), 0);
+		EXPECT_EQ(json::parse(ostratest::ReadText(Out)), (json{{"files", C.Expected}})) << C.Kind;
+	}
+
+	EXPECT_EQ(ostra_version_files_build_file(4, "a", nullptr, nullptr, Out.c_str()), OSTRA_E_ARGUMENT);
+	// An empty name and a missing one are told apart, so a caller's conversion can be checked.
+	EXPECT_EQ(ostra_version_files_build_file(2, "", nullptr, nullptr, Out.c_str()), OSTRA_E_ARGUMENT);
+	EXPECT_NE(std::strstr(ostra_last_error_message(), "empty"), nullptr);
+	EXPECT_EQ(ostra_version_files_build_file(2, nullptr, nullptr, nullptr, Out.c_str()), OSTRA_E_ARGUMENT);
+	EXPECT_NE(std::strstr(ostra_last_error_message(), "no main file name"), nullptr);
+}
+
+TEST(OstraLibUpload, EmbedsNameTheGraphNodesOfTheTags)
+{
+	ostratest::ScratchDir Dir;
+	// The scene graph as the plug-in writes it: pretty-printed with CR LF and tabs.
+	const std::string Graph = "{\r\n\t\"graph\": [\r\n\t\t{\r\n\t\t\t\"name\": \"Cube\",\r\n\t\t\t\"hash\": 2835146853,"
+							  "\r\n\t\t\t\"type\": \"mesh\",\r\n\t\t\t\"children\": []\r\n\t\t},\r\n\t\t{\"name\": "
+							  "\"Trees\", \"hash\": 7, \"type\": \"mesh\", \"children\": [{\"name\": \"Trees.SM_Oak[0]\", "
+							  "\"hash\": 9, \"type\": \"mesh\", \"children\": []}]}\r\n\t]\r\n}";
+	ostratest::WriteText(Dir / "h_scene_graph.json", Graph);
+	ostratest::WriteText(Dir / "tags_1.json",
+		R"([{"version_id": "v-cube", "node": 2835146853}, {"version_id": "v-oak", "node": 9},
+			{"version_id": "v-gone", "node": 12345}])");
+	const std::string Out = Dir / "embeds_1.json";
+	ASSERT_EQ(ostra_embeds_build_file((Dir / "h_scene_graph.json").c_str(), (Dir / "tags_1.json").c_str(), Out.c_str()),
+		0)
+		<< ostra_last_error_message();
+	EXPECT_EQ(json::parse(ostratest::ReadText(Out)), json::parse(R"({"embeds": [
+		{"node": 2835146853, "name": "Cube", "version_id": "v-cube"},
+		{"node": 9, "name": "Trees.SM_Oak[0]", "version_id": "v-oak"}]})"));
+
+	ostratest::WriteText(Dir / "bad_tags.json", R"([{"node": 9}])");
+	EXPECT_EQ(
+		ostra_embeds_build_file((Dir / "h_scene_graph.json").c_str(), (Dir / "bad_tags.json").c_str(), Out.c_str()),
+		OSTRA_E_FORMAT);
+	EXPECT_EQ(ostra_embeds_build_file((Dir / "tags_1.json").c_str(), (Dir / "tags_1.json").c_str(), Out.c_str()),
+		OSTRA_E_FORMAT);
+}

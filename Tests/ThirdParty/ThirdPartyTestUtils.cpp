@@ -1,0 +1,155 @@
+#include "ThirdPartyTestUtils.h"
+
+#include <openssl/evp.h>
+#include <tinyexr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ostratest
+{
+	ScratchDir::ScratchDir()
+	{
+		std::string Pattern = (std::filesystem::temp_directory_path() / "ostra-test-XXXXXX").string();
+		std::vector<char> Name(Pattern.begin(), Pattern.end());
+		Name.push_back('\0');
+		Root = mkdtemp(Name.data());
+	}
+
+	ScratchDir::~ScratchDir()
+	{
+		std::error_code Ec;
+		std::filesystem::remove_all(Root, Ec);
+	}
+
+	bool WriteExr(const std::string& Path, int Width, int Height, const std::function<void(int, int, float*)>& Colour)
+	{
+		std::vector<float> Rgba(static_cast<size_t>(Width) * Height * 4);
+		for (int y = 0; y < Height; ++y)
+		{
+			for (int x = 0; x < Width; ++x)
+			{
+				float* P = &Rgba[(static_cast<size_t>(y) * Width + x) * 4];
+				P[3] = 1.0f;
+				Colour(x, y, P);
+			}
+		}
+		const char* Err = nullptr;
+		const int Rc = SaveEXR(Rgba.data(), Width, Height, 4, 1, Path.c_str(), &Err);
+		if (Err)
+		{
+			FreeEXRErrorMessage(Err);
+		}
+		return Rc == TINYEXR_SUCCESS;
+	}
+
+	bool ReadExr(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height)
+	{
+		float* Pixels = nullptr;
+		const char* Err = nullptr;
+		if (LoadEXR(&Pixels, &Width, &Height, Path.c_str(), &Err) != TINYEXR_SUCCESS)
+		{
+			if (Err)
+			{
+				FreeEXRErrorMessage(Err);
+			}
+			return false;
+		}
+		Rgba.assign(Pixels, Pixels + static_cast<size_t>(Width) * Height * 4);
+		std::free(Pixels);
+		return true;
+	}
+
+	int RunProgram(const std::string& Program, const std::vector<std::string>& Args, std::string* StdErr)
+	{
+		std::vector<char*> Argv;
+		Argv.push_back(const_cast<char*>(Program.c_str()));
+		for (const std::string& A : Args)
+		{
+			Argv.push_back(const_cast<char*>(A.c_str()));
+		}
+		Argv.push_back(nullptr);
+		int Pipe[2];
+		if (pipe2(Pipe, O_CLOEXEC) != 0)
+		{
+			return -1;
+		}
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
+		pid_t Pid = 0;
+		const int Rc = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
+		posix_spawn_file_actions_destroy(&Actions);
+		close(Pipe[1]);
+		std::string Err;
+		char Buf[4096];
+		ssize_t Got;
+		while ((Got = read(Pipe[0], Buf, sizeof(Buf))) > 0)
+		{
+			Err.append(Buf, static_cast<size_t>(Got));
+		}
+		close(Pipe[0]);
+		if (Rc != 0)
+		{
+			return -1;
+		}
+		int Status = 0;
+		waitpid(Pid, &Status, 0);
+		if (StdErr)
+		{
+			*StdErr = Err;
+		}
+		return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+	}
+
+	std::vector<std::string> ListFiles(const std::filesystem::path& Root)
+	{
+		std::vector<std::string> Out;
+		for (const auto& Entry : std::filesystem::recursive_directory_iterator(Root))
+		{
+			if (!Entry.is_directory())
+			{
+				Out.push_back(Entry.path().lexically_relative(Root).generic_string());
+			}
+		}
+		std::sort(Out.begin(), Out.end());
+		return Out;
+	}
+
+	std::string ReadText(const std::string& Path)
+	{
+		std::ifstream In(Path, std::ios::binary);
+		std::stringstream S;
+		S << In.rdbuf();
+		return S.str();
+	}
+
+	void WriteText(const std::string& Path, const std::string& Text)
+	{
+		std::ofstream(Path, std::ios::binary) << Text;
+	}
+
+	std::string Sha256Hex(const std::string& Bytes)
+	{
+		unsigned char Digest[32];
+		unsigned int Len = 0;
+		EVP_Digest(Bytes.data(), Bytes.size(), Digest, &Len, EVP_sha256(), nullptr);
+		static const char Hex[] = "0123456789abcdef";
+		std::string Out;
+		for (unsigned char B : Digest)
+		{
+			Out += Hex[B >> 4];
+			Out += Hex[B & 15];
+		}
+		return Out;
+	}
+}

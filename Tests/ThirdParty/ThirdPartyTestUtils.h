@@ -1,0 +1,42 @@
+// Helpers of the companion-program tests: scratch folders, EXR fixtures, running a program.
+
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ostratest
+{
+	/** A fresh folder under the system's temporary folder, removed with its contents. */
+	class ScratchDir
+	{
+	public:
+		ScratchDir();
+		~ScratchDir();
+		const std::filesystem::path& Path() const { return Root; }
+		std::string operator/(const std::string& Name) const { return (Root / Name).string(); }
+
+	private:
+		std::filesystem::path Root;
+	};
+
+	/** Writes a half-float RGBA EXR whose pixel (x, y) (y from the top) is Colour(x, y). */
+	bool WriteExr(const std::string& Path, int Width, int Height,
+		const std::function<void(int, int, float*)>& Colour);
+
+	/** Reads an EXR as RGBA float. */
+	bool ReadExr(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height);
+
+	/** Runs a program with an argument vector; gives its exit code (-1 if it could not start). */
+	int RunProgram(const std::string& Program, const std::vector<std::string>& Args, std::string* StdErr = nullptr);
+
+	/** Every file below Root, as paths relative to it, sorted. */
+	std::vector<std::string> ListFiles(const std::filesystem::path& Root);
+
+	std::string ReadText(const std::string& Path);
+	void WriteText(const std::string& Path, const std::string& Text);
+	std::string Sha256Hex(const std::string& Bytes);
+}

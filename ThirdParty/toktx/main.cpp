@@ -1,0 +1,141 @@
+// ktx: makes the KTX2 tiles of a panorama from half-float EXR tiles.
+//
+//   ktx create --format R16G16B16_SFLOAT --assign-tf linear --zstd <level> --encode uastc-hdr-4x4 in.exr out.ktx2
+//
+// Any other command line, or an input that cannot be read, prints a message to standard error
+// and exits with a non-zero code; the output file is written under a temporary name and
+// renamed into place, so it never exists half-written.
+
+#include "AstcHdrEncoder.h"
+#include "KtxCommandLine.h"
+#include "Ktx2Writer.h"
+
+#include <tinyexr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+	constexpr int ExitUsage = 2;
+	constexpr int ExitInput = 3;
+	constexpr int ExitEncode = 4;
+	constexpr int ExitOutput = 5;
+
+	int Complain(int Code, const std::string& Message)
+	{
+		std::fprintf(stderr, "ktx: %s\n", Message.c_str());
+		return Code;
+	}
+
+	std::string FolderOf(const std::string& Path)
+	{
+		const size_t Slash = Path.find_last_of('/');
+		return Slash == std::string::npos ? "." : (Slash == 0 ? "/" : Path.substr(0, Slash));
+	}
+
+	bool WriteAtomically(const std::string& Path, const std::string& Bytes, std::string& Error)
+	{
+		std::string Pattern = FolderOf(Path) + "/.ktx-XXXXXX";
+		std::vector<char> Temp(Pattern.begin(), Pattern.end());
+		Temp.push_back('\0');
+		const int Fd = mkostemp(Temp.data(), O_CLOEXEC);
+		if (Fd < 0)
+		{
+			Error = "cannot create '" + Path + "': " + std::strerror(errno);
+			return false;
+		}
+		size_t Done = 0;
+		while (Done < Bytes.size())
+		{
+			const ssize_t Put = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+			if (Put < 0 && errno == EINTR)
+			{
+				continue;
+			}
+			if (Put <= 0)
+			{
+				Error = "cannot write '" + Path + "': " + std::strerror(errno);
+				close(Fd);
+				unlink(Temp.data());
+				return false;
+			}
+			Done += static_cast<size_t>(Put);
+		}
+		fchmod(Fd, 0644);
+		if (close(Fd) != 0 || rename(Temp.data(), Path.c_str()) != 0)
+		{
+			Error = "cannot write '" + Path + "': " + std::strerror(errno);
+			unlink(Temp.data());
+			return false;
+		}
+		return true;
+	}
+
+	/** RGB as the R16G16B16_SFLOAT format holds it: each value rounded through half precision
+	 * by the EXR reader's own storage, alpha dropped. */
+	bool LoadInput(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height, std::string& Error)
+	{
+		float* Pixels = nullptr;
+		const char* Err = nullptr;
+		if (LoadEXR(&Pixels, &Width, &Height, Path.c_str(), &Err) != TINYEXR_SUCCESS)
+		{
+			Error = "cannot read '" + Path + "' as an EXR image" + (Err ? std::string(": ") + Err : std::string());
+			if (Err)
+			{
+				FreeEXRErrorMessage(Err);
+			}
+			return false;
+		}
+		const size_t Count = static_cast<size_t>(Width) * Height;
+		Rgba.assign(Pixels, Pixels + Count * 4);
+		std::free(Pixels);
+		for (size_t i = 0; i < Count; ++i)
+		{
+			Rgba[4 * i + 3] = 1.0f;
+		}
+		return Width > 0 && Height > 0;
+	}
+}
+
+int main(int Argc, char** Argv)
+{
+	const std::vector<std::string> Args(Argv + 1, Argv + Argc);
+	FKtxCreateOptions Options;
+	std::string Error;
+	if (!ParseKtxCommandLine(Args, Options, Error))
+	{
+		std::fprintf(stderr, "ktx: %s\n%s\n", Error.c_str(), KtxUsage());
+		return ExitUsage;
+	}
+
+	std::vector<float> Rgba;
+	int Width = 0;
+	int Height = 0;
+	if (!LoadInput(Options.InputPath, Rgba, Width, Height, Error))
+	{
+		return Complain(ExitInput, Error);
+	}
+	std::vector<uint8_t> Blocks;
+	if (!EncodeAstcHdr4x4(Rgba, Width, Height, Blocks, Error))
+	{
+		return Complain(ExitEncode, Error);
+	}
+	std::string File;
+	if (!BuildKtx2(static_cast<uint32_t>(Width), static_cast<uint32_t>(Height), Blocks, Options.ZstdLevel, File, Error))
+	{
+		return Complain(ExitEncode, Error);
+	}
+	if (!WriteAtomically(Options.OutputPath, File, Error))
+	{
+		return Complain(ExitOutput, Error);
+	}
+	return 0;
+}
