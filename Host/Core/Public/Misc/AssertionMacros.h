@@ -1,0 +1,63 @@
+#pragma once
+
+#include "HAL/Platform.h"
+
+/** Reports failed assertions: checks abort the process, ensures log and carry on. */
+struct CORE_API FDebug
+{
+	/** Prints the failed expression, file, line and an optional printf-style message, then aborts. */
+	[[noreturn]] static void CheckFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Format = nullptr, ...);
+
+	/** Prints a failed ensure; returns false so it can sit inside the ensure expression. */
+	static bool EnsureFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Format = nullptr, ...);
+};
+
+#define UE_HOST_CHECK_IMPL(Expr, ...) \
+	do \
+	{ \
+		if (UNLIKELY(!(Expr))) \
+		{ \
+			FDebug::CheckFailed(#Expr, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__); \
+		} \
+	} while (false)
+
+#define check(Expr) UE_HOST_CHECK_IMPL(Expr)
+#define checkf(Expr, Format, ...) UE_HOST_CHECK_IMPL(Expr, Format __VA_OPT__(, ) __VA_ARGS__)
+#define verify(Expr) UE_HOST_CHECK_IMPL(Expr)
+#define verifyf(Expr, Format, ...) UE_HOST_CHECK_IMPL(Expr, Format __VA_OPT__(, ) __VA_ARGS__)
+#define checkNoEntry() FDebug::CheckFailed("Enclosing block should never be called", __FILE__, __LINE__)
+#define checkNoReentry() \
+	do \
+	{ \
+	} while (false)
+#define unimplemented() FDebug::CheckFailed("Unimplemented function called", __FILE__, __LINE__)
+#define checkSlow(Expr) \
+	do \
+	{ \
+	} while (false)
+#define checkfSlow(Expr, Format, ...) \
+	do \
+	{ \
+	} while (false)
+#define checkCode(Code) \
+	do \
+	{ \
+		Code; \
+	} while (false)
+
+// An ensure reports the first failure at each call site and lets the program continue.
+#define UE_HOST_ENSURE_IMPL(bAlways, Expr, ...) \
+	(LIKELY(!!(Expr)) || ([&]() -> bool { \
+		static bool bReported = false; \
+		if (bAlways || !bReported) \
+		{ \
+			bReported = true; \
+			FDebug::EnsureFailed(#Expr, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__); \
+		} \
+		return false; \
+	}()))
+
+#define ensure(Expr) UE_HOST_ENSURE_IMPL(false, Expr)
+#define ensureMsgf(Expr, Format, ...) UE_HOST_ENSURE_IMPL(false, Expr, Format __VA_OPT__(, ) __VA_ARGS__)
+#define ensureAlways(Expr) UE_HOST_ENSURE_IMPL(true, Expr)
+#define ensureAlwaysMsgf(Expr, Format, ...) UE_HOST_ENSURE_IMPL(true, Expr, Format __VA_OPT__(, ) __VA_ARGS__)
