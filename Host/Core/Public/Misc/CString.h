@@ -3,17 +3,40 @@
 // Character classification and C-string helpers over TCHAR and ANSICHAR.
 
 #include "HAL/Platform.h"
-#include <cwctype>
-#include <cctype>
+#include <type_traits>
 
-/** Character helpers for one character type. */
+namespace UE::Core::Private
+{
+	// Unicode-aware character classification, independent of the process locale.
+	CORE_API uint32 ToUpperChar(uint32 Char);
+	CORE_API uint32 ToLowerChar(uint32 Char);
+	CORE_API bool IsUpperChar(uint32 Char);
+	CORE_API bool IsLowerChar(uint32 Char);
+	CORE_API bool IsAlphaChar(uint32 Char);
+	CORE_API bool IsPunctChar(uint32 Char);
+	CORE_API bool IsPrintChar(uint32 Char);
+}
+
+/** Character helpers for one character type. Case mapping and classes cover Unicode, whatever the locale. */
 template <typename CharType> struct TChar
 {
-	static CharType ToUpper(CharType Char) { return CharType(std::towupper(wint_t(Char))); }
-	static CharType ToLower(CharType Char) { return CharType(std::towlower(wint_t(Char))); }
-	static bool IsUpper(CharType Char) { return std::iswupper(wint_t(Char)) != 0; }
-	static bool IsLower(CharType Char) { return std::iswlower(wint_t(Char)) != 0; }
-	static bool IsAlpha(CharType Char) { return std::iswalpha(wint_t(Char)) != 0; }
+	static CharType ToUpper(CharType Char)
+	{
+		const uint32 Code = uint32(std::make_unsigned_t<CharType>(Char));
+		if (Code < 0x80)
+			return (Code >= 'a' && Code <= 'z') ? CharType(Code - 32) : Char;
+		return sizeof(CharType) == 1 ? Char : CharType(UE::Core::Private::ToUpperChar(Code));
+	}
+	static CharType ToLower(CharType Char)
+	{
+		const uint32 Code = uint32(std::make_unsigned_t<CharType>(Char));
+		if (Code < 0x80)
+			return (Code >= 'A' && Code <= 'Z') ? CharType(Code + 32) : Char;
+		return sizeof(CharType) == 1 ? Char : CharType(UE::Core::Private::ToLowerChar(Code));
+	}
+	static bool IsUpper(CharType Char) { return UE::Core::Private::IsUpperChar(Code(Char)); }
+	static bool IsLower(CharType Char) { return UE::Core::Private::IsLowerChar(Code(Char)); }
+	static bool IsAlpha(CharType Char) { return UE::Core::Private::IsAlphaChar(Code(Char)); }
 	static bool IsDigit(CharType Char) { return Char >= '0' && Char <= '9'; }
 	static bool IsAlnum(CharType Char) { return IsAlpha(Char) || IsDigit(Char); }
 	static bool IsHexDigit(CharType Char)
@@ -21,12 +44,22 @@ template <typename CharType> struct TChar
 		return IsDigit(Char) || (Char >= 'a' && Char <= 'f') || (Char >= 'A' && Char <= 'F');
 	}
 	static bool IsOctDigit(CharType Char) { return Char >= '0' && Char <= '7'; }
-	static bool IsPunct(CharType Char) { return std::iswpunct(wint_t(Char)) != 0; }
-	static bool IsPrint(CharType Char) { return std::iswprint(wint_t(Char)) != 0; }
-	static bool IsWhitespace(CharType Char) { return std::iswspace(wint_t(Char)) != 0; }
+	static bool IsPunct(CharType Char) { return UE::Core::Private::IsPunctChar(Code(Char)); }
+	static bool IsPrint(CharType Char) { return UE::Core::Private::IsPrintChar(Code(Char)); }
+	/** Spaces, tabs, line breaks and the Unicode space characters. */
+	static bool IsWhitespace(CharType Char)
+	{
+		const uint32 C = Code(Char);
+		return C == ' ' || (C >= 0x09 && C <= 0x0D) ||
+			   (sizeof(CharType) > 1 && (C == 0x85 || C == 0xA0 || C == 0x1680 || (C >= 0x2000 && C <= 0x200A) ||
+										 C == 0x2028 || C == 0x2029 || C == 0x202F || C == 0x205F || C == 0x3000));
+	}
 	static bool IsLinebreak(CharType Char) { return Char == '\n' || Char == '\r' || Char == '\v' || Char == '\f'; }
 	static bool IsUnderscore(CharType Char) { return Char == '_'; }
 	static int32 ConvertCharDigitToInt(CharType Char) { return int32(Char) - '0'; }
+
+private:
+	static uint32 Code(CharType Char) { return uint32(std::make_unsigned_t<CharType>(Char)); }
 };
 
 using FChar = TChar<TCHAR>;
