@@ -23,4 +23,16 @@
 #include "Logging/LogMacros.h"
 #include "Misc/Guid.h"
 
-// Platform layer: maths, colours, time, paths and files.
+// Platform layer: maths and colours. Time, paths, files and settings have their own headers, as in the engine.
+#include "Math/UnrealMathUtility.h"
+#include "Math/Vector.h"
+#include "Math/Vector2D.h"
+#include "Math/Vector4.h"
+#include "Math/IntPoint.h"
+#include "Math/IntVector.h"
+#include "Math/Rotator.h"
+#include "Math/Quat.h"
+#include "Math/Matrix.h"
+#include "Math/Transform.h"
+#include "Math/Box.h"
+#include "Math/Color.h"

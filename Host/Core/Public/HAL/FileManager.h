@@ -1,0 +1,103 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+#include "Misc/DateTime.h"
+#include "Templates/Function.h"
+
+/** Results of IFileManager::Copy. */
+enum ECopyResult
+{
+	COPY_OK = 0,
+	COPY_Fail = 1,
+	COPY_Canceled = 2,
+};
+
+/**
+ * The file system as the engine exposes it, over the real disk. Directory listings come sorted by name
+ * (ignoring case) so that "the first file found" is the same on every run.
+ */
+class CORE_API IFileManager
+{
+public:
+	/** Visits the entries of a folder; returning false stops the iteration. */
+	class FDirectoryVisitor
+	{
+	public:
+		virtual ~FDirectoryVisitor() = default;
+		virtual bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) = 0;
+	};
+
+	/** The visitor as a function: (full path, is a folder) -> keep going. */
+	using FDirectoryVisitorFunc = TFunctionRef<bool(const TCHAR*, bool)>;
+
+	/** The one file manager. */
+	static IFileManager& Get();
+
+	/** Creates a folder; with Tree, its missing parents too. True when the folder exists afterwards. */
+	bool MakeDirectory(const TCHAR* Path, bool Tree = false);
+
+	/** Deletes a folder; with Tree, everything in it too. A missing folder is success unless RequireExists. */
+	bool DeleteDirectory(const TCHAR* Path, bool RequireExists = false, bool Tree = false);
+
+	/** Deletes a file. A missing file is success unless RequireExists; a read-only one needs EvenReadOnly. */
+	bool Delete(const TCHAR* Filename, bool RequireExists = false, bool EvenReadOnly = false, bool Quiet = false);
+
+	/** Copies a file, creating the destination folder; an existing destination needs Replace. */
+	uint32 Copy(const TCHAR* Dest, const TCHAR* Src, bool Replace = true, bool EvenIfReadOnly = false,
+	            bool Attributes = false);
+
+	/** Moves or renames a file or folder; an existing destination file is replaced when Replace. */
+	bool Move(const TCHAR* Dest, const TCHAR* Src, bool Replace = true, bool EvenIfReadOnly = false,
+	          bool Attributes = false, bool bDoNotRetryOrError = false);
+
+	/** The size of a file in bytes, or -1 when there is no such file. */
+	int64 FileSize(const TCHAR* Filename);
+
+	bool FileExists(const TCHAR* Filename);
+	bool DirectoryExists(const TCHAR* Path);
+
+	/** Whether the file exists and cannot be written. */
+	bool IsReadOnly(const TCHAR* Filename);
+
+	/** Makes a file read-only or writable. */
+	bool SetReadOnly(const TCHAR* Filename, bool bNewReadOnlyValue);
+
+	/** The last modification time (UTC), or FDateTime::MinValue() when missing. */
+	FDateTime GetTimeStamp(const TCHAR* Path);
+
+	/** Sets the last modification time (UTC). */
+	bool SetTimeStamp(const TCHAR* Path, FDateTime TimeStamp);
+
+	/**
+	 * Appends the names (not paths) of the entries of one folder matching a pattern such as "Dir/ *.png"
+	 * ("*" and "?" wildcards, case ignored), files and/or folders, sorted.
+	 */
+	void FindFiles(TArray<FString>& FoundFiles, const TCHAR* Filename, bool Files, bool Directories);
+
+	/** Appends the names of the files in Directory with the extension (with or without the dot; null for all). */
+	void FindFiles(TArray<FString>& FoundFiles, const TCHAR* Directory, const TCHAR* FileExtension);
+
+	/**
+	 * Full paths of the entries below StartDirectory whose names match Filename (a wildcard pattern),
+	 * each folder's own matches first, then its subfolders in order.
+	 */
+	void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Filename, bool Files,
+	                        bool Directories, bool bClearFileNames = true);
+
+	/** Visits the entries of one folder (full paths, sorted); false when the visitor stopped early. */
+	bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor);
+	bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitorFunc Visitor);
+
+	/** Visits every entry below a folder, depth first; false when the visitor stopped early. */
+	bool IterateDirectoryRecursively(const TCHAR* Directory, FDirectoryVisitor& Visitor);
+	bool IterateDirectoryRecursively(const TCHAR* Directory, FDirectoryVisitorFunc Visitor);
+
+	/** The absolute form of a path, for handing to another program. */
+	FString ConvertToAbsolutePathForExternalAppForRead(const TCHAR* Filename);
+	FString ConvertToAbsolutePathForExternalAppForWrite(const TCHAR* Filename);
+
+private:
+	IFileManager() = default;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/Array.h"
+#include "Containers/UnrealString.h"
+
+class IFileManager;
+
+/** Whole-file reads and writes. */
+struct CORE_API FFileHelper
+{
+	/** How SaveStringToFile encodes text. */
+	enum class EEncodingOptions
+	{
+		/** One byte per character when all are ASCII, otherwise UTF-8 without a byte order mark. */
+		AutoDetect,
+		/** One byte per character (characters above 255 become '?'). */
+		ForceAnsi,
+		/** UTF-16 little-endian with a byte order mark. */
+		ForceUnicode,
+		/** UTF-8 with a byte order mark. */
+		ForceUTF8,
+		/** UTF-8 without a byte order mark. */
+		ForceUTF8WithoutBOM,
+	};
+
+	/** Options of LoadFileToString (accepted; no hashing is done here). */
+	enum class EHashOptions
+	{
+		None = 0,
+		EnableVerify = 1,
+		ErrorMissingHash = 2,
+	};
+
+	/** Reads a whole file into Result (replacing its contents); false when it cannot be read. */
+	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename, uint32 Flags = 0);
+
+	/** Writes the bytes, creating missing folders and replacing an existing file. */
+	static bool SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filename, IFileManager* FileManager = nullptr,
+	                            uint32 WriteFlags = 0);
+
+	/** Writes Count bytes from Data, creating missing folders and replacing an existing file. */
+	static bool SaveArrayToFile(const uint8* Data, int64 Count, const TCHAR* Filename);
+
+	/**
+	 * Reads a text file: UTF-8 (a byte order mark is skipped) or UTF-16 with a byte order mark.
+	 * False when the file cannot be read.
+	 */
+	static bool LoadFileToString(FString& Result, const TCHAR* Filename, EHashOptions VerifyFlags = EHashOptions::None,
+	                             uint32 ReadFlags = 0);
+
+	/** Decodes bytes as LoadFileToString does. */
+	static void BufferToString(FString& Result, const uint8* Buffer, int32 Size);
+
+	/** Writes text in the chosen encoding, creating missing folders and replacing an existing file. */
+	static bool SaveStringToFile(const FString& String, const TCHAR* Filename,
+	                             EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect,
+	                             IFileManager* FileManager = nullptr, uint32 WriteFlags = 0);
+
+	/** Reads a text file as lines (line ends "\n" or "\r\n" removed). */
+	static bool LoadFileToStringArray(TArray<FString>& Result, const TCHAR* Filename);
+};
