@@ -1,0 +1,186 @@
+#include "ViewerTestSupport.h"
+
+#include "app/ViewerErrors.h"
+#include "panorama/TileDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace ostra::viewer
+{
+	namespace
+	{
+		using test::MakeKtx2;
+
+		// ASTC HDR is lossy: every value within 0.12 + 10% of the source, and a small mean relative error.
+		void ExpectWithinAstcError(const capture::RgbImage& decoded, const capture::RgbImage& source)
+		{
+			ASSERT_EQ(decoded.width, source.width);
+			ASSERT_EQ(decoded.height, source.height);
+			ASSERT_EQ(decoded.pixels.size(), source.pixels.size());
+			double relativeSum = 0.0;
+			for (size_t i = 0; i < source.pixels.size(); ++i)
+			{
+				const float expected = source.pixels[i];
+				ASSERT_NEAR(decoded.pixels[i], expected, 0.12f + 0.1f * std::fabs(expected)) << "value " << i;
+				relativeSum += std::fabs(decoded.pixels[i] - expected) / std::max(0.05f, std::fabs(expected));
+			}
+			EXPECT_LT(relativeSum / source.pixels.size(), 0.06);
+		}
+
+		void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+		{
+			for (int i = 0; i < 4; ++i)
+			{
+				b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+			}
+		}
+
+		void PutU64(std::vector<uint8_t>& b, size_t at, uint64_t v)
+		{
+			PutU32(b, at, static_cast<uint32_t>(v));
+			PutU32(b, at + 4, static_cast<uint32_t>(v >> 32));
+		}
+
+		std::string Ktx2Error(const std::vector<uint8_t>& file)
+		{
+			try
+			{
+				DecodeKtx2(file);
+			}
+			catch (const std::runtime_error& e)
+			{
+				return e.what();
+			}
+			return "(decoded)";
+		}
+
+		TEST(TileDecoding, Ktx2PlainAndZstandardDecodeToTheSourceWithinAstcError)
+		{
+			for (const auto& [w, h] : {std::pair{16, 16}, std::pair{10, 6}})
+			{
+				const capture::RgbImage source = test::GradientImage(w, h, 0.5f);
+				const std::vector<uint8_t> blocks = test::EncodeAstcHdr(source);
+				const capture::RgbImage plain = DecodeKtx2(MakeKtx2(w, h, blocks, 0));
+				const capture::RgbImage zstd = DecodeKtx2(MakeKtx2(w, h, blocks, 2));
+				ExpectWithinAstcError(plain, source);
+				EXPECT_EQ(plain.pixels, zstd.pixels);
+			}
+		}
+
+		TEST(TileDecoding, Ktx2RejectsMalformedFilesWithTheirMessage)
+		{
+			const capture::RgbImage source = test::GradientImage(8, 8, 0.0f);
+			const std::vector<uint8_t> blocks = test::EncodeAstcHdr(source);
+			const std::vector<uint8_t> good = MakeKtx2(8, 8, blocks, 0);
+			const std::vector<uint8_t> goodZstd = MakeKtx2(8, 8, blocks, 2);
+
+			struct Case
+			{
+				const char* name;
+				std::vector<uint8_t> file;
+				std::string error;
+			};
+			std::vector<Case> cases;
+			const auto edit = [&](const char* name, const std::vector<uint8_t>& base, auto change, std::string error) {
+				std::vector<uint8_t> f = base;
+				change(f);
+				cases.push_back({name, f, std::move(error)});
+			};
+			edit("short", good, [](auto& f) { f.resize(103); }, "not a KTX2 file");
+			edit("identifier", good, [](auto& f) { f[5] = '1'; }, "not a KTX2 file");
+			edit("format", good, [](auto& f) { PutU32(f, 12, 1000066001); },
+				"unsupported KTX2 format (vkFormat 1000066001) - expected ASTC 4x4 HDR, as ostra capture's --encode "
+				"uastc-hdr-4x4 writes");
+			edit("zero width", good, [](auto& f) { PutU32(f, 20, 0); },
+				"unsupported KTX2 layout - expected a single 2D image");
+			edit("cube map", good, [](auto& f) { PutU32(f, 36, 6); },
+				"unsupported KTX2 layout - expected a single 2D image");
+			edit("scheme", good, [](auto& f) { PutU32(f, 44, 1); }, "unsupported KTX2 supercompression scheme 1");
+			edit("offset past end", good, [](auto& f) { PutU64(f, 80, f.size() + 1); }, "KTX2 data is truncated");
+			edit("offset wraps", good, [](auto& f) { PutU64(f, 80, ~uint64_t(0)); }, "KTX2 data is truncated");
+			edit("length past end", good, [](auto& f) { PutU64(f, 88, 1 + f.size() - 112); }, "KTX2 data is truncated");
+			edit("file cut short", good, [](auto& f) { f.resize(f.size() - 1); }, "KTX2 data is truncated");
+			edit("level size", good, [](auto& f) { PutU64(f, 96, 63); }, "KTX2 level size doesn't match its dimensions");
+			edit("dimensions", good, [](auto& f) { PutU32(f, 20, 12); },
+				"KTX2 level size doesn't match its dimensions");
+			// A plain level shorter than its blocks would make the decoder read past the file.
+			edit("short plain level", good, [](auto& f) { PutU64(f, 88, 32); }, "KTX2 data is truncated");
+			edit("zstd garbage", goodZstd, [](auto& f) { std::memset(f.data() + 112, 0x5A, f.size() - 112); },
+				"KTX2 zstd decode: Unknown frame descriptor");
+			edit("zstd short", MakeKtx2(8, 8, std::vector<uint8_t>(blocks.begin(), blocks.begin() + 48), 2),
+				[](auto& f) { PutU32(f, 20, 8); PutU64(f, 96, 64); }, "KTX2 zstd data decoded to the wrong size");
+			edit("too large", good, [](auto& f) { PutU32(f, 20, 65536); PutU32(f, 24, 65536); },
+				"KTX2 image is 65536 x 65536 px, larger than a panorama tile can be");
+
+			for (const Case& c : cases)
+			{
+				EXPECT_EQ(Ktx2Error(c.file), c.error) << c.name;
+			}
+		}
+
+		TEST(TileDecoding, ExrAndJpegTiles)
+		{
+			const auto dir = test::MakeTestDir("TileDecoding");
+			const capture::RgbImage source = test::GradientImage(16, 16, 1.0f);
+			test::WriteExr(dir / "t.exr", source);
+			const capture::RgbImage exr = DecodeTile((dir / "t.exr").string(), TileFormat::Exr);
+			EXPECT_EQ(exr.width, 16);
+			EXPECT_LT(test::MaxAbsDifference(exr, source), 1e-6f);
+
+			capture::RgbImage ldr = source;
+			for (float& v : ldr.pixels)
+			{
+				v = std::min(v, 1.0f);
+			}
+			test::WriteJpeg(dir / "t.jpg", ldr);
+			const capture::RgbImage jpg = DecodeTile((dir / "t.jpg").string(), TileFormat::Jpg);
+			EXPECT_EQ(jpg.height, 16);
+			EXPECT_LT(test::MaxAbsDifference(jpg, ldr), 0.08f);
+		}
+
+		TEST(TileDecoding, FailuresNameTheTileAndKeepTheirTypes)
+		{
+			const auto dir = test::MakeTestDir("TileDecodingFailures");
+			const std::string missing = (dir / "none.ktx2").string();
+			test::WriteText(dir / "bad.exr", "not an exr");
+			test::WriteText(dir / "bad.jpg", "not a jpeg");
+			test::WriteText(dir / "bad.ktx2", "tiny");
+			std::filesystem::create_directories(dir / "folder.ktx2");
+
+			struct Case
+			{
+				std::string path;
+				TileFormat format;
+				std::string reason;
+			};
+			const Case cases[] = {
+				{missing, TileFormat::Ktx2, "File not found : " + missing},
+				{(dir / "folder.ktx2").string(), TileFormat::Ktx2,
+					"Could not open file for reading: " + (dir / "folder.ktx2").string()},
+				{(dir / "bad.ktx2").string(), TileFormat::Ktx2, "not a KTX2 file"},
+				{(dir / "none.exr").string(), TileFormat::Exr, "File not found: " + (dir / "none.exr").string()},
+				{(dir / "bad.jpg").string(), TileFormat::Jpg, ""},
+				{(dir / "bad.exr").string(), TileFormat::Exr, "Failed to read EXR '" + (dir / "bad.exr").string() + "': "},
+			};
+			for (const Case& c : cases)
+			{
+				try
+				{
+					DecodeTile(c.path, c.format);
+					ADD_FAILURE() << c.path << " decoded";
+				}
+				catch (const std::runtime_error& e)
+				{
+					const std::string prefix = "Could not load panorama tile " + c.path + ": ";
+					EXPECT_EQ(std::string(e.what()).rfind(prefix + c.reason, 0), 0u) << e.what();
+				}
+			}
+			EXPECT_THROW(ReadWholeFile(missing), common::FileNotFoundError);
+			EXPECT_THROW(DecodeExr((dir / "none.exr").string()), common::FileNotFoundError);
+			EXPECT_THROW(DecodeExr((dir / "bad.exr").string()), capture::InvalidImageError);
+		}
+	}
+}

@@ -1,0 +1,85 @@
+#include "image/ImageView.h"
+
+#include "panorama/PanoramaView.h"
+#include "render/GlShaders.h"
+
+#include <stb_image.h>
+
+#include <stdexcept>
+
+namespace ostra::viewer
+{
+	namespace
+	{
+		const char* const kFragmentShader = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main()
+{
+	o_color = texture(u_texture, v_uv);
+}
+)";
+	}
+
+	ImageView::ImageView(const std::string& assetPath)
+	{
+		int channels = 0;
+		stbi_uc* pixels = stbi_load(assetPath.c_str(), &width, &height, &channels, 3);
+		if (!pixels)
+		{
+			throw std::runtime_error("Could not read/decode image: " + assetPath);
+		}
+		glGenTextures(1, &texture);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+		stbi_image_free(pixels);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+		const float w = static_cast<float>(width);
+		const float h = static_cast<float>(height);
+		const float vertices[] = {0, 0, 0.5f, 0, 0, w, 0, 0.5f, 1, 0, w, h, 0.5f, 1, 1, 0, h, 0.5f, 0, 1};
+		const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+		glGenVertexArrays(1, &vertexArray);
+		glBindVertexArray(vertexArray);
+		glGenBuffers(1, &vertexBuffer);
+		glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+		glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+		glGenBuffers(1, &indexBuffer);
+		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+		glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+		glEnableVertexAttribArray(0);
+		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+		glEnableVertexAttribArray(1);
+		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
+		glBindVertexArray(0);
+
+		program = BuildProgram(kTexturedVertexShader, kFragmentShader);
+	}
+
+	ImageView::~ImageView()
+	{
+		glDeleteProgram(program);
+		glDeleteBuffers(1, &indexBuffer);
+		glDeleteBuffers(1, &vertexBuffer);
+		glDeleteVertexArrays(1, &vertexArray);
+		glDeleteTextures(1, &texture);
+	}
+
+	void ImageView::Draw(const Mat4& transform) const
+	{
+		glUseProgram(program);
+		glUniformMatrix4fv(glGetUniformLocation(program, "u_view"), 1, GL_FALSE, Mat4::Identity().Data());
+		glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, transform.Data());
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+		glBindVertexArray(vertexArray);
+		glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+		glBindVertexArray(0);
+	}
+}

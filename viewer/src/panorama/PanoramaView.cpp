@@ -1,0 +1,143 @@
+#include "panorama/PanoramaView.h"
+
+#include "panorama/PanoramaSphere.h"
+#include "render/GlShaders.h"
+
+#include <stb_image.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace ostra::viewer
+{
+	const char* const kTexturedVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec2 v_uv;
+void main()
+{
+	v_uv = a_uv;
+	gl_Position = u_projection * u_view * vec4(a_position, 1.0);
+}
+)";
+
+	namespace
+	{
+		// sRGB-encoded samples become ACEScg so that the HDR path grades every source alike.
+		const char* const kFragmentShader = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform int u_input_color_space;
+out vec4 o_color;
+float decode(float c, float scale, float offset, float exponent)
+{
+	return c <= 0.0392857157 ? c * 0.077380158 : pow(max(0.0, scale * c + offset), exponent);
+}
+void main()
+{
+	vec4 c = texture(u_texture, v_uv);
+	if (u_input_color_space == 1)
+	{
+		vec3 lin = vec3(decode(c.r, 0.947867274, 0.0521326996, 2.4000001),
+						decode(c.g, 0.947867274, 0.0521326996, 2.4000001),
+						decode(c.b, 0.947867274, 0.0521326996, 2.4000001));
+		c.a = decode(c.a, 0.999998987, 9.99998974e-07, 1.00000095);
+		const mat3 toAp1 = transpose(mat3(0.6130974024, 0.3395231462, 0.0473794514,
+										  0.0701937225, 0.9163538791, 0.0134523985,
+										  0.0206155929, 0.1095697729, 0.8698146342));
+		c.rgb = toAp1 * lin;
+	}
+	o_color = vec4(c.rgb, 1.0);
+}
+)";
+
+		std::vector<unsigned char> ReadFile(const std::string& path)
+		{
+			std::ifstream in(path, std::ios::binary);
+			if (!in)
+			{
+				throw std::runtime_error("Could not read/decode image: " + path);
+			}
+			return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+		}
+	}
+
+	PanoramaView::PanoramaView(const std::string& assetPath)
+	{
+		const std::vector<unsigned char> file = ReadFile(assetPath);
+		int width = 0;
+		int height = 0;
+		int channels = 0;
+		stbi_uc* pixels = file.size() > 0x7fffffff
+							  ? nullptr
+							  : stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
+									&channels, 3);
+		if (!pixels)
+		{
+			throw std::runtime_error("Could not read/decode image: " + assetPath);
+		}
+		glGenTextures(1, &texture);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+		stbi_image_free(pixels);
+		glGenerateMipmap(GL_TEXTURE_2D);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+		const SphereMesh mesh = BuildPanoramaSphere();
+		indexCount = static_cast<GLsizei>(mesh.indices.size());
+		glGenVertexArrays(1, &vertexArray);
+		glBindVertexArray(vertexArray);
+		glGenBuffers(1, &vertexBuffer);
+		glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+		glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(float), mesh.vertices.data(), GL_STATIC_DRAW);
+		glGenBuffers(1, &indexBuffer);
+		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+		glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(),
+			GL_STATIC_DRAW);
+		glEnableVertexAttribArray(0);
+		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+		glEnableVertexAttribArray(1);
+		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
+		glBindVertexArray(0);
+
+		program = BuildProgram(kTexturedVertexShader, kFragmentShader);
+	}
+
+	PanoramaView::~PanoramaView()
+	{
+		glDeleteProgram(program);
+		glDeleteBuffers(1, &indexBuffer);
+		glDeleteBuffers(1, &vertexBuffer);
+		glDeleteVertexArrays(1, &vertexArray);
+		glDeleteTextures(1, &texture);
+	}
+
+	void PanoramaView::ReplaceTexture(GLuint newTexture, bool isLinear)
+	{
+		glDeleteTextures(1, &texture);
+		texture = newTexture;
+		linear = isLinear;
+	}
+
+	void PanoramaView::Draw(float width, float height) const
+	{
+		glUseProgram(program);
+		glUniformMatrix4fv(glGetUniformLocation(program, "u_view"), 1, GL_FALSE, View().Data());
+		glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, Projection(width, height).Data());
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+		glUniform1i(glGetUniformLocation(program, "u_input_color_space"), linear ? 0 : 1);
+		glBindVertexArray(vertexArray);
+		glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+		glBindVertexArray(0);
+	}
+}

@@ -1,0 +1,183 @@
+#include "panorama/TileDecoder.h"
+
+#include "app/ViewerErrors.h"
+
+#include <stb_image.h>
+#include <tinyexr.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace ostra::viewer
+{
+	std::optional<TileFormat> ParseTileFormat(const std::string& text)
+	{
+		if (text == "ktx2" || text == "ktx")
+		{
+			return TileFormat::Ktx2;
+		}
+		if (text == "exr")
+		{
+			return TileFormat::Exr;
+		}
+		if (text == "jpg")
+		{
+			return TileFormat::Jpg;
+		}
+		return std::nullopt;
+	}
+
+	const char* TileExtension(TileFormat format)
+	{
+		switch (format)
+		{
+		case TileFormat::Ktx2:
+			return "ktx2";
+		case TileFormat::Exr:
+			return "exr";
+		case TileFormat::Jpg:
+			return "jpg";
+		}
+		return "";
+	}
+
+	std::string TileFileName(const std::string& folder, const std::string& hash, int column, int row,
+		TileFormat format)
+	{
+		std::string name = folder + "/";
+		if (!hash.empty())
+		{
+			name += hash + "_";
+		}
+		return name + std::to_string(column) + "_" + std::to_string(row) + "." + TileExtension(format);
+	}
+
+	std::vector<uint8_t> ReadWholeFile(const std::string& path)
+	{
+		std::error_code ec;
+		const std::filesystem::path fsPath = std::filesystem::u8path(path);
+		const bool exists = std::filesystem::exists(fsPath, ec);
+		if (ec)
+		{
+			throw std::runtime_error("Could not check file : " + path);
+		}
+		if (!exists)
+		{
+			throw common::FileNotFoundError("File not found : " + path);
+		}
+		const std::runtime_error openError("Could not open file for reading: " + path);
+		if (!std::filesystem::is_regular_file(fsPath, ec))
+		{
+			throw openError;
+		}
+		const uintmax_t size = std::filesystem::file_size(fsPath, ec);
+		std::ifstream in(fsPath, std::ios::binary);
+		if (ec || !in)
+		{
+			throw openError;
+		}
+		std::vector<uint8_t> bytes(static_cast<size_t>(size));
+		in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		if (static_cast<uintmax_t>(in.gcount()) != size)
+		{
+			throw openError;
+		}
+		return bytes;
+	}
+
+	capture::RgbImage DecodeExr(const std::string& path)
+	{
+		std::error_code ec;
+		if (!std::filesystem::exists(std::filesystem::u8path(path), ec))
+		{
+			throw common::FileNotFoundError("File not found: " + path);
+		}
+		float* rgba = nullptr;
+		int width = 0;
+		int height = 0;
+		const char* err = nullptr;
+		if (LoadEXR(&rgba, &width, &height, path.c_str(), &err) != TINYEXR_SUCCESS)
+		{
+			const std::string reason = err ? err : "unknown tinyexr error";
+			if (err)
+			{
+				FreeEXRErrorMessage(err);
+			}
+			std::free(rgba);
+			throw capture::InvalidImageError("Failed to read EXR '" + path + "': " + reason);
+		}
+		std::unique_ptr<float, decltype(&std::free)> owned(rgba, &std::free);
+		capture::RgbImage image;
+		image.width = width;
+		image.height = height;
+		const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+		image.pixels.resize(count * 3);
+		for (size_t i = 0; i < count; ++i)
+		{
+			image.pixels[i * 3 + 0] = rgba[i * 4 + 0];
+			image.pixels[i * 3 + 1] = rgba[i * 4 + 1];
+			image.pixels[i * 3 + 2] = rgba[i * 4 + 2];
+		}
+		return image;
+	}
+
+	capture::RgbImage DecodeJpg(const std::string& path)
+	{
+		const std::vector<uint8_t> file = ReadWholeFile(path);
+		if (file.size() > static_cast<size_t>(INT32_MAX))
+		{
+			throw std::runtime_error("image file too large");
+		}
+		const int length = static_cast<int>(file.size());
+		int width = 0;
+		int height = 0;
+		int channels = 0;
+		// Check the declared size first so a small file cannot make the decoder allocate gigabytes.
+		if (stbi_info_from_memory(file.data(), length, &width, &height, &channels) &&
+			(width > kMaxTileSize || height > kMaxTileSize))
+		{
+			throw std::runtime_error("image is " + std::to_string(width) + " x " + std::to_string(height) +
+									 " px, larger than a panorama tile can be");
+		}
+		stbi_uc* pixels = stbi_load_from_memory(file.data(), length, &width, &height, &channels, 3);
+		if (!pixels)
+		{
+			const char* reason = stbi_failure_reason();
+			throw std::runtime_error(reason ? reason : "unknown image decoding error");
+		}
+		std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> owned(pixels, &stbi_image_free);
+		capture::RgbImage image;
+		image.width = width;
+		image.height = height;
+		const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+		image.pixels.resize(count);
+		for (size_t i = 0; i < count; ++i)
+		{
+			image.pixels[i] = pixels[i] / 255.0f;
+		}
+		return image;
+	}
+
+	capture::RgbImage DecodeTile(const std::string& path, TileFormat format)
+	{
+		try
+		{
+			switch (format)
+			{
+			case TileFormat::Ktx2:
+				return DecodeKtx2(ReadWholeFile(path));
+			case TileFormat::Exr:
+				return DecodeExr(path);
+			case TileFormat::Jpg:
+				return DecodeJpg(path);
+			}
+		}
+		catch (const std::exception& e)
+		{
+			throw std::runtime_error("Could not load panorama tile " + path + ": " + e.what());
+		}
+		throw std::runtime_error("Unknown panorama tile format for " + path);
+	}
+}

@@ -1,0 +1,76 @@
+#include "panorama/TileGrid.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <vector>
+
+namespace ostra::viewer
+{
+	int TileBatchSize(unsigned hardwareThreads)
+	{
+		return static_cast<int>(std::clamp(hardwareThreads, 1u, 8u));
+	}
+
+	void DecodeTileGrid(const std::string& folder, const std::string& hash, TileFormat format, int batchSize,
+		const TileSink& sink)
+	{
+		constexpr int tileCount = kTileColumns * kTileRows;
+		std::vector<std::string> names;
+		names.reserve(tileCount);
+		for (int row = 0; row < kTileRows; ++row)
+		{
+			for (int column = 0; column < kTileColumns; ++column)
+			{
+				names.push_back(TileFileName(folder, hash, column, row, format));
+				std::error_code ec;
+				if (!std::filesystem::exists(std::filesystem::u8path(names.back()), ec))
+				{
+					throw std::runtime_error("Missing panorama tile: " + names.back());
+				}
+			}
+		}
+
+		batchSize = std::max(batchSize, 1);
+		int tileSize = 0;
+		for (int first = 0; first < tileCount; first += batchSize)
+		{
+			const int last = std::min(first + batchSize, tileCount);
+			std::vector<std::future<capture::RgbImage>> tasks;
+			for (int t = first; t < last; ++t)
+			{
+				tasks.push_back(std::async(std::launch::async, DecodeTile, names[t], format));
+			}
+			try
+			{
+				for (int t = first; t < last; ++t)
+				{
+					capture::RgbImage image = tasks[t - first].get();
+					if (image.width != image.height)
+					{
+						throw std::runtime_error("Panorama tile isn't square: " + names[t]);
+					}
+					if (t > 0 && image.width != tileSize)
+					{
+						throw std::runtime_error("Panorama tile " + names[t] + " is " + std::to_string(image.width) +
+												 "px, the rest of the grid is " + std::to_string(tileSize) + "px");
+					}
+					tileSize = image.width;
+					sink(t % kTileColumns, t / kTileColumns, std::move(image));
+				}
+			}
+			catch (...)
+			{
+				// Tasks of this batch still running must finish before the failure leaves.
+				for (auto& task : tasks)
+				{
+					if (task.valid())
+					{
+						task.wait();
+					}
+				}
+				throw;
+			}
+		}
+	}
+}
