@@ -13,6 +13,7 @@
 #include "Misc/Optional.h"
 #include "Misc/CString.h"
 #include "Containers/Array.h"
+#include "Containers/ArrayView.h"
 #include "Containers/Set.h"
 #include "Containers/Map.h"
 #include "Containers/UnrealString.h"

@@ -185,6 +185,27 @@ namespace
 		EXPECT_DEATH(Values.RemoveAt(3), "Array index out of bounds");
 	}
 
+	int32 SumOf(TConstArrayView<int32> Values)
+	{
+		int32 Sum = 0;
+		for (int32 Value : Values)
+			Sum += Value;
+		return Sum;
+	}
+
+	TEST(TArrayViewTest, ViewsArraysWithoutCopying)
+	{
+		TArray<int32> Values{1, 2, 3, 4};
+		EXPECT_EQ(SumOf(Values), 10);
+		EXPECT_EQ(SumOf({5, 6}), 11);
+		TArrayView<int32> View(Values);
+		View[0] = 10;
+		EXPECT_EQ(Values[0], 10);
+		EXPECT_EQ(SumOf(View.Slice(1, 2)), 5);
+		TArray<int32> Copy(View.RightChop(2));
+		EXPECT_EQ(Copy, (TArray<int32>{3, 4}));
+	}
+
 	TEST(TOptionalTest, SetAndUnset)
 	{
 		TOptional<int32> Value;

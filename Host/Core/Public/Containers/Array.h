@@ -26,6 +26,8 @@ namespace UE::Core::Private
 	template <typename T> using TArrayStorageType = std::conditional_t<std::is_same_v<T, bool>, FArrayBoolElement, T>;
 }
 
+template <typename InElementType> class TArrayView;
+
 /** A dynamically sized array of elements stored contiguously. */
 template <typename InElementType, typename InAllocatorType = FDefaultAllocator> class TArray
 {
@@ -43,6 +45,8 @@ public:
 		: Data(Other.begin(), Other.end())
 	{
 	}
+	/** Copies the elements of a view. */
+	template <typename OtherElement> TArray(const TArrayView<OtherElement>& View) : Data(View.begin(), View.end()) {}
 	TArray(const TArray&) = default;
 	TArray(TArray&&) noexcept = default;
 	TArray& operator=(const TArray&) = default;
@@ -169,6 +173,10 @@ public:
 			Data.insert(Data.end(), std::make_move_iterator(Source.Data.begin()), std::make_move_iterator(Source.Data.end()));
 		}
 		Source.Data.clear();
+	}
+	template <typename OtherElement> void Append(const TArrayView<OtherElement>& View)
+	{
+		Data.insert(Data.end(), View.begin(), View.end());
 	}
 	void Append(const ElementType* Ptr, int32 Count) { Data.insert(Data.end(), Ptr, Ptr + Count); }
 	void Append(std::initializer_list<ElementType> List) { Data.insert(Data.end(), List.begin(), List.end()); }
