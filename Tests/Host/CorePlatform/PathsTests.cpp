@@ -117,3 +117,15 @@ TEST_F(FPathsProjectTest, ProjectFoldersFollowTheHostProject)
 	EXPECT_FALSE(FPaths::FileExists(Project));
 	EXPECT_FALSE(FPaths::DirectoryExists(FPaths::ProjectSavedDir()));
 }
+
+TEST_F(FPathsProjectTest, TempFilenamesAreFreshAndShaped)
+{
+	const FString Folder = Dir("tmp");
+	const FString First = FPaths::CreateTempFilename(*Folder, TEXT("plan_"), TEXT(".json"));
+	const FString Second = FPaths::CreateTempFilename(*Folder, TEXT("plan_"), TEXT(".json"));
+	EXPECT_NE(First.GetStdString(), Second.GetStdString());
+	EXPECT_EQ(FPaths::GetPath(First).GetStdString(), Folder.GetStdString());
+	EXPECT_TRUE(FPaths::GetCleanFilename(First).StartsWith(TEXT("plan_")));
+	EXPECT_EQ(FPaths::GetExtension(First).GetStdString(), L"json");
+	EXPECT_FALSE(FPaths::FileExists(First));
+}

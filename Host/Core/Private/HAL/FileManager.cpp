@@ -3,96 +3,20 @@
 #include "HostFileSystem.h"
 #include "Misc/Paths.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using UE::HostFiles::FDirectoryEntry;
 using UE::HostFiles::FromPath;
+using UE::HostFiles::JoinPath;
+using UE::HostFiles::ListDirectory;
+using UE::HostFiles::MatchesWildcard;
 using UE::HostFiles::ToPath;
 
 namespace
 {
-	struct FEntry
-	{
-		std::wstring Name;
-		bool bIsDirectory = false;
-	};
-
-	std::wstring Lower(const std::wstring& Text)
-	{
-		std::wstring Out(Text);
-		for (wchar_t& C : Out)
-		{
-			C = (wchar_t)std::towlower(C);
-		}
-		return Out;
-	}
-
-	// "*" and "?" wildcards, ignoring case as the engine's file system does on Windows.
-	bool MatchesWildcard(const std::wstring& Name, const std::wstring& Pattern)
-	{
-		const std::wstring N = Lower(Name), P = Lower(Pattern);
-		size_t NI = 0, PI = 0, StarP = std::wstring::npos, StarN = 0;
-		while (NI < N.size())
-		{
-			if (PI < P.size() && (P[PI] == L'?' || P[PI] == N[NI]))
-			{
-				++NI;
-				++PI;
-			}
-			else if (PI < P.size() && P[PI] == L'*')
-			{
-				StarP = PI++;
-				StarN = NI;
-			}
-			else if (StarP != std::wstring::npos)
-			{
-				PI = StarP + 1;
-				NI = ++StarN;
-			}
-			else
-			{
-				return false;
-			}
-		}
-		while (PI < P.size() && P[PI] == L'*')
-		{
-			++PI;
-		}
-		return PI == P.size();
-	}
-
-	// The entries of one folder, sorted by name ignoring case (then exactly, to break ties).
-	std::vector<FEntry> ListDirectory(const fs::path& Dir)
-	{
-		std::vector<FEntry> Entries;
-		std::error_code Error;
-		for (fs::directory_iterator It(Dir, Error), End; !Error && It != End; It.increment(Error))
-		{
-			std::error_code TypeError;
-			Entries.push_back({FromPath(It->path().filename()).GetStdString(), It->is_directory(TypeError)});
-		}
-		std::sort(Entries.begin(), Entries.end(),
-		          [](const FEntry& A, const FEntry& B)
-		          {
-			          const std::wstring LA = Lower(A.Name), LB = Lower(B.Name);
-			          return LA != LB ? LA < LB : A.Name < B.Name;
-		          });
-		return Entries;
-	}
-
-	std::wstring JoinPath(const std::wstring& Dir, const std::wstring& Name)
-	{
-		if (Dir.empty())
-		{
-			return Name;
-		}
-		return (Dir.back() == L'/' || Dir.back() == L'\\') ? Dir + Name : Dir + L'/' + Name;
-	}
-
 	bool IsWritable(const fs::path& Path)
 	{
 		std::error_code Error;
@@ -108,7 +32,7 @@ namespace
 
 	bool IterateRecursively(const std::wstring& Dir, IFileManager::FDirectoryVisitorFunc Visitor)
 	{
-		for (const FEntry& Entry : ListDirectory(ToPath(Dir.c_str())))
+		for (const FDirectoryEntry& Entry : ListDirectory(ToPath(Dir.c_str())))
 		{
 			const std::wstring Full = JoinPath(Dir, Entry.Name);
 			if (!Visitor(Full.c_str(), Entry.bIsDirectory))
@@ -346,7 +270,7 @@ void IFileManager::FindFiles(TArray<FString>& FoundFiles, const TCHAR* Filename,
 		Pattern = L"*";
 	}
 	const fs::path Folder = Dir.IsEmpty() ? fs::path(".") : ToPath(Dir);
-	for (const FEntry& Entry : ListDirectory(Folder))
+	for (const FDirectoryEntry& Entry : ListDirectory(Folder))
 	{
 		if ((Entry.bIsDirectory ? Directories : Files) && MatchesWildcard(Entry.Name, Pattern))
 		{
@@ -376,7 +300,7 @@ void IFileManager::FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* S
 	const std::wstring Start = StartDirectory ? StartDirectory : L"";
 	const std::wstring Pattern = (Filename && *Filename) ? Filename : L"*";
 	std::vector<std::wstring> SubDirs;
-	for (const FEntry& Entry : ListDirectory(ToPath(Start.c_str())))
+	for (const FDirectoryEntry& Entry : ListDirectory(ToPath(Start.c_str())))
 	{
 		if ((Entry.bIsDirectory ? Directories : Files) && MatchesWildcard(Entry.Name, Pattern))
 		{
@@ -402,7 +326,7 @@ bool IFileManager::IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& V
 bool IFileManager::IterateDirectory(const TCHAR* Directory, FDirectoryVisitorFunc Visitor)
 {
 	const std::wstring Dir = Directory ? Directory : L"";
-	for (const FEntry& Entry : ListDirectory(ToPath(Dir.c_str())))
+	for (const FDirectoryEntry& Entry : ListDirectory(ToPath(Dir.c_str())))
 	{
 		if (!Visitor(JoinPath(Dir, Entry.Name).c_str(), Entry.bIsDirectory))
 		{

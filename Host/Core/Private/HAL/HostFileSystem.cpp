@@ -1,5 +1,8 @@
 #include "HostFileSystem.h"
 
+#include <algorithm>
+#include <cwctype>
+
 namespace UE::HostFiles
 {
 	std::string ToUtf8(const std::wstring& Text)
@@ -103,5 +106,81 @@ namespace UE::HostFiles
 		std::error_code Error;
 		std::filesystem::create_directories(Dir, Error);
 		return std::filesystem::is_directory(Dir, Error);
+	}
+
+	namespace
+	{
+		std::wstring Lower(const std::wstring& Text)
+		{
+			std::wstring Out(Text);
+			for (wchar_t& C : Out)
+			{
+				C = (wchar_t)std::towlower(C);
+			}
+			return Out;
+		}
+	} // namespace
+
+	// Case is ignored as the engine's file system does on Windows.
+	bool MatchesWildcard(const std::wstring& Name, const std::wstring& Pattern)
+	{
+		const std::wstring N = Lower(Name), P = Lower(Pattern);
+		size_t NI = 0, PI = 0, StarP = std::wstring::npos, StarN = 0;
+		while (NI < N.size())
+		{
+			if (PI < P.size() && (P[PI] == L'?' || P[PI] == N[NI]))
+			{
+				++NI;
+				++PI;
+			}
+			else if (PI < P.size() && P[PI] == L'*')
+			{
+				StarP = PI++;
+				StarN = NI;
+			}
+			else if (StarP != std::wstring::npos)
+			{
+				// Let the last star swallow one more character and retry from there.
+				PI = StarP + 1;
+				NI = ++StarN;
+			}
+			else
+			{
+				return false;
+			}
+		}
+		while (PI < P.size() && P[PI] == L'*')
+		{
+			++PI;
+		}
+		return PI == P.size();
+	}
+
+	// Sorted so that "the first file found" is the same on every run and every machine.
+	std::vector<FDirectoryEntry> ListDirectory(const std::filesystem::path& Dir)
+	{
+		std::vector<FDirectoryEntry> Entries;
+		std::error_code Error;
+		for (std::filesystem::directory_iterator It(Dir, Error), End; !Error && It != End; It.increment(Error))
+		{
+			std::error_code TypeError;
+			Entries.push_back({FromPath(It->path().filename()).GetStdString(), It->is_directory(TypeError)});
+		}
+		std::sort(Entries.begin(), Entries.end(),
+		          [](const FDirectoryEntry& A, const FDirectoryEntry& B)
+		          {
+			          const std::wstring LA = Lower(A.Name), LB = Lower(B.Name);
+			          return LA != LB ? LA < LB : A.Name < B.Name;
+		          });
+		return Entries;
+	}
+
+	std::wstring JoinPath(const std::wstring& Dir, const std::wstring& Name)
+	{
+		if (Dir.empty())
+		{
+			return Name;
+		}
+		return (Dir.back() == L'/' || Dir.back() == L'\\') ? Dir + Name : Dir + L'/' + Name;
 	}
 } // namespace UE::HostFiles

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Conversions between engine paths (wide strings) and the file system's UTF-8 byte paths.
 namespace UE::HostFiles
@@ -17,6 +18,22 @@ namespace UE::HostFiles
 		return ToPath(*Path);
 	}
 	FString FromPath(const std::filesystem::path& Path);
+
+	/** One entry of a folder listing. */
+	struct FDirectoryEntry
+	{
+		std::wstring Name;
+		bool bIsDirectory = false;
+	};
+
+	/** The entries of one folder sorted by name ignoring case (then exactly, to break ties); empty when unreadable. */
+	std::vector<FDirectoryEntry> ListDirectory(const std::filesystem::path& Dir);
+
+	/** Whether a name matches a pattern with "*" and "?" wildcards, ignoring case. */
+	bool MatchesWildcard(const std::wstring& Name, const std::wstring& Pattern);
+
+	/** Dir + "/" + Name, without doubling a trailing slash of Dir. */
+	std::wstring JoinPath(const std::wstring& Dir, const std::wstring& Name);
 
 	/** Creates Dir and its parents; true when it exists afterwards. */
 	bool MakeTree(const std::filesystem::path& Dir);

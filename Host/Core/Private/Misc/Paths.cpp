@@ -2,6 +2,7 @@
 
 #include "HAL/HostFileSystem.h"
 #include "Host/HostProject.h"
+#include "Misc/Guid.h"
 
 #include <unistd.h>
 #include <vector>
@@ -238,6 +239,21 @@ FString FPaths::GetExtension(const FString& Path, bool bIncludeDot)
 		return FString();
 	}
 	return FString(P.substr(bIncludeDot ? Dot : Dot + 1));
+}
+
+FString FPaths::CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix, const TCHAR* Extension)
+{
+	for (;;)
+	{
+		const FString Name = FString(Prefix ? Prefix : TEXT("")) + FGuid::NewGuid().ToString() +
+		                     FString(Extension ? Extension : TEXT(""));
+		const FString Candidate = Combine(Path ? Path : TEXT(""), *Name);
+		std::error_code Error;
+		if (!std::filesystem::exists(UE::HostFiles::ToPath(Candidate), Error))
+		{
+			return Candidate;
+		}
+	}
 }
 
 void FPaths::CombineInto(FString& Out, const TCHAR* Part)

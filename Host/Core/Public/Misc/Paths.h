@@ -62,6 +62,10 @@ public:
 	/** The extension of the file name, without the dot unless bIncludeDot. */
 	static FString GetExtension(const FString& Path, bool bIncludeDot = false);
 
+	/** A path in Path, named Prefix + a unique suffix + Extension, that no file uses yet. */
+	static FString CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix = TEXT(""),
+	                                  const TCHAR* Extension = TEXT(".tmp"));
+
 	/** Joins the parts with exactly one "/" between each (empty parts are skipped). */
 	template <typename... PathTypes> static FString Combine(const PathTypes&... Parts)
 	{
