@@ -128,11 +128,11 @@ namespace ostra::viewer
 				std::optional<Float3> expected;
 			};
 			const Case cases[] = {
-				{R"({"camera": {"direction": {"x": 1}}})", Float3{0, 0, 1}},
-				{R"({"camera": {"direction": {"z": 2}}})", Float3{-1, 0, 0}},
-				{R"({"markers": [{"direction": [1, 0, 0]}, {"direction": {"y": 3}}]})", Float3{0, 1, 0}},
-				{R"({"camera": {"direction": {}}})", Float3{0, 0, 0}},
-				{R"({"markers": [{"id": "no direction"}]})", std::nullopt},
+			    {R"({"camera": {"direction": {"x": 1}}})", Float3{0, 0, 1}},
+			    {R"({"camera": {"direction": {"z": 2}}})", Float3{-1, 0, 0}},
+			    {R"({"markers": [{"direction": [1, 0, 0]}, {"direction": {"y": 3}}]})", Float3{0, 1, 0}},
+			    {R"({"camera": {"direction": {}}})", Float3{0, 0, 0}},
+			    {R"({"markers": [{"id": "no direction"}]})", std::nullopt},
 			};
 			for (const Case& c : cases)
 			{
@@ -146,5 +146,5 @@ namespace ostra::viewer
 				}
 			}
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

@@ -39,4 +39,4 @@ namespace ostra::viewer::test
 
 		GLFWwindow* window = nullptr;
 	};
-}
+} // namespace ostra::viewer::test

@@ -73,7 +73,7 @@ namespace ostra::viewer
 		{
 			const auto dir = test::MakeTestDir("GlbModelMalformed");
 			const std::string noPrimitive =
-				"GLB has no primitive this viewer can draw (needs POSITION, NORMAL and indices)";
+			    "GLB has no primitive this viewer can draw (needs POSITION, NORMAL and indices)";
 			struct Case
 			{
 				const char* name;
@@ -81,25 +81,32 @@ namespace ostra::viewer
 				std::string error;
 			};
 			const Case cases[] = {
-				{"no normals", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["attributes"].erase("NORMAL"); },
-					noPrimitive},
-				{"no indices", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0].erase("indices"); }, noPrimitive},
-				{"float indices",
-					[](test::GlbParts& g) { g.json["accessors"][2]["componentType"] = 5126; },
-					"Unsupported index component type in GLB (Only unsigned byte/short/int are handled)"},
-				{"position count past its view", [](test::GlbParts& g) { g.json["accessors"][0]["count"] = 1000; }, noPrimitive},
-				{"accessor offset past its view", [](test::GlbParts& g) { g.json["accessors"][1]["byteOffset"] = 4000; },
-					noPrimitive},
-				{"normal count short", [](test::GlbParts& g) { g.json["accessors"][1]["count"] = 3; }, noPrimitive},
-				{"index past the vertices", [](test::GlbParts& g) { g.bin[g.json["bufferViews"][2]["byteOffset"].get<size_t>()] = 200; },
-					noPrimitive},
-				{"index accessor count past its view", [](test::GlbParts& g) { g.json["accessors"][2]["count"] = 37; }, noPrimitive},
-				{"wide stride", [](test::GlbParts& g) { g.json["bufferViews"][0]["byteStride"] = 24; }, noPrimitive},
-				{"integer positions", [](test::GlbParts& g) { g.json["accessors"][0]["componentType"] = 5123; }, noPrimitive},
-				{"missing accessor", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 9; },
-					noPrimitive},
-				{"node cycle", [](test::GlbParts& g) { g.json["nodes"][0]["children"] = {0}; }, "(loaded)"},
-				{"bad material", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["material"] = 7; }, "(loaded)"},
+			    {"no normals",
+			     [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["attributes"].erase("NORMAL"); },
+			     noPrimitive},
+			    {"no indices", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0].erase("indices"); },
+			     noPrimitive},
+			    {"float indices", [](test::GlbParts& g) { g.json["accessors"][2]["componentType"] = 5126; },
+			     "Unsupported index component type in GLB (Only unsigned byte/short/int are handled)"},
+			    {"position count past its view", [](test::GlbParts& g) { g.json["accessors"][0]["count"] = 1000; },
+			     noPrimitive},
+			    {"accessor offset past its view",
+			     [](test::GlbParts& g) { g.json["accessors"][1]["byteOffset"] = 4000; }, noPrimitive},
+			    {"normal count short", [](test::GlbParts& g) { g.json["accessors"][1]["count"] = 3; }, noPrimitive},
+			    {"index past the vertices",
+			     [](test::GlbParts& g) { g.bin[g.json["bufferViews"][2]["byteOffset"].get<size_t>()] = 200; },
+			     noPrimitive},
+			    {"index accessor count past its view", [](test::GlbParts& g) { g.json["accessors"][2]["count"] = 37; },
+			     noPrimitive},
+			    {"wide stride", [](test::GlbParts& g) { g.json["bufferViews"][0]["byteStride"] = 24; }, noPrimitive},
+			    {"integer positions", [](test::GlbParts& g) { g.json["accessors"][0]["componentType"] = 5123; },
+			     noPrimitive},
+			    {"missing accessor",
+			     [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 9; },
+			     noPrimitive},
+			    {"node cycle", [](test::GlbParts& g) { g.json["nodes"][0]["children"] = {0}; }, "(loaded)"},
+			    {"bad material", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["material"] = 7; },
+			     "(loaded)"},
 			};
 			for (const Case& c : cases)
 			{
@@ -108,7 +115,8 @@ namespace ostra::viewer
 				const auto path = dir / "case.glb";
 				test::WriteGlb(path, parts);
 				const std::string error = LoadError(path);
-				EXPECT_TRUE(error == c.error || error.rfind("Could not read/parse GLB: ", 0) == 0) << c.name << ": " << error;
+				EXPECT_TRUE(error == c.error || error.rfind("Could not read/parse GLB: ", 0) == 0)
+				    << c.name << ": " << error;
 				if (c.error == "(loaded)")
 				{
 					EXPECT_EQ(error, c.error) << c.name;
@@ -135,8 +143,8 @@ namespace ostra::viewer
 			const size_t at = parts.bin.size();
 			parts.bin.insert(parts.bin.end(), interleaved.begin(), interleaved.end());
 			parts.json["buffers"][0]["byteLength"] = parts.bin.size();
-			parts.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", at}, {"byteLength", interleaved.size()},
-				{"byteStride", 16}});
+			parts.json["bufferViews"].push_back(
+			    {{"buffer", 0}, {"byteOffset", at}, {"byteLength", interleaved.size()}, {"byteStride", 16}});
 			parts.json["accessors"][0]["bufferView"] = 3;
 			const auto dir = test::MakeTestDir("GlbModelStride");
 			test::WriteGlb(dir / "strided.glb", parts);
@@ -145,5 +153,5 @@ namespace ostra::viewer
 			const GlbModel plain = LoadGlb((dir / "plain.glb").string());
 			EXPECT_EQ(strided.primitives[0].vertices, plain.primitives[0].vertices);
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

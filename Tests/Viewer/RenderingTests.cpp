@@ -53,7 +53,7 @@ namespace ostra::viewer
 			glGenTextures(1, &texture);
 			glBindTexture(GL_TEXTURE_2D, texture);
 			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(rgba.size() / 4), 1, 0, GL_RGBA, GL_FLOAT,
-				rgba.data());
+			             rgba.data());
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 			return texture;
@@ -181,7 +181,7 @@ namespace ostra::viewer
 						tile.pixels.insert(tile.pixels.end(), {0.125f * (c + 1), 0.25f * (r + 1), 2.0f});
 					}
 					test::WriteBytes(TileFileName(dir.string(), "h", c, r, TileFormat::Ktx2),
-						test::MakeKtx2(n, n, test::EncodeAstcHdr(tile), c % 2 == 0 ? 2 : 0));
+					                 test::MakeKtx2(n, n, test::EncodeAstcHdr(tile), c % 2 == 0 ? 2 : 0));
 				}
 			}
 			EXPECT_THROW(LoadTileGrid(view, dir.string(), "h", "exr"), std::runtime_error);
@@ -208,5 +208,5 @@ namespace ostra::viewer
 				}
 			}
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

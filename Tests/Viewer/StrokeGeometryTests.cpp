@@ -32,14 +32,15 @@ namespace ostra::viewer
 				size_t indices;
 			};
 			const Case cases[] = {
-				{"one point", Segment({{0, 0, 0}}, {0, 0}), 0, 0},
-				{"two points", Segment({{0, 0, 0}, {1, 0, 0}}, {0, 1}), 4, 6},
-				{"end beyond the last point is skipped", Segment({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 1, 7}), 4, 6},
-				{"reversed and negative pairs", Segment({{0, 0, 0}, {1, 0, 0}}, {1, 0, -1, 1}), 0, 0},
-				{"closed triangle", Segment({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 2}, true), 6, 18},
-				{"closed with a bad last chain value draws open", Segment({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 2, 9}, true),
-					6, 12},
-				{"a lone chain value", Segment({{0, 0, 0}, {1, 0, 0}}, {0}), 0, 0},
+			    {"one point", Segment({{0, 0, 0}}, {0, 0}), 0, 0},
+			    {"two points", Segment({{0, 0, 0}, {1, 0, 0}}, {0, 1}), 4, 6},
+			    {"end beyond the last point is skipped", Segment({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 1, 7}), 4,
+			     6},
+			    {"reversed and negative pairs", Segment({{0, 0, 0}, {1, 0, 0}}, {1, 0, -1, 1}), 0, 0},
+			    {"closed triangle", Segment({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 2}, true), 6, 18},
+			    {"closed with a bad last chain value draws open",
+			     Segment({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 2, 9}, true), 6, 12},
+			    {"a lone chain value", Segment({{0, 0, 0}, {1, 0, 0}}, {0}), 0, 0},
 			};
 			for (const Case& c : cases)
 			{
@@ -113,5 +114,5 @@ namespace ostra::viewer
 			EXPECT_FLOAT_EQ(StrokeSettingsFor(ViewerMode::Model).gamma, 2.2f);
 			EXPECT_FLOAT_EQ(StrokeSettingsFor(ViewerMode::Panorama).grainScale, 1000.0f / 9.0f);
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

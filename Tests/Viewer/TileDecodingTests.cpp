@@ -1,4 +1,5 @@
 #include "ViewerTestSupport.h"
+#include "XvfbDisplay.h"
 
 #include "app/ViewerErrors.h"
 #include "panorama/TileDecoder.h"
@@ -84,42 +85,82 @@ namespace ostra::viewer
 				std::string error;
 			};
 			std::vector<Case> cases;
-			const auto edit = [&](const char* name, const std::vector<uint8_t>& base, auto change, std::string error) {
+			const auto edit = [&](const char* name, const std::vector<uint8_t>& base, auto change, std::string error)
+			{
 				std::vector<uint8_t> f = base;
 				change(f);
 				cases.push_back({name, f, std::move(error)});
 			};
-			edit("short", good, [](auto& f) { f.resize(103); }, "not a KTX2 file");
-			edit("identifier", good, [](auto& f) { f[5] = '1'; }, "not a KTX2 file");
-			edit("format", good, [](auto& f) { PutU32(f, 12, 1000066001); },
-				"unsupported KTX2 format (vkFormat 1000066001) - expected ASTC 4x4 HDR, as ostra capture's --encode "
-				"uastc-hdr-4x4 writes");
-			edit("zero width", good, [](auto& f) { PutU32(f, 20, 0); },
-				"unsupported KTX2 layout - expected a single 2D image");
-			edit("cube map", good, [](auto& f) { PutU32(f, 36, 6); },
-				"unsupported KTX2 layout - expected a single 2D image");
-			edit("scheme", good, [](auto& f) { PutU32(f, 44, 1); }, "unsupported KTX2 supercompression scheme 1");
-			edit("offset past end", good, [](auto& f) { PutU64(f, 80, f.size() + 1); }, "KTX2 data is truncated");
-			edit("offset wraps", good, [](auto& f) { PutU64(f, 80, ~uint64_t(0)); }, "KTX2 data is truncated");
-			edit("length past end", good, [](auto& f) { PutU64(f, 88, 1 + f.size() - 112); }, "KTX2 data is truncated");
-			edit("file cut short", good, [](auto& f) { f.resize(f.size() - 1); }, "KTX2 data is truncated");
-			edit("level size", good, [](auto& f) { PutU64(f, 96, 63); }, "KTX2 level size doesn't match its dimensions");
-			edit("dimensions", good, [](auto& f) { PutU32(f, 20, 12); },
-				"KTX2 level size doesn't match its dimensions");
+			edit(
+			    "short", good, [](auto& f) { f.resize(103); }, "not a KTX2 file");
+			edit(
+			    "identifier", good, [](auto& f) { f[5] = '1'; }, "not a KTX2 file");
+			edit(
+			    "format", good, [](auto& f) { PutU32(f, 12, 1000066001); },
+			    "unsupported KTX2 format (vkFormat 1000066001) - expected ASTC 4x4 HDR, as ostra capture's --encode "
+			    "uastc-hdr-4x4 writes");
+			edit(
+			    "zero width", good, [](auto& f) { PutU32(f, 20, 0); },
+			    "unsupported KTX2 layout - expected a single 2D image");
+			edit(
+			    "cube map", good, [](auto& f) { PutU32(f, 36, 6); },
+			    "unsupported KTX2 layout - expected a single 2D image");
+			edit(
+			    "scheme", good, [](auto& f) { PutU32(f, 44, 1); }, "unsupported KTX2 supercompression scheme 1");
+			edit(
+			    "offset past end", good, [](auto& f) { PutU64(f, 80, f.size() + 1); }, "KTX2 data is truncated");
+			edit(
+			    "offset wraps", good, [](auto& f) { PutU64(f, 80, ~uint64_t(0)); }, "KTX2 data is truncated");
+			edit(
+			    "length past end", good, [](auto& f) { PutU64(f, 88, 1 + f.size() - 112); }, "KTX2 data is truncated");
+			edit(
+			    "file cut short", good, [](auto& f) { f.resize(f.size() - 1); }, "KTX2 data is truncated");
+			edit(
+			    "level size", good, [](auto& f) { PutU64(f, 96, 63); }, "KTX2 level size doesn't match its dimensions");
+			edit(
+			    "dimensions", good, [](auto& f) { PutU32(f, 20, 12); }, "KTX2 level size doesn't match its dimensions");
 			// A plain level shorter than its blocks would make the decoder read past the file.
-			edit("short plain level", good, [](auto& f) { PutU64(f, 88, 32); }, "KTX2 data is truncated");
-			edit("zstd garbage", goodZstd, [](auto& f) { std::memset(f.data() + 112, 0x5A, f.size() - 112); },
-				"KTX2 zstd decode: Unknown frame descriptor");
-			edit("zstd short", MakeKtx2(8, 8, std::vector<uint8_t>(blocks.begin(), blocks.begin() + 48), 2),
-				[](auto& f) { PutU32(f, 20, 8); PutU64(f, 96, 64); }, "KTX2 zstd data decoded to the wrong size");
-			edit("too large", good, [](auto& f) { PutU32(f, 20, 65536); PutU32(f, 24, 65536); },
-				"KTX2 image is 65536 x 65536 px, larger than a panorama tile can be");
+			edit(
+			    "short plain level", good, [](auto& f) { PutU64(f, 88, 32); }, "KTX2 data is truncated");
+			edit(
+			    "zstd garbage", goodZstd, [](auto& f) { std::memset(f.data() + 112, 0x5A, f.size() - 112); },
+			    "KTX2 zstd decode: Unknown frame descriptor");
+			edit(
+			    "zstd short", MakeKtx2(8, 8, std::vector<uint8_t>(blocks.begin(), blocks.begin() + 48), 2),
+			    [](auto& f)
+			    {
+				    PutU32(f, 20, 8);
+				    PutU64(f, 96, 64);
+			    },
+			    "KTX2 zstd data decoded to the wrong size");
+			edit(
+			    "too large", good,
+			    [](auto& f)
+			    {
+				    PutU32(f, 20, 65536);
+				    PutU32(f, 24, 65536);
+			    },
+			    "KTX2 image is 65536 x 65536 px, larger than a panorama tile can be");
 
 			for (const Case& c : cases)
 			{
 				EXPECT_EQ(Ktx2Error(c.file), c.error) << c.name;
 			}
 		}
+
+#ifdef OSTRA_KTX_TOOL
+		TEST(TileDecoding, Ktx2FromTheKtxToolDecodesToItsInput)
+		{
+			const auto dir = test::MakeTestDir("TileDecodingKtxTool");
+			test::WriteExr(dir / "tile.exr", test::GradientImage(64, 64, 0.3f), true);
+			const test::ProcessResult run = test::RunProcess(
+			    {OSTRA_KTX_TOOL, "create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18",
+			     "--encode", "uastc-hdr-4x4", (dir / "tile.exr").string(), (dir / "0_0.ktx2").string()});
+			ASSERT_EQ(run.exitCode, 0) << run.standardError;
+			const capture::RgbImage input = DecodeExr((dir / "tile.exr").string());
+			ExpectWithinAstcError(DecodeTile((dir / "0_0.ktx2").string(), TileFormat::Ktx2), input);
+		}
+#endif
 
 		TEST(TileDecoding, ExrAndJpegTiles)
 		{
@@ -157,13 +198,14 @@ namespace ostra::viewer
 				std::string reason;
 			};
 			const Case cases[] = {
-				{missing, TileFormat::Ktx2, "File not found : " + missing},
-				{(dir / "folder.ktx2").string(), TileFormat::Ktx2,
-					"Could not open file for reading: " + (dir / "folder.ktx2").string()},
-				{(dir / "bad.ktx2").string(), TileFormat::Ktx2, "not a KTX2 file"},
-				{(dir / "none.exr").string(), TileFormat::Exr, "File not found: " + (dir / "none.exr").string()},
-				{(dir / "bad.jpg").string(), TileFormat::Jpg, ""},
-				{(dir / "bad.exr").string(), TileFormat::Exr, "Failed to read EXR '" + (dir / "bad.exr").string() + "': "},
+			    {missing, TileFormat::Ktx2, "File not found : " + missing},
+			    {(dir / "folder.ktx2").string(), TileFormat::Ktx2,
+			     "Could not open file for reading: " + (dir / "folder.ktx2").string()},
+			    {(dir / "bad.ktx2").string(), TileFormat::Ktx2, "not a KTX2 file"},
+			    {(dir / "none.exr").string(), TileFormat::Exr, "File not found: " + (dir / "none.exr").string()},
+			    {(dir / "bad.jpg").string(), TileFormat::Jpg, ""},
+			    {(dir / "bad.exr").string(), TileFormat::Exr,
+			     "Failed to read EXR '" + (dir / "bad.exr").string() + "': "},
 			};
 			for (const Case& c : cases)
 			{
@@ -182,5 +224,5 @@ namespace ostra::viewer
 			EXPECT_THROW(DecodeExr((dir / "none.exr").string()), common::FileNotFoundError);
 			EXPECT_THROW(DecodeExr((dir / "bad.exr").string()), capture::InvalidImageError);
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

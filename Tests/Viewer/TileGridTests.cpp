@@ -16,7 +16,7 @@ namespace ostra::viewer
 				for (int c = 0; c < kTileColumns; ++c)
 				{
 					test::WriteJpeg(TileFileName(dir.string(), hash, c, r, TileFormat::Jpg),
-						test::GradientImage(size, size, 0.1f * c));
+					                test::GradientImage(size, size, 0.1f * c));
 				}
 			}
 			return dir;
@@ -26,12 +26,14 @@ namespace ostra::viewer
 		{
 			try
 			{
-				DecodeTileGrid(dir.string(), hash, TileFormat::Jpg, 4, [&](int, int, capture::RgbImage&&) {
-					if (calls)
-					{
-						++*calls;
-					}
-				});
+				DecodeTileGrid(dir.string(), hash, TileFormat::Jpg, 4,
+				               [&](int, int, capture::RgbImage&&)
+				               {
+					               if (calls)
+					               {
+						               ++*calls;
+					               }
+				               });
 			}
 			catch (const std::runtime_error& e)
 			{
@@ -59,10 +61,12 @@ namespace ostra::viewer
 		{
 			const auto dir = MakeJpegGrid("TileGridOrder", "abc", 8);
 			std::vector<std::pair<int, int>> order;
-			DecodeTileGrid(dir.string(), "abc", TileFormat::Jpg, 3, [&](int c, int r, capture::RgbImage&& image) {
-				EXPECT_EQ(image.width, 8);
-				order.emplace_back(c, r);
-			});
+			DecodeTileGrid(dir.string(), "abc", TileFormat::Jpg, 3,
+			               [&](int c, int r, capture::RgbImage&& image)
+			               {
+				               EXPECT_EQ(image.width, 8);
+				               order.emplace_back(c, r);
+			               });
 			ASSERT_EQ(order.size(), 32u);
 			for (int t = 0; t < 32; ++t)
 			{
@@ -80,14 +84,14 @@ namespace ostra::viewer
 
 			test::WriteJpeg(dir / "5_2.jpg", test::GradientImage(4, 4, 0.0f));
 			EXPECT_EQ(GridError(dir, ""),
-				"Panorama tile " + (dir / "5_2.jpg").string() + " is 4px, the rest of the grid is 8px");
+			          "Panorama tile " + (dir / "5_2.jpg").string() + " is 4px, the rest of the grid is 8px");
 
 			test::WriteJpeg(dir / "5_2.jpg", test::GradientImage(8, 4, 0.0f));
 			EXPECT_EQ(GridError(dir, ""), "Panorama tile isn't square: " + (dir / "5_2.jpg").string());
 
 			test::WriteText(dir / "5_2.jpg", "broken");
 			EXPECT_EQ(GridError(dir, "").rfind("Could not load panorama tile " + (dir / "5_2.jpg").string() + ": ", 0),
-				0u);
+			          0u);
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

@@ -137,16 +137,16 @@ namespace ostra::viewer
 				ScreenRect expected;
 			};
 			const Case cases[] = {
-				{{0, 0, 1920, 1080}, {384, 189, 1152, 702}},
-				{{0, 0, 2560, 1400}, {512, 245, 1536, 909}},
-				{{0, 0, 1024, 600}, {192, 60, 640, 480}},
-				{{0, 0, 3840, 2160}, {960, 480, 1920, 1200}},
+			    {{0, 0, 1920, 1080}, {384, 189, 1152, 702}},
+			    {{0, 0, 2560, 1400}, {512, 245, 1536, 909}},
+			    {{0, 0, 1024, 600}, {192, 60, 640, 480}},
+			    {{0, 0, 3840, 2160}, {960, 480, 1920, 1200}},
 			};
 			for (const Case& c : cases)
 			{
 				const ScreenRect r = PlaceViewerWindow({c.area}, std::nullopt, std::nullopt);
 				EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height),
-					std::tie(c.expected.x, c.expected.y, c.expected.width, c.expected.height));
+				          std::tie(c.expected.x, c.expected.y, c.expected.width, c.expected.height));
 			}
 			const std::vector<ScreenRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
 			EXPECT_EQ(PlaceViewerWindow(two, 2000, 10).x, 1920 + 384);
@@ -193,5 +193,5 @@ namespace ostra::viewer
 			EXPECT_FALSE(PanoramaMarkerPoint(behind, cam.Projection(800, 600), cam.View(), 9.0f, 800, 600));
 			EXPECT_FALSE(PanoramaMarkerPoint(none, cam.Projection(800, 600), cam.View(), 9.0f, 800, 600));
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

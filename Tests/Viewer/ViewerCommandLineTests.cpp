@@ -25,13 +25,14 @@ namespace ostra::viewer
 		TEST(ViewerCommandLine, ReportsTheFirstFailingCheck)
 		{
 			const ErrorCase cases[] = {
-				{{}, "Missing required --mode argument."},
-				{{"--asset=a.png"}, "Missing required --mode argument."},
-				{{"--mode=image"}, "Missing required --asset argument."},
-				{{"--mode", "--asset=a.png"}, "Missing required --mode argument."},
-				{{"--mode=video", "--asset=a.png"}, "Video mode is not available in this build of ostra_viewer."},
-				{{"--mode=Image", "--asset=a.png"}, "Invalid --mode value 'Image' (expected 'panorama', 'model' or 'image')"},
-				{{"--mode=", "--asset=a.png"}, "Invalid --mode value '' (expected 'panorama', 'model' or 'image')"},
+			    {{}, "Missing required --mode argument."},
+			    {{"--asset=a.png"}, "Missing required --mode argument."},
+			    {{"--mode=image"}, "Missing required --asset argument."},
+			    {{"--mode", "--asset=a.png"}, "Missing required --mode argument."},
+			    {{"--mode=video", "--asset=a.png"}, "Video mode is not available in this build of ostra_viewer."},
+			    {{"--mode=Image", "--asset=a.png"},
+			     "Invalid --mode value 'Image' (expected 'panorama', 'model' or 'image')"},
+			    {{"--mode=", "--asset=a.png"}, "Invalid --mode value '' (expected 'panorama', 'model' or 'image')"},
 			};
 			for (const ErrorCase& c : cases)
 			{
@@ -43,9 +44,10 @@ namespace ostra::viewer
 
 		TEST(ViewerCommandLine, ReadsEveryOptionAndLetsTheLastOneWin)
 		{
-			const ParsedCommandLine parsed = Parse({"--mode=model", "--mode=image", "--asset=a=b.png", "--data=d.json",
-				"--hide-dock", "--anchor-x= +12px", "--anchor-y=-40", "--tiles=/t", "--tile-hash=abc",
-				"--tile-format=png", "stray", "--unknown=1", "--hide-dock=1"});
+			const ParsedCommandLine parsed =
+			    Parse({"--mode=model", "--mode=image", "--asset=a=b.png", "--data=d.json", "--hide-dock",
+			           "--anchor-x= +12px", "--anchor-y=-40", "--tiles=/t", "--tile-hash=abc", "--tile-format=png",
+			           "stray", "--unknown=1", "--hide-dock=1"});
 			ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
 			const ViewerOptions& o = *parsed.options;
 			EXPECT_EQ(o.mode, ViewerMode::Image);
@@ -62,7 +64,7 @@ namespace ostra::viewer
 		TEST(ViewerCommandLine, DefaultsAndAbsentAnchors)
 		{
 			const ParsedCommandLine parsed =
-				Parse({"--mode=panorama", "--asset=", "--anchor-x=5", "--anchor-x=abc", "--anchor-y=99999999999"});
+			    Parse({"--mode=panorama", "--asset=", "--anchor-x=5", "--anchor-x=abc", "--anchor-y=99999999999"});
 			ASSERT_TRUE(parsed.options.has_value());
 			EXPECT_EQ(parsed.options->mode, ViewerMode::Panorama);
 			EXPECT_EQ(parsed.options->asset, "");
@@ -88,10 +90,10 @@ namespace ostra::viewer
 		{
 			// No display at all: the window system cannot start.
 			const test::ProcessResult r =
-				test::RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", OSTRA_VIEWER_PROGRAM,
-					"--mode=image", "--asset=missing.png"});
+			    test::RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", OSTRA_VIEWER_PROGRAM,
+			                      "--mode=image", "--asset=missing.png"});
 			EXPECT_EQ(r.exitCode, 1);
 			EXPECT_EQ(r.standardError.rfind("[ostra_viewer] Fatal: ", 0), 0u) << r.standardError;
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

@@ -78,16 +78,16 @@ namespace ostra::viewer::test
 		}
 		void* slices[1] = {rgba.data()};
 		astcenc_image input{static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 1,
-			ASTCENC_TYPE_F32, slices};
+		                    ASTCENC_TYPE_F32, slices};
 		const astcenc_swizzle swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
 		std::vector<uint8_t> blocks(static_cast<size_t>((image.width + 3) / 4) * ((image.height + 3) / 4) * 16);
 		std::vector<std::thread> workers;
 		std::vector<astcenc_error> results(threads, ASTCENC_SUCCESS);
 		for (unsigned t = 0; t < threads; ++t)
 		{
-			workers.emplace_back([&, t] {
-				results[t] = astcenc_compress_image(context, &input, &swizzle, blocks.data(), blocks.size(), t);
-			});
+			workers.emplace_back(
+			    [&, t]
+			    { results[t] = astcenc_compress_image(context, &input, &swizzle, blocks.data(), blocks.size(), t); });
 		}
 		for (auto& w : workers)
 		{
@@ -119,7 +119,7 @@ namespace ostra::viewer::test
 			PutU32(b, at, static_cast<uint32_t>(v));
 			PutU32(b, at + 4, static_cast<uint32_t>(v >> 32));
 		}
-	}
+	} // namespace
 
 	std::vector<uint8_t> MakeKtx2(uint32_t width, uint32_t height, const std::vector<uint8_t>& blocks, uint32_t scheme)
 	{
@@ -133,7 +133,7 @@ namespace ostra::viewer::test
 		std::vector<uint8_t> file(112, 0);
 		std::memcpy(file.data(), identifier, 12);
 		PutU32(file, 12, 1000066000); // ASTC 4x4 SFLOAT
-		PutU32(file, 16, 1);		  // typeSize
+		PutU32(file, 16, 1);          // typeSize
 		PutU32(file, 20, width);
 		PutU32(file, 24, height);
 		PutU32(file, 36, 1); // faceCount
@@ -146,10 +146,11 @@ namespace ostra::viewer::test
 		return file;
 	}
 
-	void WriteExr(const std::filesystem::path& path, const capture::RgbImage& image)
+	void WriteExr(const std::filesystem::path& path, const capture::RgbImage& image, bool halfFloat)
 	{
 		const char* err = nullptr;
-		if (SaveEXR(image.pixels.data(), image.width, image.height, 3, 0, path.c_str(), &err) != TINYEXR_SUCCESS)
+		if (SaveEXR(image.pixels.data(), image.width, image.height, 3, halfFloat ? 1 : 0, path.c_str(), &err) !=
+		    TINYEXR_SUCCESS)
 		{
 			std::string message = err ? err : "unknown";
 			FreeEXRErrorMessage(err);
@@ -168,7 +169,7 @@ namespace ostra::viewer::test
 	}
 
 	void WritePng(const std::filesystem::path& path, int width, int height, int channels,
-		const std::vector<uint8_t>& pixels)
+	              const std::vector<uint8_t>& pixels)
 	{
 		stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels);
 	}
@@ -182,8 +183,8 @@ namespace ostra::viewer::test
 		const float lift = minY + h;
 		// Normal, then the two axes spanning the face.
 		const float faces[6][3][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-			{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-			{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+		                              {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+		                              {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
 		for (const auto& face : faces)
 		{
 			const float* n = face[0];
@@ -204,7 +205,8 @@ namespace ostra::viewer::test
 		}
 
 		GlbParts parts;
-		const auto append = [&](const void* data, size_t bytes) {
+		const auto append = [&](const void* data, size_t bytes)
+		{
 			const size_t at = parts.bin.size();
 			parts.bin.resize(at + bytes);
 			std::memcpy(parts.bin.data() + at, data, bytes);
@@ -230,23 +232,30 @@ namespace ostra::viewer::test
 		using nlohmann::json;
 		const size_t vertexCount = positions.size() / 3;
 		parts.json = {
-			{"asset", {{"version", "2.0"}}},
-			{"scene", 0},
-			{"scenes", json::array({{{"nodes", json::array({0})}}})},
-			{"nodes", json::array({{{"mesh", 0}}})},
-			{"meshes", json::array({{{"primitives", json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
-																	{"indices", 2}, {"material", 0}}})}}})},
-			{"materials", json::array({{{"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 0.0, 0.0, 1.0}}}}}})},
-			{"buffers", json::array({{{"byteLength", parts.bin.size()}}})},
-			{"bufferViews", json::array({{{"buffer", 0}, {"byteOffset", posAt}, {"byteLength", positions.size() * 4}},
-								{{"buffer", 0}, {"byteOffset", nrmAt}, {"byteLength", normals.size() * 4}},
-								{{"buffer", 0}, {"byteOffset", idxAt}, {"byteLength", indexBytes.size()}}})},
-			{"accessors",
-				json::array({{{"bufferView", 0}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"},
-								 {"min", {-h, minY, -h}}, {"max", {h, minY + size, h}}},
-					{{"bufferView", 1}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
-					{{"bufferView", 2}, {"componentType", indexComponentType}, {"count", indices.size()},
-						{"type", "SCALAR"}}})},
+		    {"asset", {{"version", "2.0"}}},
+		    {"scene", 0},
+		    {"scenes", json::array({{{"nodes", json::array({0})}}})},
+		    {"nodes", json::array({{{"mesh", 0}}})},
+		    {"meshes", json::array({{{"primitives", json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
+		                                                          {"indices", 2},
+		                                                          {"material", 0}}})}}})},
+		    {"materials", json::array({{{"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 0.0, 0.0, 1.0}}}}}})},
+		    {"buffers", json::array({{{"byteLength", parts.bin.size()}}})},
+		    {"bufferViews", json::array({{{"buffer", 0}, {"byteOffset", posAt}, {"byteLength", positions.size() * 4}},
+		                                 {{"buffer", 0}, {"byteOffset", nrmAt}, {"byteLength", normals.size() * 4}},
+		                                 {{"buffer", 0}, {"byteOffset", idxAt}, {"byteLength", indexBytes.size()}}})},
+		    {"accessors",
+		     json::array({{{"bufferView", 0},
+		                   {"componentType", 5126},
+		                   {"count", vertexCount},
+		                   {"type", "VEC3"},
+		                   {"min", {-h, minY, -h}},
+		                   {"max", {h, minY + size, h}}},
+		                  {{"bufferView", 1}, {"componentType", 5126}, {"count", vertexCount}, {"type", "VEC3"}},
+		                  {{"bufferView", 2},
+		                   {"componentType", indexComponentType},
+		                   {"count", indices.size()},
+		                   {"type", "SCALAR"}}})},
 		};
 		return parts;
 	}
@@ -264,7 +273,8 @@ namespace ostra::viewer::test
 			bin.push_back(0);
 		}
 		std::vector<uint8_t> out;
-		const auto u32 = [&](uint32_t v) {
+		const auto u32 = [&](uint32_t v)
+		{
 			for (int i = 0; i < 4; ++i)
 			{
 				out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -291,4 +301,4 @@ namespace ostra::viewer::test
 		}
 		return worst;
 	}
-}
+} // namespace ostra::viewer::test

@@ -24,16 +24,15 @@ namespace ostra::viewer::test
 	std::vector<uint8_t> EncodeAstcHdr(const capture::RgbImage& image, unsigned threads = 1, float quality = 60.0f);
 
 	/** A KTX2 file around ASTC 4x4 blocks; scheme 2 compresses the level with Zstandard. */
-	std::vector<uint8_t> MakeKtx2(uint32_t width, uint32_t height, const std::vector<uint8_t>& blocks,
-		uint32_t scheme);
+	std::vector<uint8_t> MakeKtx2(uint32_t width, uint32_t height, const std::vector<uint8_t>& blocks, uint32_t scheme);
 
-	/** Writes an EXR (float RGB) and a JPEG (8-bit RGB) of the image. */
-	void WriteExr(const std::filesystem::path& path, const capture::RgbImage& image);
+	/** Writes an EXR (32-bit float RGB, or half floats) and a JPEG (8-bit RGB) of the image. */
+	void WriteExr(const std::filesystem::path& path, const capture::RgbImage& image, bool halfFloat = false);
 	void WriteJpeg(const std::filesystem::path& path, const capture::RgbImage& image);
 
 	/** Writes a PNG of 8-bit RGB or RGBA pixels (rows from the top). */
 	void WritePng(const std::filesystem::path& path, int width, int height, int channels,
-		const std::vector<uint8_t>& pixels);
+	              const std::vector<uint8_t>& pixels);
 
 	/** A GLB described by its JSON and one binary chunk. */
 	struct GlbParts
@@ -49,4 +48,4 @@ namespace ostra::viewer::test
 
 	/** Largest difference between two float images of the same size. */
 	float MaxAbsDifference(const capture::RgbImage& a, const capture::RgbImage& b);
-}
+} // namespace ostra::viewer::test

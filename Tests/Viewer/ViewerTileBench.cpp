@@ -19,8 +19,9 @@ int main()
 	const unsigned cores = std::thread::hardware_concurrency();
 	const auto dir = test::MakeTestDir("TileBench");
 	std::printf("Encoding one %dx%d tile with astcenc and writing it 32 times...\n", kSize, kSize);
-	const std::vector<uint8_t> file = test::MakeKtx2(kSize, kSize,
-		test::EncodeAstcHdr(test::GradientImage(kSize, kSize, 0.7f), std::max(1u, cores), ASTCENC_PRE_FASTEST), 2);
+	const std::vector<uint8_t> file = test::MakeKtx2(
+	    kSize, kSize,
+	    test::EncodeAstcHdr(test::GradientImage(kSize, kSize, 0.7f), std::max(1u, cores), ASTCENC_PRE_FASTEST), 2);
 	for (int r = 0; r < kTileRows; ++r)
 	{
 		for (int c = 0; c < kTileColumns; ++c)
@@ -34,13 +35,14 @@ int main()
 	size_t checksum = 0;
 	const auto t0 = Clock::now();
 	DecodeTileGrid(dir.string(), "bench", TileFormat::Ktx2, batch,
-		[&](int, int, ostra::capture::RgbImage&& image) { checksum += image.pixels.size(); });
+	               [&](int, int, ostra::capture::RgbImage&& image) { checksum += image.pixels.size(); });
 	const auto t1 = Clock::now();
 	for (int t = 0; t < kTileColumns * kTileRows; ++t)
 	{
-		checksum += DecodeTile(TileFileName(dir.string(), "bench", t % kTileColumns, t / kTileColumns, TileFormat::Ktx2),
-			TileFormat::Ktx2)
-						.pixels.size();
+		checksum +=
+		    DecodeTile(TileFileName(dir.string(), "bench", t % kTileColumns, t / kTileColumns, TileFormat::Ktx2),
+		               TileFormat::Ktx2)
+		        .pixels.size();
 	}
 	const auto t2 = Clock::now();
 
@@ -51,7 +53,8 @@ int main()
 	std::printf("hardware threads: %u, batch size: %d\n", cores, batch);
 	std::printf("batched decode of 32 tiles: %.3f s\n", batched);
 	std::printf("one-thread decode of 32 tiles: %.3f s\n", single);
-	std::printf("speed-up: %.2fx (target at least %.2fx): %s\n", speedUp, target, speedUp >= target ? "met" : "NOT met");
+	std::printf("speed-up: %.2fx (target at least %.2fx): %s\n", speedUp, target,
+	            speedUp >= target ? "met" : "NOT met");
 	std::printf("(checksum %zu)\n", checksum);
 	return 0;
 }

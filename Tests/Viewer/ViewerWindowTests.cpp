@@ -27,18 +27,20 @@ namespace ostra::viewer
 		Screenshot Capture(ViewerApp& app, const std::filesystem::path& png)
 		{
 			Screenshot shot;
-			app.SetFrameObserver([&] {
-				glfwGetFramebufferSize(app.Window(), &shot.width, &shot.height);
-				std::vector<uint8_t> bottomUp(static_cast<size_t>(shot.width) * shot.height * 3);
-				glPixelStorei(GL_PACK_ALIGNMENT, 1);
-				glReadPixels(0, 0, shot.width, shot.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-				shot.rgb.resize(bottomUp.size());
-				const size_t row = static_cast<size_t>(shot.width) * 3;
-				for (int y = 0; y < shot.height; ++y)
-				{
-					std::copy_n(&bottomUp[(shot.height - 1 - y) * row], row, &shot.rgb[y * row]);
-				}
-			});
+			app.SetFrameObserver(
+			    [&]
+			    {
+				    glfwGetFramebufferSize(app.Window(), &shot.width, &shot.height);
+				    std::vector<uint8_t> bottomUp(static_cast<size_t>(shot.width) * shot.height * 3);
+				    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+				    glReadPixels(0, 0, shot.width, shot.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+				    shot.rgb.resize(bottomUp.size());
+				    const size_t row = static_cast<size_t>(shot.width) * 3;
+				    for (int y = 0; y < shot.height; ++y)
+				    {
+					    std::copy_n(&bottomUp[(shot.height - 1 - y) * row], row, &shot.rgb[y * row]);
+				    }
+			    });
 			app.Step();
 			app.SetFrameObserver(nullptr);
 			test::WritePng(png, shot.width, shot.height, 3, shot.rgb);
@@ -94,12 +96,12 @@ namespace ostra::viewer
 						{
 							const float u = (c * n + x) / float(8 * n);
 							const float v = (r * n + y) / float(4 * n);
-							tile.pixels.insert(tile.pixels.end(),
-								{0.1f + 0.5f * u, 0.05f, 0.1f + 0.4f * v + ((x ^ y) & 8 ? 0.05f : 0.0f)});
+							tile.pixels.insert(tile.pixels.end(), {0.1f + 0.5f * u, 0.05f,
+							                                       0.1f + 0.4f * v + ((x ^ y) & 8 ? 0.05f : 0.0f)});
 						}
 					}
 					test::WriteBytes(TileFileName(dir.string(), "h1", c, r, TileFormat::Ktx2),
-						test::MakeKtx2(n, n, test::EncodeAstcHdr(tile), 2));
+					                 test::MakeKtx2(n, n, test::EncodeAstcHdr(tile), 2));
 				}
 			}
 			test::WriteJpeg(dir / "preview_panorama.jpg", test::GradientImage(64, 32, 0.0f));
@@ -145,7 +147,7 @@ namespace ostra::viewer
 			const auto dir = test::MakeTestDir("ViewerWindowModel");
 			test::WriteGlb(dir / "preview_model.glb", test::CubeGlb(5123));
 			test::WriteText(dir / "preview_model_data.json",
-				R"({"markers": [{"label": "Note", "position": {"x": 0.5, "y": 0.5, "z": 0.5}}]})");
+			                R"({"markers": [{"label": "Note", "position": {"x": 0.5, "y": 0.5, "z": 0.5}}]})");
 			ViewerOptions options;
 			options.mode = ViewerMode::Model;
 			options.asset = (dir / "preview_model.glb").string();
@@ -166,8 +168,9 @@ namespace ostra::viewer
 			const auto dir = test::MakeTestDir("ViewerWindowImage");
 			std::vector<uint8_t> pixels(200 * 100 * 3, 90);
 			test::WritePng(dir / "preview_image.png", 200, 100, 3, pixels);
-			test::WriteText(dir / "preview_image_data.json",
-				R"({"markers": [{"screen_position": {"x": 0.25, "y": 0.5}}, {"screen_position": {"x": 0.75, "y": 0.5}, "time": 1}]})");
+			test::WriteText(
+			    dir / "preview_image_data.json",
+			    R"({"markers": [{"screen_position": {"x": 0.25, "y": 0.5}}, {"screen_position": {"x": 0.75, "y": 0.5}, "time": 1}]})");
 			ViewerOptions options;
 			options.mode = ViewerMode::Image;
 			options.asset = (dir / "preview_image.png").string();
@@ -179,10 +182,13 @@ namespace ostra::viewer
 				const float scale = std::min(shot.width / 200.0f, shot.height / 100.0f);
 				const float top = (shot.height - scale * 100.0f) / 2.0f;
 				const float left = (shot.width - scale * 200.0f) / 2.0f;
-				const uint8_t* dot = shot.At(static_cast<int>(left + 50 * scale), static_cast<int>(top + 50 * scale + 4));
+				const uint8_t* dot =
+				    shot.At(static_cast<int>(left + 50 * scale), static_cast<int>(top + 50 * scale + 4));
 				EXPECT_EQ(std::vector<int>(dot, dot + 3), (std::vector<int>{0xFF, 0xD2, 0x3C})) << "the plain dot";
-				const uint8_t* timed = shot.At(static_cast<int>(left + 150 * scale), static_cast<int>(top + 50 * scale + 4));
-				EXPECT_EQ(std::vector<int>(timed, timed + 3), (std::vector<int>{90, 90, 90})) << "timed markers are hidden";
+				const uint8_t* timed =
+				    shot.At(static_cast<int>(left + 150 * scale), static_cast<int>(top + 50 * scale + 4));
+				EXPECT_EQ(std::vector<int>(timed, timed + 3), (std::vector<int>{90, 90, 90}))
+				    << "timed markers are hidden";
 			}
 
 			options.asset = (dir / "missing.png").string();
@@ -192,9 +198,10 @@ namespace ostra::viewer
 			const Screenshot shot = Capture(broken, dir / "missing.png.screenshot.png");
 			const uint8_t* corner = shot.At(3, shot.height - 3);
 			EXPECT_EQ(std::vector<int>(corner, corner + 3), (std::vector<int>{20, 20, 20}));
-			EXPECT_NE(std::vector<int>(shot.At(shot.width / 2, shot.height / 2), shot.At(shot.width / 2, shot.height / 2) + 3),
-				(std::vector<int>{20, 20, 20}))
-				<< "the error box sits in the centre";
+			EXPECT_NE(std::vector<int>(shot.At(shot.width / 2, shot.height / 2),
+			                           shot.At(shot.width / 2, shot.height / 2) + 3),
+			          (std::vector<int>{20, 20, 20}))
+			    << "the error box sits in the centre";
 		}
 
 		TEST_F(ViewerWindow, UnusableTileGridFallsBackToTheAsset)
@@ -209,12 +216,13 @@ namespace ostra::viewer
 			testing::internal::CaptureStderr();
 			ViewerApp app(options);
 			const std::string warnings = testing::internal::GetCapturedStderr();
-			EXPECT_EQ(warnings,
-				"[ostra_viewer] Full-resolution panorama tiles unavailable, showing --asset instead: Unknown panorama "
-				"tile format 'png'\n");
+			EXPECT_EQ(
+			    warnings,
+			    "[ostra_viewer] Full-resolution panorama tiles unavailable, showing --asset instead: Unknown panorama "
+			    "tile format 'png'\n");
 			EXPECT_EQ(app.ErrorText(), "");
 			RunFrames(app, 2);
 			EXPECT_GT(DistinctColours(Capture(app, dir / "fallback.png")), 20u);
 		}
-	}
-}
+	} // namespace
+} // namespace ostra::viewer

@@ -49,19 +49,21 @@ namespace ostra::viewer::test
 			s << in.rdbuf();
 			return s.str();
 		}
-	}
+	} // namespace
 
 	bool EnsureXvfbDisplay()
 	{
-		static const bool started = [] {
+		static const bool started = []
+		{
 			int fds[2];
 			if (pipe(fds) != 0)
 			{
 				return false;
 			}
 			// Xvfb picks a free display number and writes it to the pipe once it accepts connections.
-			std::vector<std::string> args = {OSTRA_XVFB_PROGRAM, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-				"1280x1024x24", "-nolisten", "tcp"};
+			std::vector<std::string> args = {OSTRA_XVFB_PROGRAM, "-displayfd", std::to_string(fds[1]),
+			                                 "-screen",          "0",          "1280x1024x24",
+			                                 "-nolisten",        "tcp"};
 			std::vector<char*> argv = ArgPointers(args);
 			posix_spawn_file_actions_t actions;
 			posix_spawn_file_actions_init(&actions);
@@ -123,4 +125,4 @@ namespace ostra::viewer::test
 		std::remove(outPath.c_str());
 		return result;
 	}
-}
+} // namespace ostra::viewer::test

@@ -18,4 +18,4 @@ namespace ostra::viewer::test
 
 	/** Runs a program with an argument vector (no shell) and waits for it. */
 	ProcessResult RunProcess(const std::vector<std::string>& argv);
-}
+} // namespace ostra::viewer::test

@@ -76,8 +76,9 @@ namespace ostra::viewer
 					}
 					catch (const std::exception& e)
 					{
-						std::cerr << "[ostra_viewer] Full-resolution panorama tiles unavailable, showing --asset instead: "
-								  << e.what() << std::endl;
+						std::cerr
+						    << "[ostra_viewer] Full-resolution panorama tiles unavailable, showing --asset instead: "
+						    << e.what() << std::endl;
 					}
 				}
 				hdrTarget = std::make_unique<HdrTarget>();
@@ -152,4 +153,4 @@ namespace ostra::viewer
 		ui.Shutdown();
 		window.Close();
 	}
-}
+} // namespace ostra::viewer

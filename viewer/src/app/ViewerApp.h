@@ -75,4 +75,4 @@ namespace ostra::viewer
 		bool leftDrag = false;
 		double cursorX = 0.0, cursorY = 0.0;
 	};
-}
+} // namespace ostra::viewer

@@ -88,8 +88,8 @@ namespace ostra::viewer
 			const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5f, ImGui::GetIO().DisplaySize.y * 0.5f);
 			ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
 			ImGui::Begin("Error", nullptr,
-				ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar |
-					ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+			             ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar |
+			                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
 			ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "%s", errorText.c_str());
 			ImGui::End();
 			return;
@@ -116,7 +116,7 @@ namespace ostra::viewer
 			{
 				markerToolbar->Draw(ui.SmallFont(), false);
 				markerOverlay->DrawModel(modelView->Projection(W, H), modelView->View(), W, H,
-					markerToolbar->SizeFactor());
+				                         markerToolbar->SizeFactor());
 			}
 		}
 		else if (imageView)
@@ -172,9 +172,9 @@ namespace ostra::viewer
 			if (strokeRenderer)
 			{
 				strokeRenderer->Draw(Mat4::Identity(),
-					transform * Mat4::Scale(static_cast<float>(imageView->Width()),
-									static_cast<float>(imageView->Height()), 1.0f));
+				                     transform * Mat4::Scale(static_cast<float>(imageView->Width()),
+				                                             static_cast<float>(imageView->Height()), 1.0f));
 			}
 		}
 	}
-}
+} // namespace ostra::viewer

@@ -10,7 +10,7 @@ namespace ostra::common
 	public:
 		using std::runtime_error::runtime_error;
 	};
-}
+} // namespace ostra::common
 
 namespace ostra::capture
 {
@@ -20,4 +20,4 @@ namespace ostra::capture
 	public:
 		using std::runtime_error::runtime_error;
 	};
-}
+} // namespace ostra::capture

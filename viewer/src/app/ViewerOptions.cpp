@@ -8,8 +8,8 @@
 namespace ostra::viewer
 {
 	const char* const kUsageText =
-		"Usage: ostra_viewer --mode=<panorama|model|image> --asset=<path> [--data=<path>] [--anchor-x=<int>] "
-		"[--anchor-y=<int>] [--tiles=<dir> [--tile-hash=<hash>] [--tile-format=<ktx2|exr|jpg>]]";
+	    "Usage: ostra_viewer --mode=<panorama|model|image> --asset=<path> [--data=<path>] [--anchor-x=<int>] "
+	    "[--anchor-y=<int>] [--tiles=<dir> [--tile-hash=<hash>] [--tile-format=<ktx2|exr|jpg>]]";
 
 	namespace
 	{
@@ -32,13 +32,13 @@ namespace ostra::viewer
 			errno = 0;
 			const long long parsed = std::strtoll(begin, &end, 10);
 			if (end == begin || errno == ERANGE || parsed < std::numeric_limits<int32_t>::min() ||
-				parsed > std::numeric_limits<int32_t>::max())
+			    parsed > std::numeric_limits<int32_t>::max())
 			{
 				return std::nullopt;
 			}
 			return static_cast<int32_t>(parsed);
 		}
-	}
+	} // namespace
 
 	ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
 	{
@@ -124,4 +124,4 @@ namespace ostra::viewer
 		result.options = options;
 		return result;
 	}
-}
+} // namespace ostra::viewer

@@ -40,4 +40,4 @@ namespace ostra::viewer
 
 	/** Parses the arguments after the program name (argv[0] is skipped). */
 	ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
-}
+} // namespace ostra::viewer

@@ -31,4 +31,4 @@ namespace ostra::viewer
 			return 1;
 		}
 	}
-}
+} // namespace ostra::viewer

@@ -270,7 +270,7 @@ namespace ostra::viewer
 			a.time = ReadTime(e);
 			return a;
 		}
-	}
+	} // namespace
 
 	AnnotationReadResult ParseAnnotationData(const std::string& text)
 	{
@@ -371,4 +371,4 @@ namespace ostra::viewer
 		}
 		return NormalizeOrZero(SceneToPanorama(*chosen));
 	}
-}
+} // namespace ostra::viewer

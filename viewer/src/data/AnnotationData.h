@@ -91,4 +91,4 @@ namespace ostra::viewer
 
 	/** The panorama's first view direction in the viewer's frame, if the data has one. */
 	std::optional<Float3> InitialViewDirection(const AnnotationData& data);
-}
+} // namespace ostra::viewer

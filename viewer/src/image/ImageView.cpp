@@ -82,4 +82,4 @@ void main()
 		glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 		glBindVertexArray(0);
 	}
-}
+} // namespace ostra::viewer

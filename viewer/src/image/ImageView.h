@@ -21,7 +21,10 @@ namespace ostra::viewer
 		{
 			viewport.Update(width, height, dx, dy, scroll, mx, my, windowWidth, windowHeight);
 		}
-		Mat4 Transform(float windowWidth, float windowHeight) const { return viewport.Transform(windowWidth, windowHeight); }
+		Mat4 Transform(float windowWidth, float windowHeight) const
+		{
+			return viewport.Transform(windowWidth, windowHeight);
+		}
 		Float2 PixelToWindow(float x, float y) const { return viewport.PixelToWindow(x, y); }
 		int Width() const { return width; }
 		int Height() const { return height; }
@@ -39,4 +42,4 @@ namespace ostra::viewer
 		int width = 0;
 		int height = 0;
 	};
-}
+} // namespace ostra::viewer

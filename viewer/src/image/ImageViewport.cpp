@@ -46,4 +46,4 @@ namespace ostra::viewer
 		m.At(1, 3) = 1.0f - 2.0f * offsetY / H;
 		return m;
 	}
-}
+} // namespace ostra::viewer

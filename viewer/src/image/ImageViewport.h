@@ -10,7 +10,7 @@ namespace ostra::viewer
 	public:
 		/** One frame of input; the first call fits the picture (w x h) into the window (W x H). */
 		void Update(int pictureWidth, int pictureHeight, float dx, float dy, float scroll, float mx, float my,
-			float windowWidth, float windowHeight);
+		            float windowWidth, float windowHeight);
 
 		/** Picture pixels (y down) to clip space. */
 		Mat4 Transform(float windowWidth, float windowHeight) const;
@@ -23,4 +23,4 @@ namespace ostra::viewer
 		float offsetY = 0.0f;
 		bool fitted = false;
 	};
-}
+} // namespace ostra::viewer

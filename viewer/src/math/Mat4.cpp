@@ -106,8 +106,7 @@ namespace ostra::viewer
 		return {out[0], out[1], out[2], out[3]};
 	}
 
-	bool ProjectToWindow(const Mat4& projection, const Mat4& view, Float3 point, float width, float height,
-		Float2& out)
+	bool ProjectToWindow(const Mat4& projection, const Mat4& view, Float3 point, float width, float height, Float2& out)
 	{
 		const Float4 clip = projection * (view * Float4{point.x, point.y, point.z, 1.0f});
 		if (clip.w <= 1e-4f)
@@ -118,4 +117,4 @@ namespace ostra::viewer
 		out.y = (1.0f - (clip.y / clip.w * 0.5f + 0.5f)) * height;
 		return true;
 	}
-}
+} // namespace ostra::viewer

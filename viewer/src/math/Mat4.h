@@ -40,5 +40,5 @@ namespace ostra::viewer
 
 	/** Maps a point through projection x view to window pixels; false when it lies behind the eye (w <= 1e-4). */
 	bool ProjectToWindow(const Mat4& projection, const Mat4& view, Float3 point, float width, float height,
-		Float2& out);
-}
+	                     Float2& out);
+} // namespace ostra::viewer

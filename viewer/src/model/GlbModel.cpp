@@ -22,7 +22,7 @@ namespace ostra::viewer
 		};
 
 		bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-			const unsigned char* bytes, int size, void*)
+		                 const unsigned char* bytes, int size, void*)
 		{
 			int w = 0;
 			int h = 0;
@@ -62,12 +62,13 @@ namespace ostra::viewer
 			Mat4 s = Mat4::Identity();
 			if (node.translation.size() == 3)
 			{
-				t = Mat4::Translation(float(node.translation[0]), float(node.translation[1]), float(node.translation[2]));
+				t = Mat4::Translation(float(node.translation[0]), float(node.translation[1]),
+				                      float(node.translation[2]));
 			}
 			if (node.rotation.size() == 4)
 			{
 				r = Mat4::Rotation(float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]),
-					float(node.rotation[3]));
+				                   float(node.rotation[3]));
 			}
 			if (node.scale.size() == 3)
 			{
@@ -78,7 +79,7 @@ namespace ostra::viewer
 
 		// Depth-limited so that a file whose nodes form a cycle cannot recurse without end.
 		void Walk(const tinygltf::Model& model, int nodeIndex, const Mat4& parent, int depth,
-			std::vector<Instance>& out)
+		          std::vector<Instance>& out)
 		{
 			if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size()) || depth > kMaxNodeDepth)
 			{
@@ -129,8 +130,8 @@ namespace ostra::viewer
 			size_t count = 0;
 		};
 
-		ElementRange CheckedRange(const tinygltf::Model& model, int accessorIndex, size_t elementSize,
-			bool allowStride, const char* what)
+		ElementRange CheckedRange(const tinygltf::Model& model, int accessorIndex, size_t elementSize, bool allowStride,
+		                          const char* what)
 		{
 			const auto fail = [&](const std::string& why) { throw std::runtime_error(std::string(what) + ": " + why); };
 			if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
@@ -168,13 +169,13 @@ namespace ostra::viewer
 			{
 				const uint64_t available = viewLength - accessor.byteOffset;
 				if (count - 1 > (available - std::min<uint64_t>(available, elementSize)) / stride ||
-					available < elementSize)
+				    available < elementSize)
 				{
 					fail("accessor lies outside its buffer view");
 				}
 			}
 			return {buffer.data() + viewStart + accessor.byteOffset, static_cast<size_t>(stride),
-				static_cast<size_t>(count)};
+			        static_cast<size_t>(count)};
 		}
 
 		void RequireFloats(const tinygltf::Model& model, int accessorIndex, int type, const char* what)
@@ -221,10 +222,10 @@ namespace ostra::viewer
 			{
 				const int type = model.accessors[p.indices].componentType;
 				if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-					type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+				    type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
 				{
 					throw std::logic_error(
-						"Unsupported index component type in GLB (Only unsigned byte/short/int are handled)");
+					    "Unsupported index component type in GLB (Only unsigned byte/short/int are handled)");
 				}
 			}
 
@@ -261,9 +262,9 @@ namespace ostra::viewer
 			}
 
 			const int indexType = model.accessors[p.indices].componentType;
-			const size_t indexSize = indexType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE	   ? 1
-									 : indexType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
-																						   : 4;
+			const size_t indexSize = indexType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+			                         : indexType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+			                                                                               : 4;
 			const ElementRange idx = CheckedRange(model, p.indices, indexSize, false, "indices");
 			out.indices.resize(idx.count);
 			for (size_t i = 0; i < idx.count; ++i)
@@ -340,8 +341,8 @@ namespace ostra::viewer
 					for (int corner = 0; corner < 8; ++corner)
 					{
 						const Float4 c{float(corner & 1 ? a.maxValues[0] : a.minValues[0]),
-							float(corner & 2 ? a.maxValues[1] : a.minValues[1]),
-							float(corner & 4 ? a.maxValues[2] : a.minValues[2]), 1.0f};
+						               float(corner & 2 ? a.maxValues[1] : a.minValues[1]),
+						               float(corner & 4 ? a.maxValues[2] : a.minValues[2]), 1.0f};
 						const Float4 w = instance.world * c;
 						lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
 						hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
@@ -357,7 +358,7 @@ namespace ostra::viewer
 			out.normalisingScale = extent > 4.0f ? 4.0f / extent : 1.0f;
 			out.normalisingOffset = std::max(-out.normalisingScale * lo.y, 0.0f);
 		}
-	}
+	} // namespace
 
 	GlbModel LoadGlb(const std::string& path)
 	{
@@ -419,4 +420,4 @@ namespace ostra::viewer
 		ComputeNormalisingFrame(model, out);
 		return out;
 	}
-}
+} // namespace ostra::viewer

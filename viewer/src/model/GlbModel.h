@@ -40,4 +40,4 @@ namespace ostra::viewer
 	 * before it is read; primitives that fail the checks are skipped. Throws runtime_error on failure.
 	 */
 	GlbModel LoadGlb(const std::string& path);
-}
+} // namespace ostra::viewer

@@ -13,7 +13,7 @@ namespace ostra::viewer
 		{
 			return {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
 		}
-	}
+	} // namespace
 
 	void ModelCamera::Update(float dx, float dy, float scroll, float px, float py)
 	{
@@ -51,4 +51,4 @@ namespace ostra::viewer
 	{
 		return Mat4::Perspective(2.0f * 0.5236f, height > 0.0f ? width / height : 1.0f, 0.01f, 1000.0f);
 	}
-}
+} // namespace ostra::viewer

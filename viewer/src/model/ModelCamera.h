@@ -20,4 +20,4 @@ namespace ostra::viewer
 		float distance = 3.0f;
 		Float3 target{};
 	};
-}
+} // namespace ostra::viewer

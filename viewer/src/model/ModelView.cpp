@@ -49,7 +49,7 @@ void main()
 			glBindTexture(GL_TEXTURE_2D, texture);
 			glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-				image.rgba.data());
+			             image.rgba.data());
 			glGenerateMipmap(GL_TEXTURE_2D);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -57,7 +57,7 @@ void main()
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 			return texture;
 		}
-	}
+	} // namespace
 
 	ModelView::ModelView(const std::string& assetPath)
 	{
@@ -75,11 +75,11 @@ void main()
 			glGenBuffers(1, &p.vertexBuffer);
 			glBindBuffer(GL_ARRAY_BUFFER, p.vertexBuffer);
 			glBufferData(GL_ARRAY_BUFFER, source.vertices.size() * sizeof(float), source.vertices.data(),
-				GL_STATIC_DRAW);
+			             GL_STATIC_DRAW);
 			glGenBuffers(1, &p.indexBuffer);
 			glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indexBuffer);
 			glBufferData(GL_ELEMENT_ARRAY_BUFFER, source.indices.size() * sizeof(uint32_t), source.indices.data(),
-				GL_STATIC_DRAW);
+			             GL_STATIC_DRAW);
 			glEnableVertexAttribArray(0);
 			glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
 			glEnableVertexAttribArray(1);
@@ -115,7 +115,8 @@ void main()
 	{
 		glUseProgram(program);
 		glUniformMatrix4fv(glGetUniformLocation(program, "u_view"), 1, GL_FALSE, View().Data());
-		glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, Projection(width, height).Data());
+		glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE,
+		                   Projection(width, height).Data());
 		glUniform3f(glGetUniformLocation(program, "u_light_direction"), 0.4f, -0.8f, 0.4f);
 		for (const ModelPrimitive& p : primitives)
 		{
@@ -133,4 +134,4 @@ void main()
 		}
 		glBindVertexArray(0);
 	}
-}
+} // namespace ostra::viewer

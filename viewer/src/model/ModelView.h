@@ -46,4 +46,4 @@ namespace ostra::viewer
 		float normalisingScale = 1.0f;
 		float normalisingOffset = 0.0f;
 	};
-}
+} // namespace ostra::viewer

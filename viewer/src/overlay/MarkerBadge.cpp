@@ -8,22 +8,21 @@ namespace ostra::viewer
 	namespace
 	{
 		constexpr BadgeColors kPalette[10] = {
-			{0xFF2729, 0xFFFFFF},
-			{0xFF9900, 0x4D2E00},
-			{0xFFD300, 0x8A4500},
-			{0x00D548, 0x003E15},
-			{0x5CC5FF, 0x00527F},
-			{0x5E5CEE, 0xFFFFFF},
-			{0xFF3877, 0xFFFFFF},
-			{0xE37AFC, 0xFFFFFF},
-			{0xCFA46D, 0x57350A},
-			{0xF5B2AC, 0x932B21},
+		    {0xFF2729, 0xFFFFFF}, {0xFF9900, 0x4D2E00}, {0xFFD300, 0x8A4500}, {0x00D548, 0x003E15},
+		    {0x5CC5FF, 0x00527F}, {0x5E5CEE, 0xFFFFFF}, {0xFF3877, 0xFFFFFF}, {0xE37AFC, 0xFFFFFF},
+		    {0xCFA46D, 0x57350A}, {0xF5B2AC, 0x932B21},
 		};
 
-		char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+		char UpperAscii(char c)
+		{
+			return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+		}
 
-		bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-	}
+		bool IsSpace(char c)
+		{
+			return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+		}
+	} // namespace
 
 	BadgeColors AuthorPalette(const std::string& author)
 	{
@@ -73,7 +72,7 @@ namespace ostra::viewer
 	}
 
 	std::optional<Float2> PanoramaMarkerPoint(const MarkerRecord& marker, const Mat4& projection, const Mat4& view,
-		float radius, float width, float height)
+	                                          float radius, float width, float height)
 	{
 		if (!marker.direction)
 		{
@@ -89,7 +88,7 @@ namespace ostra::viewer
 	}
 
 	std::optional<Float2> ModelMarkerPoint(const MarkerRecord& marker, const Mat4& projection, const Mat4& view,
-		float width, float height)
+	                                       float width, float height)
 	{
 		if (!marker.position)
 		{
@@ -102,4 +101,4 @@ namespace ostra::viewer
 		}
 		return out;
 	}
-}
+} // namespace ostra::viewer

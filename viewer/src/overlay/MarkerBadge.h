@@ -27,9 +27,9 @@ namespace ostra::viewer
 
 	/** Window point of a panorama marker (direction on a sphere of the given radius), if in front of the camera. */
 	std::optional<Float2> PanoramaMarkerPoint(const MarkerRecord& marker, const Mat4& projection, const Mat4& view,
-		float radius, float width, float height);
+	                                          float radius, float width, float height);
 
 	/** Window point of a model marker (position in model coordinates), if in front of the camera. */
 	std::optional<Float2> ModelMarkerPoint(const MarkerRecord& marker, const Mat4& projection, const Mat4& view,
-		float width, float height);
-}
+	                                       float width, float height);
+} // namespace ostra::viewer

@@ -18,7 +18,7 @@ namespace ostra::viewer
 		{
 			return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
 		}
-	}
+	} // namespace
 
 	MarkerOverlay::~MarkerOverlay()
 	{
@@ -68,7 +68,8 @@ namespace ostra::viewer
 		{
 			r = BadgeRadius(12.0f, sizeFactor);
 			draw->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(avatar)),
-				ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), ImVec2(0, 0), ImVec2(1, 1), IM_COL32_WHITE, r);
+			                      ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), ImVec2(0, 0), ImVec2(1, 1),
+			                      IM_COL32_WHITE, r);
 		}
 		else if (!marker.author.empty())
 		{
@@ -81,7 +82,7 @@ namespace ostra::viewer
 				ImFont* font = ImGui::GetFont();
 				const ImVec2 size = font->CalcTextSizeA(11.0f, FLT_MAX, 0.0f, initials.c_str());
 				draw->AddText(font, 11.0f, ImVec2(c.x - size.x / 2.0f, c.y - size.y / 2.0f), Opaque(colors.text),
-					initials.c_str());
+				              initials.c_str());
 			}
 		}
 		else
@@ -111,7 +112,7 @@ namespace ostra::viewer
 	}
 
 	void MarkerOverlay::DrawPanorama(const PanoramaView& view, float radius, float width, float height,
-		float sizeFactor)
+	                                 float sizeFactor)
 	{
 		const Mat4 projection = view.Projection(width, height);
 		const Mat4 viewMatrix = view.View();
@@ -124,8 +125,7 @@ namespace ostra::viewer
 		}
 	}
 
-	void MarkerOverlay::DrawModel(const Mat4& projection, const Mat4& view, float width, float height,
-		float sizeFactor)
+	void MarkerOverlay::DrawModel(const Mat4& projection, const Mat4& view, float width, float height, float sizeFactor)
 	{
 		for (const MarkerRecord& marker : data.markers)
 		{
@@ -143,9 +143,10 @@ namespace ostra::viewer
 			if (marker.screenPosition && !marker.time)
 			{
 				DrawBadge(marker,
-					view.PixelToWindow(marker.screenPosition->x * pictureWidth, marker.screenPosition->y * pictureHeight),
-					sizeFactor);
+				          view.PixelToWindow(marker.screenPosition->x * pictureWidth,
+				                             marker.screenPosition->y * pictureHeight),
+				          sizeFactor);
 			}
 		}
 	}
-}
+} // namespace ostra::viewer

@@ -37,4 +37,4 @@ namespace ostra::viewer
 		const AnnotationData& data;
 		std::map<std::string, GLuint> avatars;
 	};
-}
+} // namespace ostra::viewer

@@ -12,12 +12,12 @@ namespace ostra::viewer
 
 	void MarkerToolbar::Draw(ImFont* smallFont, bool panorama)
 	{
-		ImGui::SetNextWindowPos(ImVec2(ImGui::GetMainViewport()->Pos.x + 16.0f, ImGui::GetMainViewport()->Pos.y + 16.0f));
-		const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-									   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-									   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-									   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
-									   ImGuiWindowFlags_AlwaysAutoResize;
+		ImGui::SetNextWindowPos(
+		    ImVec2(ImGui::GetMainViewport()->Pos.x + 16.0f, ImGui::GetMainViewport()->Pos.y + 16.0f));
+		const ImGuiWindowFlags flags =
+		    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+		    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+		    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_AlwaysAutoResize;
 		ImGui::Begin("##marker_toolbar", nullptr, flags);
 		ImGui::TextColored(kAccent, "\xE2\x97\x89");
 		ImGui::SameLine();
@@ -44,4 +44,4 @@ namespace ostra::viewer
 		}
 		ImGui::End();
 	}
-}
+} // namespace ostra::viewer

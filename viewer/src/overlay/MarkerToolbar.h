@@ -23,4 +23,4 @@ namespace ostra::viewer
 		float sizeFactor = 1.0f;
 		bool invertDrag = false;
 	};
-}
+} // namespace ostra::viewer

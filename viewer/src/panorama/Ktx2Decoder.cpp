@@ -11,7 +11,8 @@ namespace ostra::viewer
 {
 	namespace
 	{
-		constexpr uint8_t kKtx2Identifier[12] = {0xAB, 0x4B, 0x54, 0x58, 0x20, 0x32, 0x30, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
+		constexpr uint8_t kKtx2Identifier[12] = {0xAB, 0x4B, 0x54, 0x58, 0x20, 0x32,
+		                                         0x30, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
 		constexpr uint32_t kVkFormatAstc4x4SFloat = 1000066000;
 		constexpr size_t kHeaderAndFirstLevel = 104;
 
@@ -34,7 +35,7 @@ namespace ostra::viewer
 		{
 			astcenc_config config;
 			astcenc_error status =
-				astcenc_config_init(ASTCENC_PRF_HDR, 4, 4, 1, 0.0f, ASTCENC_FLG_DECOMPRESS_ONLY, &config);
+			    astcenc_config_init(ASTCENC_PRF_HDR, 4, 4, 1, 0.0f, ASTCENC_FLG_DECOMPRESS_ONLY, &config);
 			if (status != ASTCENC_SUCCESS)
 			{
 				throw std::runtime_error(std::string("astcenc config: ") + astcenc_get_error_string(status));
@@ -58,7 +59,7 @@ namespace ostra::viewer
 			}
 			return rgba;
 		}
-	}
+	} // namespace
 
 	capture::RgbImage DecodeKtx2(const std::vector<uint8_t>& file)
 	{
@@ -70,7 +71,7 @@ namespace ostra::viewer
 		if (vkFormat != kVkFormatAstc4x4SFloat)
 		{
 			throw std::runtime_error("unsupported KTX2 format (vkFormat " + std::to_string(vkFormat) +
-									 ") - expected ASTC 4x4 HDR, as ostra capture's --encode uastc-hdr-4x4 writes");
+			                         ") - expected ASTC 4x4 HDR, as ostra capture's --encode uastc-hdr-4x4 writes");
 		}
 		const uint32_t width = ReadU32(file, 20);
 		const uint32_t height = ReadU32(file, 24);
@@ -95,7 +96,7 @@ namespace ostra::viewer
 		if (width > static_cast<uint32_t>(kMaxTileSize) || height > static_cast<uint32_t>(kMaxTileSize))
 		{
 			throw std::runtime_error("KTX2 image is " + std::to_string(width) + " x " + std::to_string(height) +
-									 " px, larger than a panorama tile can be");
+			                         " px, larger than a panorama tile can be");
 		}
 		const uint64_t expected = uint64_t((width + 3) / 4) * uint64_t((height + 3) / 4) * 16;
 		if (uncompressedLength != expected)
@@ -142,4 +143,4 @@ namespace ostra::viewer
 		}
 		return image;
 	}
-}
+} // namespace ostra::viewer

@@ -37,4 +37,4 @@ namespace ostra::viewer
 	{
 		return Mat4::Perspective(fov, height > 0.0f ? width / height : 1.0f, 0.1f, 100.0f);
 	}
-}
+} // namespace ostra::viewer

@@ -25,4 +25,4 @@ namespace ostra::viewer
 		float pitch = 0.0f;
 		float fov = 1.0472f;
 	};
-}
+} // namespace ostra::viewer

@@ -21,8 +21,8 @@ namespace ostra::viewer
 				const float theta = v * pi;
 				const float phi = u * 2.0f * pi;
 				mesh.vertices.insert(mesh.vertices.end(),
-					{radius * std::sin(phi) * std::sin(theta), radius * std::cos(theta),
-						-radius * std::cos(phi) * std::sin(theta), u, v});
+				                     {radius * std::sin(phi) * std::sin(theta), radius * std::cos(theta),
+				                      -radius * std::cos(phi) * std::sin(theta), u, v});
 			}
 		}
 		mesh.indices.reserve(rings * columns * 6);
@@ -37,4 +37,4 @@ namespace ostra::viewer
 		}
 		return mesh;
 	}
-}
+} // namespace ostra::viewer

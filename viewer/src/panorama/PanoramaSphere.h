@@ -14,4 +14,4 @@ namespace ostra::viewer
 
 	/** Radius 10, 24 rings by 48 columns; v = 0 is the top pole (+Y). */
 	SphereMesh BuildPanoramaSphere();
-}
+} // namespace ostra::viewer

@@ -64,7 +64,7 @@ void main()
 			}
 			return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 		}
-	}
+	} // namespace
 
 	PanoramaView::PanoramaView(const std::string& assetPath)
 	{
@@ -72,10 +72,9 @@ void main()
 		int width = 0;
 		int height = 0;
 		int channels = 0;
-		stbi_uc* pixels = file.size() > 0x7fffffff
-							  ? nullptr
-							  : stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
-									&channels, 3);
+		stbi_uc* pixels = file.size() > 0x7fffffff ? nullptr
+		                                           : stbi_load_from_memory(file.data(), static_cast<int>(file.size()),
+		                                                                   &width, &height, &channels, 3);
 		if (!pixels)
 		{
 			throw std::runtime_error("Could not read/decode image: " + assetPath);
@@ -101,7 +100,7 @@ void main()
 		glGenBuffers(1, &indexBuffer);
 		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
 		glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(),
-			GL_STATIC_DRAW);
+		             GL_STATIC_DRAW);
 		glEnableVertexAttribArray(0);
 		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
 		glEnableVertexAttribArray(1);
@@ -131,7 +130,8 @@ void main()
 	{
 		glUseProgram(program);
 		glUniformMatrix4fv(glGetUniformLocation(program, "u_view"), 1, GL_FALSE, View().Data());
-		glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, Projection(width, height).Data());
+		glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE,
+		                   Projection(width, height).Data());
 		glActiveTexture(GL_TEXTURE0);
 		glBindTexture(GL_TEXTURE_2D, texture);
 		glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
@@ -140,4 +140,4 @@ void main()
 		glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 		glBindVertexArray(0);
 	}
-}
+} // namespace ostra::viewer

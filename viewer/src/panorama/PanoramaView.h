@@ -23,7 +23,10 @@ namespace ostra::viewer
 		/** Installs a new texture (deleting the old one); linear is true for scene-linear ACEScg data. */
 		void ReplaceTexture(GLuint texture, bool linear);
 
-		void Update(float dx, float dy, float scroll, float windowHeight) { camera.Update(dx, dy, scroll, windowHeight); }
+		void Update(float dx, float dy, float scroll, float windowHeight)
+		{
+			camera.Update(dx, dy, scroll, windowHeight);
+		}
 		void SetViewDirection(Float3 d) { camera.SetViewDirection(d); }
 		Mat4 View() const { return camera.View(); }
 		Mat4 Projection(float width, float height) const { return camera.Projection(width, height); }
@@ -45,4 +48,4 @@ namespace ostra::viewer
 		GLsizei indexCount = 0;
 		bool linear = false;
 	};
-}
+} // namespace ostra::viewer

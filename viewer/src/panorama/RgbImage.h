@@ -11,4 +11,4 @@ namespace ostra::capture
 		int width = 0;
 		int height = 0;
 	};
-}
+} // namespace ostra::capture

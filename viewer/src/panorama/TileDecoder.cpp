@@ -43,8 +43,7 @@ namespace ostra::viewer
 		return "";
 	}
 
-	std::string TileFileName(const std::string& folder, const std::string& hash, int column, int row,
-		TileFormat format)
+	std::string TileFileName(const std::string& folder, const std::string& hash, int column, int row, TileFormat format)
 	{
 		std::string name = folder + "/";
 		if (!hash.empty())
@@ -136,10 +135,10 @@ namespace ostra::viewer
 		int channels = 0;
 		// Check the declared size first so a small file cannot make the decoder allocate gigabytes.
 		if (stbi_info_from_memory(file.data(), length, &width, &height, &channels) &&
-			(width > kMaxTileSize || height > kMaxTileSize))
+		    (width > kMaxTileSize || height > kMaxTileSize))
 		{
 			throw std::runtime_error("image is " + std::to_string(width) + " x " + std::to_string(height) +
-									 " px, larger than a panorama tile can be");
+			                         " px, larger than a panorama tile can be");
 		}
 		stbi_uc* pixels = stbi_load_from_memory(file.data(), length, &width, &height, &channels, 3);
 		if (!pixels)
@@ -180,4 +179,4 @@ namespace ostra::viewer
 		}
 		throw std::runtime_error("Unknown panorama tile format for " + path);
 	}
-}
+} // namespace ostra::viewer

@@ -28,7 +28,7 @@ namespace ostra::viewer
 
 	/** Path of tile (column, row) in the folder: "<hash>_<c>_<r>.<ext>", without "<hash>_" for an empty hash. */
 	std::string TileFileName(const std::string& folder, const std::string& hash, int column, int row,
-		TileFormat format);
+	                         TileFormat format);
 
 	/** Reads a whole file; throws FileNotFoundError for a missing path, runtime_error otherwise. */
 	std::vector<uint8_t> ReadWholeFile(const std::string& path);
@@ -44,4 +44,4 @@ namespace ostra::viewer
 
 	/** Decodes one tile; every failure comes back as "Could not load panorama tile <path>: <reason>". */
 	capture::RgbImage DecodeTile(const std::string& path, TileFormat format);
-}
+} // namespace ostra::viewer

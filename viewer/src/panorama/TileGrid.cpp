@@ -13,7 +13,7 @@ namespace ostra::viewer
 	}
 
 	void DecodeTileGrid(const std::string& folder, const std::string& hash, TileFormat format, int batchSize,
-		const TileSink& sink)
+	                    const TileSink& sink)
 	{
 		constexpr int tileCount = kTileColumns * kTileRows;
 		std::vector<std::string> names;
@@ -53,7 +53,7 @@ namespace ostra::viewer
 					if (t > 0 && image.width != tileSize)
 					{
 						throw std::runtime_error("Panorama tile " + names[t] + " is " + std::to_string(image.width) +
-												 "px, the rest of the grid is " + std::to_string(tileSize) + "px");
+						                         "px, the rest of the grid is " + std::to_string(tileSize) + "px");
 					}
 					tileSize = image.width;
 					sink(t % kTileColumns, t / kTileColumns, std::move(image));
@@ -73,4 +73,4 @@ namespace ostra::viewer
 			}
 		}
 	}
-}
+} // namespace ostra::viewer

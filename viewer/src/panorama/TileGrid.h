@@ -25,9 +25,9 @@ namespace ostra::viewer
 	 * checking that it is square and the same size as the ones before. Throws runtime_error on any failure.
 	 */
 	void DecodeTileGrid(const std::string& folder, const std::string& hash, TileFormat format, int batchSize,
-		const TileSink& sink);
+	                    const TileSink& sink);
 
 	/** Replaces the view's texture by the full-resolution grid; throws and leaves the view untouched on failure. */
 	void LoadTileGrid(PanoramaView& view, const std::string& folder, const std::string& hash,
-		const std::string& formatText);
-}
+	                  const std::string& formatText);
+} // namespace ostra::viewer

@@ -6,7 +6,7 @@
 namespace ostra::viewer
 {
 	void LoadTileGrid(PanoramaView& view, const std::string& folder, const std::string& hash,
-		const std::string& formatText)
+	                  const std::string& formatText)
 	{
 		const std::optional<TileFormat> format = ParseTileFormat(formatText);
 		if (!format)
@@ -21,25 +21,26 @@ namespace ostra::viewer
 		try
 		{
 			DecodeTileGrid(folder, hash, *format, TileBatchSize(std::thread::hardware_concurrency()),
-				[&](int column, int row, capture::RgbImage&& tile)
-				{
-					const int n = tile.width;
-					if (column == 0 && row == 0)
-					{
-						if (largest < 8 * n)
-						{
-							throw std::runtime_error("Panorama is " + std::to_string(8 * n) +
-													 "px wide, this GPU supports up to " + std::to_string(largest) +
-													 "px");
-						}
-						glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16F, 8 * n, 4 * n, 0, GL_RGB, GL_FLOAT, nullptr);
-					}
-					glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-					glTexSubImage2D(GL_TEXTURE_2D, 0, column * n, (kTileRows - 1 - row) * n, n, n, GL_RGB, GL_FLOAT,
-						tile.pixels.data());
-					// Release the pixels now so that at most one batch of decoded tiles is alive.
-					std::vector<float>().swap(tile.pixels);
-				});
+			               [&](int column, int row, capture::RgbImage&& tile)
+			               {
+				               const int n = tile.width;
+				               if (column == 0 && row == 0)
+				               {
+					               if (largest < 8 * n)
+					               {
+						               throw std::runtime_error("Panorama is " + std::to_string(8 * n) +
+						                                        "px wide, this GPU supports up to " +
+						                                        std::to_string(largest) + "px");
+					               }
+					               glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16F, 8 * n, 4 * n, 0, GL_RGB, GL_FLOAT,
+					                            nullptr);
+				               }
+				               glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+				               glTexSubImage2D(GL_TEXTURE_2D, 0, column * n, (kTileRows - 1 - row) * n, n, n, GL_RGB,
+				                               GL_FLOAT, tile.pixels.data());
+				               // Release the pixels now so that at most one batch of decoded tiles is alive.
+				               std::vector<float>().swap(tile.pixels);
+			               });
 		}
 		catch (...)
 		{
@@ -53,4 +54,4 @@ namespace ostra::viewer
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 		view.ReplaceTexture(texture, *format != TileFormat::Jpg);
 	}
-}
+} // namespace ostra::viewer

@@ -20,4 +20,4 @@ namespace ostra::viewer
 	extern const std::size_t kIcon48DataSize;
 	extern const unsigned char kIcon256Data[];
 	extern const std::size_t kIcon256DataSize;
-}
+} // namespace ostra::viewer

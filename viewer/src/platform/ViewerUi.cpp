@@ -54,9 +54,9 @@ namespace ostra::viewer
 			ImFontConfig config;
 			config.FontDataOwnedByAtlas = false; // the bytes live in the program image
 			return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(data), static_cast<int>(size),
-				pixels, &config, kGlyphRanges);
+			                                                  pixels, &config, kGlyphRanges);
 		}
-	}
+	} // namespace
 
 	void ViewerUi::Init(GLFWwindow* window)
 	{
@@ -99,4 +99,4 @@ namespace ostra::viewer
 	{
 		ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 	}
-}
+} // namespace ostra::viewer

@@ -32,4 +32,4 @@ namespace ostra::viewer
 		ImFont* defaultFont = nullptr;
 		ImFont* smallFont = nullptr;
 	};
-}
+} // namespace ostra::viewer

@@ -107,15 +107,17 @@ namespace ostra::viewer
 		{
 			const unsigned char* data;
 			std::size_t size;
-		} pngs[] = {{kIcon16Data, kIcon16DataSize}, {kIcon32Data, kIcon32DataSize}, {kIcon48Data, kIcon48DataSize},
-			{kIcon256Data, kIcon256DataSize}};
+		} pngs[] = {{kIcon16Data, kIcon16DataSize},
+		            {kIcon32Data, kIcon32DataSize},
+		            {kIcon48Data, kIcon48DataSize},
+		            {kIcon256Data, kIcon256DataSize}};
 		std::vector<GLFWimage> images;
 		for (const auto& png : pngs)
 		{
 			GLFWimage image{};
 			int channels = 0;
-			image.pixels = stbi_load_from_memory(png.data, static_cast<int>(png.size), &image.width, &image.height,
-				&channels, 4);
+			image.pixels =
+			    stbi_load_from_memory(png.data, static_cast<int>(png.size), &image.width, &image.height, &channels, 4);
 			if (image.pixels)
 			{
 				images.push_back(image);
@@ -130,4 +132,4 @@ namespace ostra::viewer
 			stbi_image_free(image.pixels);
 		}
 	}
-}
+} // namespace ostra::viewer

@@ -38,4 +38,4 @@ namespace ostra::viewer
 		bool hadFocus = false;
 		float scrollAccumulator = 0.0f;
 	};
-}
+} // namespace ostra::viewer

@@ -5,7 +5,7 @@
 namespace ostra::viewer
 {
 	ScreenRect PlaceViewerWindow(const std::vector<ScreenRect>& workAreas, std::optional<int32_t> anchorX,
-		std::optional<int32_t> anchorY)
+	                             std::optional<int32_t> anchorY)
 	{
 		if (workAreas.empty())
 		{
@@ -18,7 +18,8 @@ namespace ostra::viewer
 			const int64_t ay = *anchorY;
 			for (const ScreenRect& area : workAreas)
 			{
-				if (ax >= area.x && ax < int64_t(area.x) + area.width && ay >= area.y && ay < int64_t(area.y) + area.height)
+				if (ax >= area.x && ax < int64_t(area.x) + area.width && ay >= area.y &&
+				    ay < int64_t(area.y) + area.height)
 				{
 					chosen = &area;
 					break;
@@ -30,4 +31,4 @@ namespace ostra::viewer
 		const int height = std::clamp(static_cast<int>(static_cast<float>(chosen->height) * 0.65f), 480, 1200);
 		return {chosen->x + (chosen->width - width) / 2, chosen->y + (chosen->height - height) / 2, width, height};
 	}
-}
+} // namespace ostra::viewer

@@ -17,5 +17,5 @@ namespace ostra::viewer
 
 	/** Chooses the monitor holding the anchor (else the first) and centres a window of 60% x 65% of it. */
 	ScreenRect PlaceViewerWindow(const std::vector<ScreenRect>& workAreas, std::optional<int32_t> anchorX,
-		std::optional<int32_t> anchorY);
-}
+	                             std::optional<int32_t> anchorY);
+} // namespace ostra::viewer

@@ -67,4 +67,4 @@ namespace ostra::viewer
 			throw;
 		}
 	}
-}
+} // namespace ostra::viewer

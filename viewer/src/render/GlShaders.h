@@ -12,4 +12,4 @@ namespace ostra::viewer
 
 	/** Compiles and links a vertex/fragment pair. */
 	GLuint BuildProgram(const char* vertexSource, const char* fragmentSource);
-}
+} // namespace ostra::viewer

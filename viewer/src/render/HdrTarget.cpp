@@ -14,7 +14,7 @@ namespace ostra::viewer
 			glGenTextures(1, &colorTexture);
 			glBindTexture(GL_TEXTURE_2D, colorTexture);
 			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-				GL_RGBA, GL_FLOAT, nullptr);
+			             GL_RGBA, GL_FLOAT, nullptr);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -22,7 +22,7 @@ namespace ostra::viewer
 			glGenRenderbuffers(1, &depthBuffer);
 			glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
 			glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width),
-				static_cast<GLsizei>(height));
+			                      static_cast<GLsizei>(height));
 			glGenFramebuffers(1, &framebuffer);
 			glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 			glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
@@ -55,4 +55,4 @@ namespace ostra::viewer
 		framebuffer = colorTexture = depthBuffer = 0;
 		width = height = 0;
 	}
-}
+} // namespace ostra::viewer

@@ -13,7 +13,8 @@ namespace ostra::viewer
 		HdrTarget(const HdrTarget&) = delete;
 		HdrTarget& operator=(const HdrTarget&) = delete;
 
-		/** (Re)creates the target at width x height when needed, binds it and sets the viewport. Throws when incomplete. */
+		/** (Re)creates the target at width x height when needed, binds it and sets the viewport. Throws when
+		 * incomplete. */
 		void SizeAndBind(unsigned width, unsigned height);
 
 		/** Deletes the GL objects. */
@@ -28,4 +29,4 @@ namespace ostra::viewer
 		unsigned width = 0;
 		unsigned height = 0;
 	};
-}
+} // namespace ostra::viewer

@@ -42,15 +42,21 @@ namespace ostra::viewer
 			return {p1 - plus, p1 - minus};
 		}
 
-		Float3 UnitOrZero(Float3 v, float length) { return length < 1e-8f ? Float3{} : v / length; }
+		Float3 UnitOrZero(Float3 v, float length)
+		{
+			return length < 1e-8f ? Float3{} : v / length;
+		}
 
 		void Emit(StrokeGeometry& out, Float3 p, float w, Float3 dir, float u, float v, float alpha)
 		{
 			out.vertices.push_back({p.x, p.y, p.z, w, dir.x, dir.y, dir.z, u, v, alpha});
 		}
 
-		Float3 PlacePanorama(Float3 p, float radius) { return NormalizeOrZero(SceneToPanorama(p)) * radius; }
-	}
+		Float3 PlacePanorama(Float3 p, float radius)
+		{
+			return NormalizeOrZero(SceneToPanorama(p)) * radius;
+		}
+	} // namespace
 
 	StrokeModeSettings StrokeSettingsFor(ViewerMode mode)
 	{
@@ -78,7 +84,8 @@ namespace ostra::viewer
 		const int last = chains.back();
 		// A closed stroke wraps through its first and last chain values, so both must name real points.
 		const bool closed = segment.closed && first >= 0 && first < pointCount && last >= 0 && last < pointCount;
-		const auto alphaAt = [&](int j) { return j < static_cast<int>(segment.alphas.size()) ? segment.alphas[j] : 1.0f; };
+		const auto alphaAt = [&](int j)
+		{ return j < static_cast<int>(segment.alphas.size()) ? segment.alphas[j] : 1.0f; };
 
 		for (size_t pair = 0; pair + 1 < chains.size(); pair += 2)
 		{
@@ -181,4 +188,4 @@ namespace ostra::viewer
 		}
 		return out;
 	}
-}
+} // namespace ostra::viewer

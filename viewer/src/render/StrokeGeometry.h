@@ -53,5 +53,5 @@ namespace ostra::viewer
 
 	/** Tessellates one segment (points already placed) with its normal, appending to the geometry. */
 	void TessellateSegment(const std::vector<Float3>& points, Float3 normal, const StrokeSegment& segment,
-		StrokeGeometry& out);
-}
+	                       StrokeGeometry& out);
+} // namespace ostra::viewer

@@ -67,7 +67,7 @@ void main()
 	o_color = vec4(pow(max(u_color, vec3(0.0)), vec3(u_gamma)), clamp(alpha, 0.0, 1.0));
 }
 )";
-	}
+	} // namespace
 
 	StrokeRenderer::StrokeRenderer(const AnnotationData& data, ViewerMode mode, float panoramaRadius)
 	{
@@ -83,11 +83,11 @@ void main()
 		glGenBuffers(1, &vertexBuffer);
 		glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
 		glBufferData(GL_ARRAY_BUFFER, geometry.vertices.size() * sizeof(StrokeVertex), geometry.vertices.data(),
-			GL_STATIC_DRAW);
+		             GL_STATIC_DRAW);
 		glGenBuffers(1, &indexBuffer);
 		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
 		glBufferData(GL_ELEMENT_ARRAY_BUFFER, geometry.indices.size() * sizeof(uint32_t), geometry.indices.data(),
-			GL_STATIC_DRAW);
+		             GL_STATIC_DRAW);
 		glEnableVertexAttribArray(0);
 		glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(StrokeVertex), nullptr);
 		glEnableVertexAttribArray(1);
@@ -106,7 +106,7 @@ void main()
 	}
 
 	void StrokeRenderer::Draw(const Mat4& view, const Mat4& projection,
-		std::optional<std::pair<double, double>> timeWindow) const
+	                          std::optional<std::pair<double, double>> timeWindow) const
 	{
 		if (records.empty())
 		{
@@ -123,7 +123,8 @@ void main()
 		glBindVertexArray(vertexArray);
 		for (const StrokeDrawRecord& r : records)
 		{
-			if (timeWindow && r.time && (*r.time < timeWindow->first || *r.time > timeWindow->first + timeWindow->second))
+			if (timeWindow && r.time &&
+			    (*r.time < timeWindow->first || *r.time > timeWindow->first + timeWindow->second))
 			{
 				continue;
 			}
@@ -134,10 +135,10 @@ void main()
 			glUniform1f(glGetUniformLocation(program, "u_stroke_fade"), r.strokeFade);
 			glUniform3f(glGetUniformLocation(program, "u_color"), r.color.x, r.color.y, r.color.z);
 			glDrawElements(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
-				reinterpret_cast<void*>(static_cast<uintptr_t>(r.firstIndex) * sizeof(uint32_t)));
+			               reinterpret_cast<void*>(static_cast<uintptr_t>(r.firstIndex) * sizeof(uint32_t)));
 		}
 		glBindVertexArray(0);
 		glDepthMask(GL_TRUE);
 		glDisable(GL_BLEND);
 	}
-}
+} // namespace ostra::viewer

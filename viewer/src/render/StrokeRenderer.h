@@ -21,7 +21,7 @@ namespace ostra::viewer
 
 		/** Draws every record whose time lies in the window (start, length), or all when there is none. */
 		void Draw(const Mat4& view, const Mat4& projection,
-			std::optional<std::pair<double, double>> timeWindow = std::nullopt) const;
+		          std::optional<std::pair<double, double>> timeWindow = std::nullopt) const;
 
 		size_t RecordCount() const { return records.size(); }
 
@@ -34,4 +34,4 @@ namespace ostra::viewer
 		float grainScale = 1000.0f;
 		float gamma = 1.0f;
 	};
-}
+} // namespace ostra::viewer

@@ -188,7 +188,7 @@ void main()
 		{
 			glUniform1f(glGetUniformLocation(program, name), value);
 		}
-	}
+	} // namespace
 
 	ToneMapper::ToneMapper()
 	{
@@ -241,4 +241,4 @@ void main()
 		glBindVertexArray(0);
 		glEnable(GL_DEPTH_TEST);
 	}
-}
+} // namespace ostra::viewer

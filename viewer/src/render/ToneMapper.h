@@ -24,4 +24,4 @@ namespace ostra::viewer
 		GLuint program = 0;
 		GLuint emptyVertexArray = 0;
 	};
-}
+} // namespace ostra::viewer
