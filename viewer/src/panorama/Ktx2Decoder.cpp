@@ -3,6 +3,7 @@
 #include <astcenc.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -31,7 +32,10 @@ namespace ostra::viewer
 			void operator()(astcenc_context* c) const { astcenc_context_free(c); }
 		};
 
-		std::vector<float> DecodeAstcHdr(const uint8_t* blocks, size_t length, uint32_t width, uint32_t height)
+		// Decodes one row of blocks at a time into a small RGBA buffer and keeps RGB: the full-size RGBA
+		// image would cost another large allocation per tile, and many of them at once stop the decoding
+		// tasks from scaling.
+		void DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::RgbImage& out)
 		{
 			astcenc_config config;
 			astcenc_error status =
@@ -48,16 +52,32 @@ namespace ostra::viewer
 			}
 			std::unique_ptr<astcenc_context, ContextDeleter> context(raw);
 
-			std::vector<float> rgba(static_cast<size_t>(width) * height * 4);
-			void* slices[1] = {rgba.data()};
-			astcenc_image image{width, height, 1, ASTCENC_TYPE_F32, slices};
+			const uint32_t blocksPerRow = (width + 3) / 4;
+			const size_t rowBytes = static_cast<size_t>(blocksPerRow) * 16;
+			std::vector<float> band(static_cast<size_t>(width) * 4 * 4);
 			const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-			status = astcenc_decompress_image(context.get(), blocks, length, &image, &identity, 0);
-			if (status != ASTCENC_SUCCESS)
+			out.pixels.resize(static_cast<size_t>(width) * height * 3);
+			for (uint32_t y0 = 0; y0 < height; y0 += 4)
 			{
-				throw std::runtime_error(std::string("ASTC decode: ") + astcenc_get_error_string(status));
+				const uint32_t rows = std::min(4u, height - y0);
+				void* slices[1] = {band.data()};
+				astcenc_image image{width, rows, 1, ASTCENC_TYPE_F32, slices};
+				status = astcenc_decompress_image(context.get(), blocks + (y0 / 4) * rowBytes, rowBytes, &image,
+				                                  &identity, 0);
+				if (status != ASTCENC_SUCCESS)
+				{
+					throw std::runtime_error(std::string("ASTC decode: ") + astcenc_get_error_string(status));
+				}
+				astcenc_decompress_reset(context.get());
+				float* dst = &out.pixels[static_cast<size_t>(y0) * width * 3];
+				const size_t count = static_cast<size_t>(rows) * width;
+				for (size_t i = 0; i < count; ++i)
+				{
+					dst[i * 3 + 0] = band[i * 4 + 0];
+					dst[i * 3 + 1] = band[i * 4 + 1];
+					dst[i * 3 + 2] = band[i * 4 + 2];
+				}
 			}
-			return rgba;
 		}
 	} // namespace
 
@@ -129,18 +149,10 @@ namespace ostra::viewer
 			level = decompressed.data();
 		}
 
-		const std::vector<float> rgba = DecodeAstcHdr(level, static_cast<size_t>(expected), width, height);
 		capture::RgbImage image;
 		image.width = static_cast<int>(width);
 		image.height = static_cast<int>(height);
-		const size_t count = static_cast<size_t>(width) * height;
-		image.pixels.resize(count * 3);
-		for (size_t i = 0; i < count; ++i)
-		{
-			image.pixels[i * 3 + 0] = rgba[i * 4 + 0];
-			image.pixels[i * 3 + 1] = rgba[i * 4 + 1];
-			image.pixels[i * 3 + 2] = rgba[i * 4 + 2];
-		}
+		DecodeAstcHdr(level, width, height, image);
 		return image;
 	}
 } // namespace ostra::viewer
