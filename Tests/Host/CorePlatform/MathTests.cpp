@@ -1,3 +1,5 @@
+#include "Containers/Map.h"
+#include "Containers/Set.h"
 #include "Math/Box.h"
 #include "Math/IntPoint.h"
 #include "Math/IntVector.h"
@@ -187,9 +189,18 @@ TEST(FBoxTest, GrowsCentresAndExpands)
 	ExpectVectorNear(Bounds.Origin, FVector(6, 10, 15));
 }
 
-TEST(FIntVectorTest, HashesAndComparesByValue)
+TEST(FIntVectorTest, WorksAsMapAndSetKey)
 {
-	EXPECT_EQ(GetTypeHash(FIntVector(1, 2, 3)), GetTypeHash(FIntVector(1, 2, 3)));
-	EXPECT_NE(GetTypeHash(FIntVector(1, 2, 3)), GetTypeHash(FIntVector(3, 2, 1)));
+	TMap<FIntVector, int32> Cells;
+	Cells.Add(FIntVector(1, 2, 3), 7);
+	Cells.Add(FIntVector(3, 2, 1), 8);
+	Cells.Add(FIntVector(1, 2, 3), 9);
+	EXPECT_EQ(Cells.Num(), 2);
+	ASSERT_NE(Cells.Find(FIntVector(1, 2, 3)), nullptr);
+	EXPECT_EQ(*Cells.Find(FIntVector(1, 2, 3)), 9);
+	TSet<FIntPoint> Points;
+	Points.Add(FIntPoint(2, 3));
+	Points.Add(FIntPoint(2, 3));
+	EXPECT_EQ(Points.Num(), 1);
 	EXPECT_EQ(FIntPoint(2, 3) * 2, FIntPoint(4, 6));
 }

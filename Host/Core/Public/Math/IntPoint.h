@@ -45,10 +45,13 @@ namespace UE::Math
 	template <typename T> const TIntPoint<T> TIntPoint<T>::NoneValue(-1, -1);
 } // namespace UE::Math
 
-/** Hash of an integer point for map keys. */
-template <typename T> inline uint32 GetTypeHash(const UE::Math::TIntPoint<T>& P)
+namespace UE::Math
 {
-	uint64 H = (uint64)(uint32)P.X * 0x9E3779B97F4A7C15ull;
-	H ^= (uint64)(uint32)P.Y + 0x7F4A7C159E3779B9ull + (H << 6) + (H >> 2);
-	return (uint32)(H ^ (H >> 32));
-}
+	/** Hash for map and set keys (found by argument-dependent lookup). */
+	template <typename T> inline uint32 GetTypeHash(const TIntPoint<T>& P)
+	{
+		uint64 H = (uint64)(uint32)P.X * 0x9E3779B97F4A7C15ull;
+		H ^= (uint64)(uint32)P.Y + 0x7F4A7C159E3779B9ull + (H << 6) + (H >> 2);
+		return (uint32)(H ^ (H >> 32));
+	}
+} // namespace UE::Math

@@ -39,14 +39,17 @@ namespace UE::Math
 	template <typename T> const TIntVector3<T> TIntVector3<T>::NoneValue(-1, -1, -1);
 } // namespace UE::Math
 
-/** Hash of an integer vector for map keys. */
-template <typename T> inline uint32 GetTypeHash(const UE::Math::TIntVector3<T>& V)
+namespace UE::Math
 {
-	uint64 H = 1469598103934665603ull;
-	for (const T C : {V.X, V.Y, V.Z})
+	/** Hash for map and set keys (found by argument-dependent lookup). */
+	template <typename T> inline uint32 GetTypeHash(const TIntVector3<T>& V)
 	{
-		H = (H ^ (uint64)(uint32)C) * 1099511628211ull;
-		H ^= H >> 29;
+		uint64 H = 1469598103934665603ull;
+		for (const T C : {V.X, V.Y, V.Z})
+		{
+			H = (H ^ (uint64)(uint32)C) * 1099511628211ull;
+			H ^= H >> 29;
+		}
+		return (uint32)(H ^ (H >> 32));
 	}
-	return (uint32)(H ^ (H >> 32));
-}
+} // namespace UE::Math

@@ -208,14 +208,17 @@ namespace UE::Math
 	}
 } // namespace UE::Math
 
-/** Hash of a vector for map keys. */
-template <typename T> inline uint32 GetTypeHash(const UE::Math::TVector<T>& V)
+namespace UE::Math
 {
-	uint64 H = 1469598103934665603ull;
-	const unsigned char* Bytes = reinterpret_cast<const unsigned char*>(&V);
-	for (size_t i = 0; i < sizeof(V); ++i)
+	/** Hash for map and set keys (found by argument-dependent lookup). */
+	template <typename T> inline uint32 GetTypeHash(const TVector<T>& V)
 	{
-		H = (H ^ Bytes[i]) * 1099511628211ull;
+		uint64 H = 1469598103934665603ull;
+		const unsigned char* Bytes = reinterpret_cast<const unsigned char*>(&V);
+		for (size_t i = 0; i < sizeof(V); ++i)
+		{
+			H = (H ^ Bytes[i]) * 1099511628211ull;
+		}
+		return (uint32)(H ^ (H >> 32));
 	}
-	return (uint32)(H ^ (H >> 32));
-}
+} // namespace UE::Math
