@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -44,6 +46,27 @@ namespace ostra::viewer
 			image->image.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
 			stbi_image_free(pixels);
 			return true;
+		}
+
+		bool NoFileExists(const std::string&, void*)
+		{
+			return false;
+		}
+		std::string KeepPath(const std::string& path, void*)
+		{
+			return path;
+		}
+		bool NoFileRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*)
+		{
+			if (err)
+			{
+				*err += "External file not allowed in a GLB: " + path + "\n";
+			}
+			return false;
+		}
+		bool NoFileWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*)
+		{
+			return false;
 		}
 
 		Mat4 LocalMatrix(const tinygltf::Node& node)
@@ -362,12 +385,20 @@ namespace ostra::viewer
 
 	GlbModel LoadGlb(const std::string& path)
 	{
+		std::ifstream in(path, std::ios::binary);
+		const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+		if (!in.is_open() || bytes.empty() || bytes.size() > std::numeric_limits<unsigned int>::max())
+		{
+			throw std::runtime_error("Could not read/parse GLB: " + path);
+		}
 		tinygltf::TinyGLTF loader;
 		loader.SetImageLoader(&DecodeImage, nullptr);
+		// The model must be self-contained: buffer or image URIs may not make the viewer read other files.
+		loader.SetFsCallbacks({&NoFileExists, &KeepPath, &NoFileRead, &NoFileWrite, nullptr});
 		tinygltf::Model model;
 		std::string err;
 		std::string warn;
-		if (!loader.LoadBinaryFromFile(&model, &err, &warn, path))
+		if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size())))
 		{
 			throw std::runtime_error("Could not read/parse GLB: " + (err.empty() ? path : err));
 		}
