@@ -21,8 +21,9 @@ namespace
 
 	std::vector<std::string> CreateArgs(const std::string& In, const std::string& Out)
 	{
-		return {"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18", "--encode",
-			"uastc-hdr-4x4", In, Out};
+		return {"create", "--format", "R16G16B16_SFLOAT", "--assign-tf",   "linear",
+		        "--zstd", "18",       "--encode",         "uastc-hdr-4x4", In,
+		        Out};
 	}
 
 	// Smooth content from dark to values well above 1, as a panorama's sky holds.
@@ -47,7 +48,7 @@ namespace
 			ASSERT_TRUE(ostratest::WriteExr(Input, 18, 10, HdrColour)); // not a multiple of the block size
 		}
 	};
-}
+} // namespace
 
 TEST_F(KtxTool, WritesAZstdAstcHdrKtx2ThatDecodesToTheInput)
 {
@@ -60,9 +61,9 @@ TEST_F(KtxTool, WritesAZstdAstcHdrKtx2ThatDecodesToTheInput)
 	EXPECT_EQ(Read<uint32_t>(File, 12), 1000066000u); // ASTC 4x4 SFLOAT
 	EXPECT_EQ(Read<uint32_t>(File, 20), 18u);
 	EXPECT_EQ(Read<uint32_t>(File, 24), 10u);
-	EXPECT_EQ(Read<uint32_t>(File, 36), 1u);          // faceCount
-	EXPECT_EQ(Read<uint32_t>(File, 40), 1u);          // levelCount
-	EXPECT_EQ(Read<uint32_t>(File, 44), 2u);          // Zstandard
+	EXPECT_EQ(Read<uint32_t>(File, 36), 1u); // faceCount
+	EXPECT_EQ(Read<uint32_t>(File, 40), 1u); // levelCount
+	EXPECT_EQ(Read<uint32_t>(File, 44), 2u); // Zstandard
 
 	// Data format descriptor: ASTC model, BT.709, linear transfer, 4 x 4 blocks of 16 bytes.
 	const uint32_t DfdOffset = Read<uint32_t>(File, 48);
@@ -87,7 +88,7 @@ TEST_F(KtxTool, WritesAZstdAstcHdrKtx2ThatDecodesToTheInput)
 
 	astcenc_config Config;
 	ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_HDR, 4, 4, 1, ASTCENC_PRE_FAST, ASTCENC_FLG_DECOMPRESS_ONLY, &Config),
-		ASTCENC_SUCCESS);
+	          ASTCENC_SUCCESS);
 	astcenc_context* Context = nullptr;
 	ASSERT_EQ(astcenc_context_alloc(&Config, 1, &Context), ASTCENC_SUCCESS);
 	std::vector<float> Decoded(18 * 10 * 4);
@@ -121,7 +122,8 @@ TEST_F(KtxTool, WritesAZstdAstcHdrKtx2ThatDecodesToTheInput)
 
 TEST_F(KtxTool, RefusesAnyOtherCommandLineWithoutWritingOutput)
 {
-	const auto With = [&](size_t Index, const std::string& Value) {
+	const auto With = [&](size_t Index, const std::string& Value)
+	{
 		std::vector<std::string> Args = CreateArgs(Input, Output);
 		Args[Index] = Value;
 		return Args;
@@ -133,19 +135,19 @@ TEST_F(KtxTool, RefusesAnyOtherCommandLineWithoutWritingOutput)
 	std::vector<std::string> Twice = CreateArgs(Input, Output);
 	Twice.insert(Twice.begin() + 1, {"--zstd", "18"});
 	const std::vector<std::vector<std::string>> Cases = {
-		{},
-		With(0, "extract"),
-		With(2, "R8G8B8_UNORM"),
-		With(4, "srgb"),
-		With(6, "0"),
-		With(6, "23"),
-		With(6, "x"),
-		With(8, "basis-lz"),
-		With(1, "--quality"),
-		Missing,
-		Extra,
-		Twice,
-		{"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18", "--encode"},
+	    {},
+	    With(0, "extract"),
+	    With(2, "R8G8B8_UNORM"),
+	    With(4, "srgb"),
+	    With(6, "0"),
+	    With(6, "23"),
+	    With(6, "x"),
+	    With(8, "basis-lz"),
+	    With(1, "--quality"),
+	    Missing,
+	    Extra,
+	    Twice,
+	    {"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18", "--encode"},
 	};
 	for (const std::vector<std::string>& Args : Cases)
 	{
@@ -166,9 +168,9 @@ TEST_F(KtxTool, UnreadableInputOrOutputFailsAndLeavesNothingBehind)
 		std::string Out;
 	};
 	const Case Cases[] = {
-		{Dir / "missing.exr", Output},
-		{Dir / "broken.exr", Output},
-		{Input, Dir / "no-such-folder/tile.ktx2"},
+	    {Dir / "missing.exr", Output},
+	    {Dir / "broken.exr", Output},
+	    {Input, Dir / "no-such-folder/tile.ktx2"},
 	};
 	for (const Case& C : Cases)
 	{

@@ -44,7 +44,7 @@ namespace
 		PutU32(Glb, static_cast<uint32_t>(12 + Body.size()));
 		return Glb + Body;
 	}
-}
+} // namespace
 
 TEST(OstraLibGlb, EqualContentNormalisesToTheSameBytesAndHash)
 {
@@ -57,9 +57,9 @@ TEST(OstraLibGlb, EqualContentNormalisesToTheSameBytesAndHash)
 	char HashA[65];
 	char HashB[65];
 	ASSERT_EQ(ostra_gltf_normalize_file((Dir / "a.glb").c_str(), (Dir / "a_n.glb").c_str(), HashA, 65), 0)
-		<< ostra_last_error_message();
+	    << ostra_last_error_message();
 	ASSERT_EQ(ostra_gltf_normalize_file((Dir / "b.glb").c_str(), (Dir / "b_n.glb").c_str(), HashB, 65), 0)
-		<< ostra_last_error_message();
+	    << ostra_last_error_message();
 	const std::string Normalised = ostratest::ReadText(Dir / "a_n.glb");
 	EXPECT_STREQ(HashA, HashB);
 	EXPECT_EQ(HashA, ostratest::Sha256Hex(Normalised));
@@ -84,18 +84,18 @@ TEST(OstraLibGlb, BrokenFilesAreRefusedWithoutOutput)
 		std::string Bytes;
 	};
 	const Case Cases[] = {
-		{"not a GLB", "hello world, not a model"},
-		{"truncated", Good.substr(0, Good.size() - 2)},
-		{"JSON not an object", MakeGlb("[1, 2]", "", false)},
-		{"binary chunk shorter than its buffer", MakeGlb(R"({"buffers": [{"byteLength": 64}]})", "abcd", false)},
+	    {"not a GLB", "hello world, not a model"},
+	    {"truncated", Good.substr(0, Good.size() - 2)},
+	    {"JSON not an object", MakeGlb("[1, 2]", "", false)},
+	    {"binary chunk shorter than its buffer", MakeGlb(R"({"buffers": [{"byteLength": 64}]})", "abcd", false)},
 	};
 	for (const Case& C : Cases)
 	{
 		ostratest::WriteText(Dir / "in.glb", C.Bytes);
 		char Hash[65] = {};
 		EXPECT_EQ(ostra_gltf_normalize_file((Dir / "in.glb").c_str(), (Dir / "out.glb").c_str(), Hash, 65),
-			OSTRA_E_FORMAT)
-			<< C.Label;
+		          OSTRA_E_FORMAT)
+		    << C.Label;
 		EXPECT_FALSE(std::filesystem::exists(Dir / "out.glb")) << C.Label;
 	}
 }

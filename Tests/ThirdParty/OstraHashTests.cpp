@@ -17,7 +17,7 @@ namespace
 		const uint32_t Exponent = (Hash >> 23) & 0xFF;
 		return (Exponent == 0 || Exponent == 0xFF) ? Hash ^ 0x800000u : Hash;
 	}
-}
+} // namespace
 
 TEST(OstraLibHash, ContentHashIsSha256OfTheBytes)
 {
@@ -28,8 +28,8 @@ TEST(OstraLibHash, ContentHashIsSha256OfTheBytes)
 		const char* Expected;
 	};
 	const Case Cases[] = {
-		{"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-		{"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+	    {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+	    {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
 	};
 	for (const Case& C : Cases)
 	{
@@ -68,11 +68,13 @@ TEST(OstraLibHash, NameHashesAndCryptomatteIds)
 		uint32_t Hash;
 	};
 	const Case Cases[] = {
-		{"Cube", 0xA8FCE865},
-		{"Cube.001", 0xB812B2D7},
-		{"SM_Chair_01", 0xE92B0986},
-		{"Wall Section (Large)", 0x33813E39},
-		{"Stuhl_Gr\xC3\xB6\xC3\x9F" "e", 0x65ED070D},
+	    {"Cube", 0xA8FCE865},
+	    {"Cube.001", 0xB812B2D7},
+	    {"SM_Chair_01", 0xE92B0986},
+	    {"Wall Section (Large)", 0x33813E39},
+	    {"Stuhl_Gr\xC3\xB6\xC3\x9F"
+	     "e",
+	     0x65ED070D},
 	};
 	for (const Case& C : Cases)
 	{
@@ -112,16 +114,18 @@ TEST(OstraLibHash, CryptomatteIdsAreStableAcrossThreads)
 	std::atomic<int> Mismatches{0};
 	for (int t = 0; t < 8; ++t)
 	{
-		Threads.emplace_back([&] {
-			for (int i = 0; i < 2000; ++i)
-			{
-				uint32_t Node = 0;
-				if (ostra_cryptomatte_node("SM_Chair_01", &Node) != 0 || Node != Expected)
-				{
-					++Mismatches;
-				}
-			}
-		});
+		Threads.emplace_back(
+		    [&]
+		    {
+			    for (int i = 0; i < 2000; ++i)
+			    {
+				    uint32_t Node = 0;
+				    if (ostra_cryptomatte_node("SM_Chair_01", &Node) != 0 || Node != Expected)
+				    {
+					    ++Mismatches;
+				    }
+			    }
+		    });
 	}
 	for (std::thread& T : Threads)
 	{
@@ -135,11 +139,13 @@ TEST(OstraLibHash, FailureTextIsKeptPerThread)
 	ostratest::ScratchDir Dir;
 	char Hash[65];
 	ASSERT_EQ(ostra_content_hash_file((Dir / "gone.bin").c_str(), Hash, sizeof(Hash)), OSTRA_E_IO);
-	std::thread Other([] {
-		uint32_t Node = 0;
-		EXPECT_EQ(ostra_cryptomatte_node("Cube", &Node), 0);
-		EXPECT_EQ(ostra_last_error_message(), nullptr);
-	});
+	std::thread Other(
+	    []
+	    {
+		    uint32_t Node = 0;
+		    EXPECT_EQ(ostra_cryptomatte_node("Cube", &Node), 0);
+		    EXPECT_EQ(ostra_last_error_message(), nullptr);
+	    });
 	Other.join();
 	ASSERT_NE(ostra_last_error_message(), nullptr);
 	EXPECT_NE(std::strstr(ostra_last_error_message(), "gone.bin"), nullptr);

@@ -60,7 +60,7 @@ namespace
 			return Rc;
 		}
 	};
-}
+} // namespace
 
 TEST_F(OstraLibTiling, WritesTheGridAndImagesUnderTheInputsHash)
 {
@@ -70,8 +70,8 @@ TEST_F(OstraLibTiling, WritesTheGridAndImagesUnderTheInputsHash)
 		const char* Ext;
 		const char* Tool;
 	};
-	const Case Cases[] = {{OSTRA_TILE_JPEG, "jpg", nullptr}, {OSTRA_TILE_EXR, "exr", nullptr},
-		{OSTRA_TILE_KTX2, "ktx2", OSTRA_KTX_TOOL}};
+	const Case Cases[] = {
+	    {OSTRA_TILE_JPEG, "jpg", nullptr}, {OSTRA_TILE_EXR, "exr", nullptr}, {OSTRA_TILE_KTX2, "ktx2", OSTRA_KTX_TOOL}};
 	const std::string InputHash = ostratest::Sha256Hex(ostratest::ReadText(Input));
 	for (const Case& C : Cases)
 	{
@@ -101,7 +101,7 @@ TEST_F(OstraLibTiling, RowZeroIsTheBottomBandAndFloatTilesHoldACEScg)
 		int W = 0;
 		int H = 0;
 		const std::string Name =
-			Out + "/8/" + Hash + "_" + std::to_string(C.Column) + "_" + std::to_string(C.Row) + ".exr";
+		    Out + "/8/" + Hash + "_" + std::to_string(C.Column) + "_" + std::to_string(C.Row) + ".exr";
 		ASSERT_TRUE(ostratest::ReadExr(Name, Rgba, W, H)) << Name;
 		ASSERT_EQ(W, 8);
 		ASSERT_EQ(H, 8);
@@ -127,19 +127,19 @@ TEST_F(OstraLibTiling, RefusesWhatItCannotTile)
 		int Code;
 	};
 	const Case Cases[] = {
-		{Dir / "square.exr", 2, OSTRA_TILE_JPEG, nullptr, OSTRA_E_FORMAT},
-		{Dir / "notexr.exr", 2, OSTRA_TILE_JPEG, nullptr, OSTRA_E_FORMAT},
-		{Dir / "missing.exr", 2, OSTRA_TILE_JPEG, nullptr, OSTRA_E_IO},
-		{Input, 1, OSTRA_TILE_JPEG, nullptr, OSTRA_E_ARGUMENT},
-		{Input, 2, 3, nullptr, OSTRA_E_ARGUMENT},
-		{Input, 2, OSTRA_TILE_KTX2, nullptr, OSTRA_E_ARGUMENT},
+	    {Dir / "square.exr", 2, OSTRA_TILE_JPEG, nullptr, OSTRA_E_FORMAT},
+	    {Dir / "notexr.exr", 2, OSTRA_TILE_JPEG, nullptr, OSTRA_E_FORMAT},
+	    {Dir / "missing.exr", 2, OSTRA_TILE_JPEG, nullptr, OSTRA_E_IO},
+	    {Input, 1, OSTRA_TILE_JPEG, nullptr, OSTRA_E_ARGUMENT},
+	    {Input, 2, 3, nullptr, OSTRA_E_ARGUMENT},
+	    {Input, 2, OSTRA_TILE_KTX2, nullptr, OSTRA_E_ARGUMENT},
 	};
 	for (const Case& C : Cases)
 	{
 		char Hash[65] = {};
 		EXPECT_EQ(ostra_capture_tile_and_encode(C.InputPath.c_str(), C.Source, Out.c_str(), C.Format, C.Tool, Hash, 65),
-			C.Code)
-			<< C.InputPath << " " << C.Source << " " << C.Format;
+		          C.Code)
+		    << C.InputPath << " " << C.Source << " " << C.Format;
 		EXPECT_STREQ(Hash, "");
 		ASSERT_NE(ostra_last_error_message(), nullptr);
 		EXPECT_FALSE(fs::exists(Out) && !ostratest::ListFiles(Out).empty());

@@ -46,10 +46,10 @@ TEST(OstraLibUpload, FormBodyCarriesTheGrantFieldsThenTheFile)
 		"policy": "abc", "x-max": 100}, "expires_at": "2026-11-11T13:00:00Z"})";
 	const std::string Body = Dir / "0_1.body";
 	char ContentType[128];
-	ASSERT_EQ(ostra_upload_form_build_file(Grant.c_str(), "grid_0/a\"b.ktx2", Source.c_str(), Body.c_str(),
-				  ContentType, sizeof(ContentType)),
-		0)
-		<< ostra_last_error_message();
+	ASSERT_EQ(ostra_upload_form_build_file(Grant.c_str(), "grid_0/a\"b.ktx2", Source.c_str(), Body.c_str(), ContentType,
+	                                       sizeof(ContentType)),
+	          0)
+	    << ostra_last_error_message();
 
 	const std::string Prefix = "multipart/form-data; boundary=";
 	const std::string Type = ContentType;
@@ -57,11 +57,18 @@ TEST(OstraLibUpload, FormBodyCarriesTheGrantFieldsThenTheFile)
 	const std::string Boundary = Type.substr(Prefix.size());
 	const std::string Text = ostratest::ReadText(Body);
 	const std::string Expected = "--" + Boundary +
-		"\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\no/p/a/v/grid_0/a\"b.ktx2\r\n"
-		"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"policy\"\r\n\r\nabc\r\n"
-		"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"x-max\"\r\n\r\n100\r\n"
-		"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"grid_0/a%22b.ktx2\"\r\n"
-		"Content-Type: application/octet-stream\r\n\r\n" + Content + "\r\n--" + Boundary + "--\r\n";
+	                             "\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\no/p/a/v/grid_0/a\"b.ktx2\r\n"
+	                             "--" +
+	                             Boundary +
+	                             "\r\nContent-Disposition: form-data; name=\"policy\"\r\n\r\nabc\r\n"
+	                             "--" +
+	                             Boundary +
+	                             "\r\nContent-Disposition: form-data; name=\"x-max\"\r\n\r\n100\r\n"
+	                             "--" +
+	                             Boundary +
+	                             "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"grid_0/a%22b.ktx2\"\r\n"
+	                             "Content-Type: application/octet-stream\r\n\r\n" +
+	                             Content + "\r\n--" + Boundary + "--\r\n";
 	EXPECT_EQ(Text, Expected);
 }
 
@@ -76,18 +83,18 @@ TEST(OstraLibUpload, FormFailuresLeaveNoBodyFile)
 		int Code;
 	};
 	const Case Cases[] = {
-		{"not json", Dir / "src", OSTRA_E_FORMAT},
-		{R"({"fields": [1]})", Dir / "src", OSTRA_E_FORMAT},
-		{R"({"fields": {"nested": {"a": 1}}})", Dir / "src", OSTRA_E_FORMAT},
-		{R"({"fields": {}})", Dir / "missing", OSTRA_E_IO},
+	    {"not json", Dir / "src", OSTRA_E_FORMAT},
+	    {R"({"fields": [1]})", Dir / "src", OSTRA_E_FORMAT},
+	    {R"({"fields": {"nested": {"a": 1}}})", Dir / "src", OSTRA_E_FORMAT},
+	    {R"({"fields": {}})", Dir / "missing", OSTRA_E_IO},
 	};
 	for (const Case& C : Cases)
 	{
 		char ContentType[128] = {};
-		EXPECT_EQ(ostra_upload_form_build_file(C.Grant, "a.jpg", C.Source.c_str(), (Dir / "body").c_str(),
-					  ContentType, sizeof(ContentType)),
-			C.Code)
-			<< C.Grant;
+		EXPECT_EQ(ostra_upload_form_build_file(C.Grant, "a.jpg", C.Source.c_str(), (Dir / "body").c_str(), ContentType,
+		                                       sizeof(ContentType)),
+		          C.Code)
+		    << C.Grant;
 		EXPECT_STREQ(ContentType, "");
 		EXPECT_EQ(ostratest::ListFiles(Dir.Path()), std::vector<std::string>{"src"});
 	}
@@ -106,11 +113,11 @@ TEST(OstraLibUpload, VersionFilesDocumentPerKind)
 		json Expected;
 	};
 	const Case Cases[] = {
-		{0, "h.jpg", "h.jpg", "h", json::parse(R"({"kind":"image","file":"h.jpg","thumbnail":"h.jpg","hash":"h"})")},
-		{1, "h.mp4", "t.jpg", "h", json::parse(R"({"kind":"video","file":"h.mp4","thumbnail":"t.jpg","hash":"h"})")},
-		{2, "h.glb", nullptr, "h", json::parse(R"({"kind":"model","file":"h.glb","thumbnail":null,"hash":"h"})")},
-		{3, "h_environment.json", "p.jpg", nullptr,
-			json::parse(R"({"kind":"environment","manifest":"h_environment.json","thumbnail":"p.jpg","hash":null})")},
+	    {0, "h.jpg", "h.jpg", "h", json::parse(R"({"kind":"image","file":"h.jpg","thumbnail":"h.jpg","hash":"h"})")},
+	    {1, "h.mp4", "t.jpg", "h", json::parse(R"({"kind":"video","file":"h.mp4","thumbnail":"t.jpg","hash":"h"})")},
+	    {2, "h.glb", nullptr, "h", json::parse(R"({"kind":"model","file":"h.glb","thumbnail":null,"hash":"h"})")},
+	    {3, "h_environment.json", "p.jpg", nullptr,
+	     json::parse(R"({"kind":"environment","manifest":"h_environment.json","thumbnail":"p.jpg","hash":null})")},
 	};
 	for (const Case& C : Cases)
 	{
@@ -130,26 +137,27 @@ TEST(OstraLibUpload, EmbedsNameTheGraphNodesOfTheTags)
 {
 	ostratest::ScratchDir Dir;
 	// The scene graph as the plug-in writes it: pretty-printed with CR LF and tabs.
-	const std::string Graph = "{\r\n\t\"graph\": [\r\n\t\t{\r\n\t\t\t\"name\": \"Cube\",\r\n\t\t\t\"hash\": 2835146853,"
-							  "\r\n\t\t\t\"type\": \"mesh\",\r\n\t\t\t\"children\": []\r\n\t\t},\r\n\t\t{\"name\": "
-							  "\"Trees\", \"hash\": 7, \"type\": \"mesh\", \"children\": [{\"name\": \"Trees.SM_Oak[0]\", "
-							  "\"hash\": 9, \"type\": \"mesh\", \"children\": []}]}\r\n\t]\r\n}";
+	const std::string Graph =
+	    "{\r\n\t\"graph\": [\r\n\t\t{\r\n\t\t\t\"name\": \"Cube\",\r\n\t\t\t\"hash\": 2835146853,"
+	    "\r\n\t\t\t\"type\": \"mesh\",\r\n\t\t\t\"children\": []\r\n\t\t},\r\n\t\t{\"name\": "
+	    "\"Trees\", \"hash\": 7, \"type\": \"mesh\", \"children\": [{\"name\": \"Trees.SM_Oak[0]\", "
+	    "\"hash\": 9, \"type\": \"mesh\", \"children\": []}]}\r\n\t]\r\n}";
 	ostratest::WriteText(Dir / "h_scene_graph.json", Graph);
 	ostratest::WriteText(Dir / "tags_1.json",
-		R"([{"version_id": "v-cube", "node": 2835146853}, {"version_id": "v-oak", "node": 9},
+	                     R"([{"version_id": "v-cube", "node": 2835146853}, {"version_id": "v-oak", "node": 9},
 			{"version_id": "v-gone", "node": 12345}])");
 	const std::string Out = Dir / "embeds_1.json";
 	ASSERT_EQ(ostra_embeds_build_file((Dir / "h_scene_graph.json").c_str(), (Dir / "tags_1.json").c_str(), Out.c_str()),
-		0)
-		<< ostra_last_error_message();
+	          0)
+	    << ostra_last_error_message();
 	EXPECT_EQ(json::parse(ostratest::ReadText(Out)), json::parse(R"({"embeds": [
 		{"node": 2835146853, "name": "Cube", "version_id": "v-cube"},
 		{"node": 9, "name": "Trees.SM_Oak[0]", "version_id": "v-oak"}]})"));
 
 	ostratest::WriteText(Dir / "bad_tags.json", R"([{"node": 9}])");
 	EXPECT_EQ(
-		ostra_embeds_build_file((Dir / "h_scene_graph.json").c_str(), (Dir / "bad_tags.json").c_str(), Out.c_str()),
-		OSTRA_E_FORMAT);
+	    ostra_embeds_build_file((Dir / "h_scene_graph.json").c_str(), (Dir / "bad_tags.json").c_str(), Out.c_str()),
+	    OSTRA_E_FORMAT);
 	EXPECT_EQ(ostra_embeds_build_file((Dir / "tags_1.json").c_str(), (Dir / "tags_1.json").c_str(), Out.c_str()),
-		OSTRA_E_FORMAT);
+	          OSTRA_E_FORMAT);
 }

@@ -152,4 +152,4 @@ namespace ostratest
 		}
 		return Out;
 	}
-}
+} // namespace ostratest

@@ -24,8 +24,7 @@ namespace ostratest
 	};
 
 	/** Writes a half-float RGBA EXR whose pixel (x, y) (y from the top) is Colour(x, y). */
-	bool WriteExr(const std::string& Path, int Width, int Height,
-		const std::function<void(int, int, float*)>& Colour);
+	bool WriteExr(const std::string& Path, int Width, int Height, const std::function<void(int, int, float*)>& Colour);
 
 	/** Reads an EXR as RGBA float. */
 	bool ReadExr(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height);
@@ -39,4 +38,4 @@ namespace ostratest
 	std::string ReadText(const std::string& Path);
 	void WriteText(const std::string& Path, const std::string& Text);
 	std::string Sha256Hex(const std::string& Bytes);
-}
+} // namespace ostratest

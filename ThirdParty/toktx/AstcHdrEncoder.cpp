@@ -6,7 +6,7 @@
 #include <thread>
 
 bool EncodeAstcHdr4x4(const std::vector<float>& Rgba, int Width, int Height, std::vector<uint8_t>& Out,
-	std::string& Error)
+                      std::string& Error)
 {
 	astcenc_config Config;
 	astcenc_error Rc = astcenc_config_init(ASTCENC_PRF_HDR_RGB_LDR_A, 4, 4, 1, ASTCENC_PRE_MEDIUM, 0, &Config);
@@ -39,9 +39,8 @@ bool EncodeAstcHdr4x4(const std::vector<float>& Rgba, int Width, int Height, std
 	std::vector<std::thread> Workers;
 	for (unsigned t = 0; t < Threads; ++t)
 	{
-		Workers.emplace_back([&, t] {
-			Results[t] = astcenc_compress_image(Context, &Image, &Swizzle, Out.data(), Out.size(), t);
-		});
+		Workers.emplace_back(
+		    [&, t] { Results[t] = astcenc_compress_image(Context, &Image, &Swizzle, Out.data(), Out.size(), t); });
 	}
 	for (std::thread& W : Workers)
 	{

@@ -40,18 +40,18 @@ namespace
 	std::string DataFormatDescriptor()
 	{
 		std::string Block;
-		PutU32(Block, 0);                         // vendor Khronos, descriptor type basic
-		PutU32(Block, 2u | (40u << 16));          // version 2, block of 24 + one 16-byte sample
+		PutU32(Block, 0);                // vendor Khronos, descriptor type basic
+		PutU32(Block, 2u | (40u << 16)); // version 2, block of 24 + one 16-byte sample
 		PutU32(Block, DfModelAstc | (DfPrimariesBt709 << 8) | (DfTransferLinear << 16)); // straight alpha
-		PutU32(Block, 3u | (3u << 8));            // texel block 4 x 4 x 1 x 1 (sizes minus one)
-		PutU32(Block, 16);                        // 16 bytes per block in plane 0
+		PutU32(Block, 3u | (3u << 8)); // texel block 4 x 4 x 1 x 1 (sizes minus one)
+		PutU32(Block, 16);             // 16 bytes per block in plane 0
 		PutU32(Block, 0);
 		// One sample covering the whole 128-bit block, ASTC data channel, signed float.
 		const uint32_t ChannelType = (DfSampleFloat | DfSampleSigned) << 24;
 		PutU32(Block, 0u | (127u << 16) | ChannelType);
-		PutU32(Block, 0);                         // sample position
-		PutU32(Block, 0xBF800000u);               // lower: -1.0f
-		PutU32(Block, 0x3F800000u);               // upper: 1.0f
+		PutU32(Block, 0);           // sample position
+		PutU32(Block, 0xBF800000u); // lower: -1.0f
+		PutU32(Block, 0x3F800000u); // upper: 1.0f
 		std::string Dfd;
 		PutU32(Dfd, static_cast<uint32_t>(4 + Block.size()));
 		return Dfd + Block;
@@ -71,10 +71,10 @@ namespace
 		PadTo(Kvd, 4);
 		return Kvd;
 	}
-}
+} // namespace
 
 bool BuildKtx2(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Blocks, int ZstdLevel, std::string& Out,
-	std::string& Error)
+               std::string& Error)
 {
 	std::string Compressed(ZSTD_compressBound(Blocks.size()), '\0');
 	const size_t Size = ZSTD_compress(Compressed.data(), Compressed.size(), Blocks.data(), Blocks.size(), ZstdLevel);

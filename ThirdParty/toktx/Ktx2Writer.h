@@ -12,4 +12,4 @@ constexpr uint32_t VkFormatAstc4x4Sfloat = 1000066000;
 /** Builds the whole file: header, level index, data format descriptor (linear transfer, BT.709
  * primaries), the writer's key/value entry and the level compressed at ZstdLevel. */
 bool BuildKtx2(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Blocks, int ZstdLevel, std::string& Out,
-	std::string& Error);
+               std::string& Error);

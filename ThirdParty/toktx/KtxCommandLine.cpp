@@ -7,9 +7,9 @@ namespace
 {
 	// Each option must appear once with exactly this value; --zstd takes a level instead.
 	const std::map<std::string, std::string> FixedOptions = {
-		{"--format", "R16G16B16_SFLOAT"},
-		{"--assign-tf", "linear"},
-		{"--encode", "uastc-hdr-4x4"},
+	    {"--format", "R16G16B16_SFLOAT"},
+	    {"--assign-tf", "linear"},
+	    {"--encode", "uastc-hdr-4x4"},
 	};
 
 	bool ParseLevel(const std::string& Text, int& Out)
@@ -21,12 +21,12 @@ namespace
 		Out = std::atoi(Text.c_str());
 		return Out >= 1 && Out <= 22;
 	}
-}
+} // namespace
 
 const char* KtxUsage()
 {
 	return "Usage: ktx create --format R16G16B16_SFLOAT --assign-tf linear --zstd <level 1-22> "
-		   "--encode uastc-hdr-4x4 <input.exr> <output.ktx2>";
+	       "--encode uastc-hdr-4x4 <input.exr> <output.ktx2>";
 }
 
 bool ParseKtxCommandLine(const std::vector<std::string>& Args, FKtxCreateOptions& Out, std::string& Error)

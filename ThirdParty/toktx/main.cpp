@@ -103,7 +103,7 @@ namespace
 		}
 		return Width > 0 && Height > 0;
 	}
-}
+} // namespace
 
 int main(int Argc, char** Argv)
 {

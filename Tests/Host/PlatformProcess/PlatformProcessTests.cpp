@@ -15,8 +15,8 @@ TEST(HostPlatformProcess, ExecCapturesBothStreamsAndTheExitCode)
 	int32 Code = -1;
 	FString Out;
 	FString Err;
-	ASSERT_TRUE(FPlatformProcess::ExecProcess(
-		TEXT("/bin/sh"), TEXT("-c \"echo out; echo err >&2; exit 3\""), &Code, &Out, &Err));
+	ASSERT_TRUE(FPlatformProcess::ExecProcess(TEXT("/bin/sh"), TEXT("-c \"echo out; echo err >&2; exit 3\""), &Code,
+	                                          &Out, &Err));
 	EXPECT_EQ(Code, 3);
 	EXPECT_STREQ(*Out, TEXT("out\n"));
 	EXPECT_STREQ(*Err, TEXT("err\n"));
@@ -33,12 +33,12 @@ TEST(HostPlatformProcess, ParamsAreSplitIntoArgumentsWithoutAShell)
 		const TCHAR* Printed;
 	};
 	const Case Cases[] = {
-		{TEXT("a \"b c\"   d"), TEXT("[a][b c][d]")},
-		{TEXT("\"\" x"), TEXT("[][x]")},
-		{TEXT("say\\\"hi\\\""), TEXT("[say\"hi\"]")},
-		{TEXT("$HOME;rm -rf x|cat `id` *"), TEXT("[$HOME;rm][-rf][x|cat][`id`][*]")},
-		{TEXT("create --zstd 18 \"/tmp/a b/in.exr\" \"/tmp/a b/out.ktx2\""),
-			TEXT("[create][--zstd][18][/tmp/a b/in.exr][/tmp/a b/out.ktx2]")},
+	    {TEXT("a \"b c\"   d"), TEXT("[a][b c][d]")},
+	    {TEXT("\"\" x"), TEXT("[][x]")},
+	    {TEXT("say\\\"hi\\\""), TEXT("[say\"hi\"]")},
+	    {TEXT("$HOME;rm -rf x|cat `id` *"), TEXT("[$HOME;rm][-rf][x|cat][`id`][*]")},
+	    {TEXT("create --zstd 18 \"/tmp/a b/in.exr\" \"/tmp/a b/out.ktx2\""),
+	     TEXT("[create][--zstd][18][/tmp/a b/in.exr][/tmp/a b/out.ktx2]")},
 	};
 	for (const Case& C : Cases)
 	{
@@ -70,8 +70,7 @@ TEST(HostPlatformProcess, RunsInTheGivenWorkingFolder)
 	const FString Expected = FString(Folder.c_str()) + TEXT("\n");
 	int32 Code = -1;
 	FString Out;
-	ASSERT_TRUE(FPlatformProcess::ExecProcess(
-		TEXT("pwd"), TEXT(""), &Code, &Out, nullptr, *FString(Folder.c_str())));
+	ASSERT_TRUE(FPlatformProcess::ExecProcess(TEXT("pwd"), TEXT(""), &Code, &Out, nullptr, *FString(Folder.c_str())));
 	EXPECT_STREQ(*Out, *Expected);
 }
 
@@ -80,8 +79,8 @@ TEST(HostPlatformProcess, LargeOutputOnBothStreamsDoesNotStall)
 	int32 Code = -1;
 	FString Out;
 	FString Err;
-	ASSERT_TRUE(FPlatformProcess::ExecProcess(TEXT("/bin/sh"),
-		TEXT("-c \"yes e | head -c 300000 >&2; yes o | head -c 500000\""), &Code, &Out, &Err));
+	ASSERT_TRUE(FPlatformProcess::ExecProcess(
+	    TEXT("/bin/sh"), TEXT("-c \"yes e | head -c 300000 >&2; yes o | head -c 500000\""), &Code, &Out, &Err));
 	EXPECT_EQ(Code, 0);
 	EXPECT_EQ(Out.Len(), 500000);
 	EXPECT_EQ(Err.Len(), 300000);
@@ -93,20 +92,23 @@ TEST(HostPlatformProcess, ManyThreadsRunProgramsAtOnce)
 	std::vector<std::thread> Threads;
 	for (int t = 0; t < 16; ++t)
 	{
-		Threads.emplace_back([t, &Wrong] {
-			for (int i = 0; i < 5; ++i)
-			{
-				const FString Word = FString::Printf(TEXT("t%d_%d"), t, i);
-				int32 Code = -1;
-				FString Out;
-				const bool bRan = FPlatformProcess::ExecProcess(
-					TEXT("/bin/sh"), *FString::Printf(TEXT("-c \"sleep 0.01; echo %s\""), *Word), &Code, &Out, nullptr);
-				if (!bRan || Code != 0 || Out != Word + TEXT("\n"))
-				{
-					++Wrong;
-				}
-			}
-		});
+		Threads.emplace_back(
+		    [t, &Wrong]
+		    {
+			    for (int i = 0; i < 5; ++i)
+			    {
+				    const FString Word = FString::Printf(TEXT("t%d_%d"), t, i);
+				    int32 Code = -1;
+				    FString Out;
+				    const bool bRan = FPlatformProcess::ExecProcess(
+				        TEXT("/bin/sh"), *FString::Printf(TEXT("-c \"sleep 0.01; echo %s\""), *Word), &Code, &Out,
+				        nullptr);
+				    if (!bRan || Code != 0 || Out != Word + TEXT("\n"))
+				    {
+					    ++Wrong;
+				    }
+			    }
+		    });
 	}
 	for (std::thread& T : Threads)
 	{
@@ -118,8 +120,8 @@ TEST(HostPlatformProcess, ManyThreadsRunProgramsAtOnce)
 TEST(HostPlatformProcess, CreateProcStartsAndReportsTheEnd)
 {
 	uint32 Pid = 0;
-	FProcHandle Proc = FPlatformProcess::CreateProc(
-		TEXT("/bin/sh"), TEXT("-c \"sleep 0.2; exit 4\""), true, false, false, &Pid, 0, nullptr, nullptr);
+	FProcHandle Proc = FPlatformProcess::CreateProc(TEXT("/bin/sh"), TEXT("-c \"sleep 0.2; exit 4\""), true, false,
+	                                                false, &Pid, 0, nullptr, nullptr);
 	ASSERT_TRUE(Proc.IsValid());
 	EXPECT_EQ(static_cast<int32>(Pid), Proc.GetProcessId());
 	EXPECT_TRUE(FPlatformProcess::IsProcRunning(Proc));
@@ -133,8 +135,8 @@ TEST(HostPlatformProcess, CreateProcStartsAndReportsTheEnd)
 	EXPECT_FALSE(Proc.IsValid());
 
 	EXPECT_FALSE(FPlatformProcess::CreateProc(TEXT("/no/such/program"), TEXT(""), true, false, false, nullptr, 0,
-		nullptr, nullptr)
-					 .IsValid());
+	                                          nullptr, nullptr)
+	                 .IsValid());
 }
 
 TEST(HostPlatformProcess, LoadsLibrariesAndTheirFunctions)

@@ -58,7 +58,7 @@ namespace
 		*OutHash = bCryptomatte ? ostra::CryptomatteFromHash(Hash) : Hash;
 		return 0;
 	}
-}
+} // namespace
 
 extern "C"
 {
@@ -87,7 +87,8 @@ extern "C"
 	}
 
 	OSTRA_API int ostra_capture_tile_and_encode(const char* in_path, int colour_source, const char* out_dir,
-		int tile_format, const char* ktx_tool_path, char* out_hash, size_t out_size)
+	                                            int tile_format, const char* ktx_tool_path, char* out_hash,
+	                                            size_t out_size)
 	{
 		OSTRA_BEGIN_CALL();
 		if (!Given(in_path) || !Given(out_dir))
@@ -154,7 +155,7 @@ extern "C"
 		B[8] = static_cast<uint8_t>((B[8] & 0x3F) | 0x80);
 		const std::string Hex = ostra::ToHex(B, sizeof(B));
 		const std::string Text = Hex.substr(0, 8) + "-" + Hex.substr(8, 4) + "-" + Hex.substr(12, 4) + "-" +
-								 Hex.substr(16, 4) + "-" + Hex.substr(20, 12);
+		                         Hex.substr(16, 4) + "-" + Hex.substr(20, 12);
 		return ostra::CopyOut(Text, out_uuid, out_size);
 	}
 
@@ -175,7 +176,7 @@ extern "C"
 	}
 
 	OSTRA_API int ostra_upload_form_build_file(const char* grant_json, const char* file_name, const char* file_path,
-		const char* body_path, char* out_content_type, size_t out_size)
+	                                           const char* body_path, char* out_content_type, size_t out_size)
 	{
 		OSTRA_BEGIN_CALL();
 		if (!grant_json || !file_name || !Given(file_path) || !Given(body_path))
@@ -195,7 +196,7 @@ extern "C"
 	}
 
 	OSTRA_API int ostra_version_files_build_file(int kind, const char* file_name, const char* thumbnail,
-		const char* hash, const char* out_path)
+	                                             const char* hash, const char* out_path)
 	{
 		OSTRA_BEGIN_CALL();
 		if (!Given(out_path))

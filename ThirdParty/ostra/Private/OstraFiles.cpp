@@ -28,7 +28,7 @@ namespace ostra
 			}
 			return Slash == 0 ? "/" : Path.substr(0, Slash);
 		}
-	}
+	} // namespace
 
 	bool ReadWholeFile(const std::string& Path, std::string& Out, std::string& Error)
 	{
@@ -192,4 +192,4 @@ namespace ostra
 		}
 		return bOk;
 	}
-}
+} // namespace ostra

@@ -47,4 +47,4 @@ namespace ostra
 
 	/** Lowercase hex of a byte range. */
 	std::string ToHex(const uint8_t* Bytes, size_t Count);
-}
+} // namespace ostra

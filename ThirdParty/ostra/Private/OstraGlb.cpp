@@ -39,7 +39,7 @@ namespace ostra
 			AppendU32(Out, Type);
 			Out += Data;
 		}
-	}
+	} // namespace
 
 	int NormalizeGlb(const std::string& InPath, const std::string& OutPath, std::string& OutHash)
 	{
@@ -137,4 +137,4 @@ namespace ostra
 		OutHash = Sha256Hex(Out.data(), Out.size());
 		return 0;
 	}
-}
+} // namespace ostra

@@ -9,4 +9,4 @@ namespace ostra
 	/** Writes the normalised form of the GLB at InPath to OutPath and gives its SHA-256; returns 0
 	 * or an OSTRA_E_* code with the failure recorded. */
 	int NormalizeGlb(const std::string& InPath, const std::string& OutPath, std::string& OutHash);
-}
+} // namespace ostra

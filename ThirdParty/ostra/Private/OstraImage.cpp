@@ -1,5 +1,7 @@
 #include "OstraImage.h"
 
+#include "OstraParallel.h"
+
 #include <tinyexr.h>
 #include <turbojpeg.h>
 
@@ -108,12 +110,11 @@ namespace ostra
 		return true;
 	}
 
-	void ConvertRec709ToACEScg(FloatImage& Image)
+	namespace
 	{
-		const size_t Count = Image.Rgba.size() / 4;
-		for (size_t i = 0; i < Count; ++i)
+		void ConvertPixelToACEScg(float* P)
 		{
-			float* P = &Image.Rgba[4 * i];
+			// Through half precision on the way in and out, as the tiles store the values.
 			const float R = HalfToFloat(FloatToHalf(P[0]));
 			const float G = HalfToFloat(FloatToHalf(P[1]));
 			const float B = HalfToFloat(FloatToHalf(P[2]));
@@ -124,11 +125,35 @@ namespace ostra
 			P[1] = HalfToFloat(FloatToHalf(G2));
 			P[2] = HalfToFloat(FloatToHalf(B2));
 		}
-	}
+
+		void EncodePixelSrgb(const float* In, uint8_t* Out, bool bToneMap)
+		{
+			for (int c = 0; c < 3; ++c)
+			{
+				float V = bToneMap ? ToneMapFilmic(In[c]) : In[c];
+				V = std::isnan(V) ? 0.0f : std::clamp(V, 0.0f, 1.0f);
+				const float S = V <= 0.0031308f ? V * 12.92f : 1.055f * std::pow(V, 1.0f / 2.4f) - 0.055f;
+				Out[c] = static_cast<uint8_t>(std::lround(std::clamp(S, 0.0f, 1.0f) * 255.0f));
+			}
+		}
+	} // namespace
 
 	float ToneMapFilmic(float X)
 	{
 		return ((2.51f * X + 0.03f) * X) / ((2.43f * X + 0.59f) * X + 0.14f);
+	}
+
+	void ConvertRec709ToACEScg(FloatImage& Image)
+	{
+		const size_t Width = static_cast<size_t>(Image.Width);
+		ParallelFor(Image.Height,
+		            [&](int Row)
+		            {
+			            for (size_t i = Row * Width; i < (Row + 1) * Width; ++i)
+			            {
+				            ConvertPixelToACEScg(&Image.Rgba[4 * i]);
+			            }
+		            });
 	}
 
 	Rgb8Image ToSrgb8(const FloatImage& Image, bool bToneMap)
@@ -136,22 +161,16 @@ namespace ostra
 		Rgb8Image Out;
 		Out.Width = Image.Width;
 		Out.Height = Image.Height;
-		const size_t Count = static_cast<size_t>(Image.Width) * Image.Height;
-		Out.Rgb.resize(Count * 3);
-		for (size_t i = 0; i < Count; ++i)
-		{
-			for (int c = 0; c < 3; ++c)
-			{
-				float V = Image.Rgba[4 * i + c];
-				if (bToneMap)
-				{
-					V = ToneMapFilmic(V);
-				}
-				V = std::isnan(V) ? 0.0f : std::clamp(V, 0.0f, 1.0f);
-				const float S = V <= 0.0031308f ? V * 12.92f : 1.055f * std::pow(V, 1.0f / 2.4f) - 0.055f;
-				Out.Rgb[3 * i + c] = static_cast<uint8_t>(std::lround(std::clamp(S, 0.0f, 1.0f) * 255.0f));
-			}
-		}
+		const size_t Width = static_cast<size_t>(Image.Width);
+		Out.Rgb.resize(Width * Image.Height * 3);
+		ParallelFor(Image.Height,
+		            [&](int Row)
+		            {
+			            for (size_t i = Row * Width; i < (Row + 1) * Width; ++i)
+			            {
+				            EncodePixelSrgb(&Image.Rgba[4 * i], &Out.Rgb[3 * i], bToneMap);
+			            }
+		            });
 		return Out;
 	}
 
@@ -211,7 +230,7 @@ namespace ostra
 		unsigned char* Jpeg = nullptr;
 		unsigned long JpegSize = 0;
 		const int Rc = tjCompress2(Handle, Image.Rgb.data(), Image.Width, 0, Image.Height, TJPF_RGB, &Jpeg, &JpegSize,
-			TJSAMP_420, Quality, TJFLAG_ACCURATEDCT);
+		                           TJSAMP_420, Quality, TJFLAG_ACCURATEDCT);
 		if (Rc != 0)
 		{
 			Error = std::string("JPEG encoding failed: ") + tjGetErrorStr2(Handle);
@@ -239,9 +258,9 @@ namespace ostra
 				Planes[c][i] = Image.Rgba[4 * i + SourceChannel[c]];
 			}
 		}
-		unsigned char* PlanePtrs[4] = {reinterpret_cast<unsigned char*>(Planes[0].data()),
-			reinterpret_cast<unsigned char*>(Planes[1].data()), reinterpret_cast<unsigned char*>(Planes[2].data()),
-			reinterpret_cast<unsigned char*>(Planes[3].data())};
+		unsigned char* PlanePtrs[4] = {
+		    reinterpret_cast<unsigned char*>(Planes[0].data()), reinterpret_cast<unsigned char*>(Planes[1].data()),
+		    reinterpret_cast<unsigned char*>(Planes[2].data()), reinterpret_cast<unsigned char*>(Planes[3].data())};
 
 		EXRHeader Header;
 		InitEXRHeader(&Header);
@@ -285,4 +304,4 @@ namespace ostra
 		std::free(Memory);
 		return true;
 	}
-}
+} // namespace ostra

@@ -52,4 +52,4 @@ namespace ostra
 	/** IEEE half precision with round-to-nearest-even, and back. */
 	uint16_t FloatToHalf(float Value);
 	float HalfToFloat(uint16_t Half);
-}
+} // namespace ostra

@@ -10,7 +10,7 @@ namespace ostra
 		{
 			return (X << R) | (X >> (32 - R));
 		}
-	}
+	} // namespace
 
 	uint32_t Murmur3_32(const void* Data, size_t Size, uint32_t Seed)
 	{
@@ -65,4 +65,4 @@ namespace ostra
 		}
 		return Hash;
 	}
-}
+} // namespace ostra

@@ -13,4 +13,4 @@ namespace ostra
 	/** A hash turned into a Cryptomatte id: read as a float it must be neither denormal/zero nor
 	 * infinite/NaN, so bit 23 is flipped when the exponent bits are all zero or all one. */
 	uint32_t CryptomatteFromHash(uint32_t Hash);
-}
+} // namespace ostra

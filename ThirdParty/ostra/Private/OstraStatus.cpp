@@ -11,7 +11,7 @@ namespace ostra
 		// One text per thread: the cryptomatte pass calls the library from many workers at once.
 		thread_local std::string GMessage;
 		thread_local bool GHasMessage = false;
-	}
+	} // namespace
 
 	int Fail(int Code, std::string Message)
 	{
@@ -36,10 +36,10 @@ namespace ostra
 		if (!Buffer || Size < Text.size() + 1)
 		{
 			return Fail(OSTRA_E_BUFFER, "the output buffer holds " + std::to_string(Size) + " bytes, " +
-											std::to_string(Text.size() + 1) + " are needed");
+			                                std::to_string(Text.size() + 1) + " are needed");
 		}
 		std::memcpy(Buffer, Text.data(), Text.size());
 		Buffer[Text.size()] = '\0';
 		return 0;
 	}
-}
+} // namespace ostra

@@ -18,4 +18,4 @@ namespace ostra
 
 	/** Copies Text with its terminator into Buffer; fails with OSTRA_E_BUFFER when it does not fit. */
 	int CopyOut(const std::string& Text, char* Buffer, size_t Size);
-}
+} // namespace ostra

@@ -2,18 +2,17 @@
 
 #include "OstraFiles.h"
 #include "OstraImage.h"
+#include "OstraParallel.h"
 #include "OstraStatus.h"
 #include "OstraToolRunner.h"
 #include "ostra.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -45,32 +44,6 @@ namespace ostra
 			return true;
 		}
 
-		/** Runs Work(i) for i in [0, Count) on a few threads. */
-		template <typename F> void ParallelFor(int Count, F&& Work)
-		{
-			const unsigned Hw = std::max(1u, std::thread::hardware_concurrency());
-			const int Workers = static_cast<int>(std::min<unsigned>(Hw, 8u));
-			std::atomic<int> Next{0};
-			std::vector<std::thread> Threads;
-			for (int w = 1; w < Workers; ++w)
-			{
-				Threads.emplace_back([&] {
-					for (int i = Next++; i < Count; i = Next++)
-					{
-						Work(i);
-					}
-				});
-			}
-			for (int i = Next++; i < Count; i = Next++)
-			{
-				Work(i);
-			}
-			for (std::thread& T : Threads)
-			{
-				T.join();
-			}
-		}
-
 		const char* Extension(int Format)
 		{
 			switch (Format)
@@ -85,7 +58,7 @@ namespace ostra
 		}
 
 		bool WriteKtxTile(const FloatImage& Tile, const std::string& TileDir, const std::string& Stem,
-			const std::string& ToolPath, std::string& Error)
+		                  const std::string& ToolPath, std::string& Error)
 		{
 			std::string Exr;
 			if (!EncodeExrHalf(Tile, Exr, Error))
@@ -100,9 +73,9 @@ namespace ostra
 				return false;
 			}
 			const bool bRan = RunTool(ToolPath,
-				{"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18", "--encode",
-					"uastc-hdr-4x4", Source, Output},
-				Error);
+			                          {"create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd",
+			                           "18", "--encode", "uastc-hdr-4x4", Source, Output},
+			                          Error);
 			unlink(Source.c_str());
 			if (bRan && access(Output.c_str(), F_OK) != 0)
 			{
@@ -111,7 +84,7 @@ namespace ostra
 			}
 			return bRan;
 		}
-	}
+	} // namespace
 
 	int TileAndEncode(const TileRequest& Request, std::string& OutHash)
 	{
@@ -137,7 +110,7 @@ namespace ostra
 		if (W < Columns || W != 2 * H || W % Columns != 0 || H % Rows != 0)
 		{
 			return Fail(OSTRA_E_FORMAT, "'" + Request.InputPath + "' is " + std::to_string(W) + " x " +
-											std::to_string(H) + ", not a panorama of width 2 x height divisible by 8");
+			                                std::to_string(H) + ", not a panorama of width 2 x height divisible by 8");
 		}
 		const int T = W / Columns;
 
@@ -165,51 +138,54 @@ namespace ostra
 		std::mutex Lock;
 		int FailCode = 0;
 		std::string FailText;
-		ParallelFor(Columns * Rows, [&](int i) {
-			const int X = i % Columns;
-			const int Band = i / Columns; // counted from the top of the image
-			const int Y = Rows - 1 - Band;
-			const std::string Stem = Hash + "_" + std::to_string(X) + "_" + std::to_string(Y);
-			std::string TileError;
-			int Code = 0;
-			if (Format == OSTRA_TILE_JPEG)
-			{
-				std::string Jpeg;
-				if (!EncodeJpeg(CropRgb8(Picture, X * T, Band * T, T), 90, Jpeg, TileError))
-				{
-					Code = OSTRA_E_INTERNAL;
-				}
-				else if (!WriteFileAtomic(TileDir + "/" + Stem + "." + Extension(Format), Jpeg, TileError))
-				{
-					Code = OSTRA_E_IO;
-				}
-			}
-			else if (Format == OSTRA_TILE_EXR)
-			{
-				std::string Exr;
-				if (!EncodeExrHalf(CropFloat(Image, X * T, Band * T, T), Exr, TileError))
-				{
-					Code = OSTRA_E_INTERNAL;
-				}
-				else if (!WriteFileAtomic(TileDir + "/" + Stem + "." + Extension(Format), Exr, TileError))
-				{
-					Code = OSTRA_E_IO;
-				}
-			}
-			else if (!WriteKtxTile(CropFloat(Image, X * T, Band * T, T), TileDir, Stem, Request.KtxToolPath, TileError))
-			{
-				Code = OSTRA_E_TOOL;
-			}
-			if (Code != 0)
-			{
-				std::lock_guard<std::mutex> Guard(Lock);
-				if (FailCode == 0)
-				{
-					FailCode = Code;
-					FailText = TileError;
-				}
-			}
-		});
+		ParallelFor(Columns * Rows,
+		            [&](int i)
+		            {
+			            const int X = i % Columns;
+			            const int Band = i / Columns; // counted from the top of the image
+			            const int Y = Rows - 1 - Band;
+			            const std::string Stem = Hash + "_" + std::to_string(X) + "_" + std::to_string(Y);
+			            std::string TileError;
+			            int Code = 0;
+			            if (Format == OSTRA_TILE_JPEG)
+			            {
+				            std::string Jpeg;
+				            if (!EncodeJpeg(CropRgb8(Picture, X * T, Band * T, T), 90, Jpeg, TileError))
+				            {
+					            Code = OSTRA_E_INTERNAL;
+				            }
+				            else if (!WriteFileAtomic(TileDir + "/" + Stem + "." + Extension(Format), Jpeg, TileError))
+				            {
+					            Code = OSTRA_E_IO;
+				            }
+			            }
+			            else if (Format == OSTRA_TILE_EXR)
+			            {
+				            std::string Exr;
+				            if (!EncodeExrHalf(CropFloat(Image, X * T, Band * T, T), Exr, TileError))
+				            {
+					            Code = OSTRA_E_INTERNAL;
+				            }
+				            else if (!WriteFileAtomic(TileDir + "/" + Stem + "." + Extension(Format), Exr, TileError))
+				            {
+					            Code = OSTRA_E_IO;
+				            }
+			            }
+			            else if (!WriteKtxTile(CropFloat(Image, X * T, Band * T, T), TileDir, Stem, Request.KtxToolPath,
+			                                   TileError))
+			            {
+				            Code = OSTRA_E_TOOL;
+			            }
+			            if (Code != 0)
+			            {
+				            std::lock_guard<std::mutex> Guard(Lock);
+				            if (FailCode == 0)
+				            {
+					            FailCode = Code;
+					            FailText = TileError;
+				            }
+			            }
+		            });
 		if (FailCode != 0)
 		{
 			return Fail(FailCode, FailText);
@@ -235,4 +211,4 @@ namespace ostra
 		OutHash = Hash;
 		return 0;
 	}
-}
+} // namespace ostra

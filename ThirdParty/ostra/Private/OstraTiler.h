@@ -18,4 +18,4 @@ namespace ostra
 	/** Tiles the request's panorama; returns 0 and the tile hash, or an OSTRA_E_* code with the
 	 * failure recorded for the calling thread. */
 	int TileAndEncode(const TileRequest& Request, std::string& OutHash);
-}
+} // namespace ostra

@@ -23,7 +23,7 @@ namespace ostra
 			const size_t Last = Text.find_last_not_of(" \t\r\n");
 			return Text.substr(First, Last - First + 1);
 		}
-	}
+	} // namespace
 
 	bool RunTool(const std::string& Program, const std::vector<std::string>& Args, std::string& Error)
 	{
@@ -109,4 +109,4 @@ namespace ostra
 		}
 		return false;
 	}
-}
+} // namespace ostra

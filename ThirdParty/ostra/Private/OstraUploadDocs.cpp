@@ -110,7 +110,7 @@ namespace ostra
 				}
 			}
 		}
-	}
+	} // namespace
 
 	int BuildUploadPlan(const std::string& VersionDir, const std::string& PlanPath)
 	{
@@ -158,7 +158,7 @@ namespace ostra
 	}
 
 	int BuildUploadForm(const std::string& GrantJson, const std::string& FileName, const std::string& FilePath,
-		const std::string& BodyPath, std::string& OutContentType)
+	                    const std::string& BodyPath, std::string& OutContentType)
 	{
 		const json Grant = json::parse(GrantJson, nullptr, false);
 		if (Grant.is_discarded() || !Grant.is_object())
@@ -201,11 +201,11 @@ namespace ostra
 					return Fail(OSTRA_E_FORMAT, "the upload grant's field \"" + Key + "\" is not a plain value");
 				}
 				Head += "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"" + QuoteSafe(Key) +
-						"\"\r\n\r\n" + Text + "\r\n";
+				        "\"\r\n\r\n" + Text + "\r\n";
 			}
 		}
 		Head += "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-				QuoteSafe(FileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+		        QuoteSafe(FileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
 
 		const int In = open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
 		if (In < 0)
@@ -245,7 +245,7 @@ namespace ostra
 	}
 
 	int BuildVersionFiles(int Kind, const char* FileName, const char* Thumbnail, const char* Hash,
-		const std::string& OutPath)
+	                      const std::string& OutPath)
 	{
 		static const char* Kinds[] = {"image", "video", "model", "environment"};
 		if (Kind < 0 || Kind > 3)
@@ -297,8 +297,8 @@ namespace ostra
 		for (const json& Tag : Tags)
 		{
 			const bool bValid = Tag.is_object() && Tag.contains("version_id") && Tag["version_id"].is_string() &&
-								!Tag["version_id"].get<std::string>().empty() && Tag.contains("node") &&
-								Tag["node"].is_number_unsigned();
+			                    !Tag["version_id"].get<std::string>().empty() && Tag.contains("node") &&
+			                    Tag["node"].is_number_unsigned();
 			if (!bValid)
 			{
 				return Fail(OSTRA_E_FORMAT, "'" + TagsPath + "' holds a tag without \"version_id\" and \"node\"");
@@ -313,4 +313,4 @@ namespace ostra
 		}
 		return WriteJson(OutPath, json{{"embeds", Embeds}});
 	}
-}
+} // namespace ostra

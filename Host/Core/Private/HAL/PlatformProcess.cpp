@@ -105,9 +105,8 @@ namespace
 		pid_t Pid = -1;
 		// A bare program name is looked up on PATH; anything with a folder is taken as it is.
 		const bool bSearchPath = Plan.Program.find('/') == std::string::npos;
-		const int Rc = bSearchPath
-			? posix_spawnp(&Pid, Plan.Program.c_str(), Actions, nullptr, Argv.data(), environ)
-			: posix_spawn(&Pid, Plan.Program.c_str(), Actions, nullptr, Argv.data(), environ);
+		const int Rc = bSearchPath ? posix_spawnp(&Pid, Plan.Program.c_str(), Actions, nullptr, Argv.data(), environ)
+		                           : posix_spawn(&Pid, Plan.Program.c_str(), Actions, nullptr, Argv.data(), environ);
 		return Rc == 0 ? Pid : -1;
 	}
 
@@ -167,7 +166,7 @@ namespace
 			}
 		}
 	}
-}
+} // namespace
 
 void* FPlatformProcess::GetDllHandle(const TCHAR* Filename)
 {
@@ -196,7 +195,8 @@ void FPlatformProcess::FreeDllHandle(void* DllHandle)
 }
 
 bool FPlatformProcess::ExecProcess(const TCHAR* URL, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut,
-	FString* OutStdErr, const TCHAR* OptionalWorkingDirectory, bool /*bShouldEndWithParentProcess*/)
+                                   FString* OutStdErr, const TCHAR* OptionalWorkingDirectory,
+                                   bool /*bShouldEndWithParentProcess*/)
 {
 	const FSpawnPlan Plan = MakePlan(URL, Params, OptionalWorkingDirectory);
 	// Close-on-exec pipes: a program started by another thread at the same moment must not
@@ -254,8 +254,9 @@ bool FPlatformProcess::ExecProcess(const TCHAR* URL, const TCHAR* Params, int32*
 }
 
 FProcHandle FPlatformProcess::CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached,
-	bool /*bLaunchHidden*/, bool /*bLaunchReallyHidden*/, uint32* OutProcessID, int32 /*PriorityModifier*/,
-	const TCHAR* OptionalWorkingDirectory, void* PipeWriteChild, void* PipeReadChild)
+                                         bool /*bLaunchHidden*/, bool /*bLaunchReallyHidden*/, uint32* OutProcessID,
+                                         int32 /*PriorityModifier*/, const TCHAR* OptionalWorkingDirectory,
+                                         void* PipeWriteChild, void* PipeReadChild)
 {
 	if (PipeWriteChild || PipeReadChild)
 	{

@@ -19,7 +19,7 @@ struct FProcHandle
 private:
 	friend struct FPlatformProcess;
 	int32 Pid = -1;
-	bool bEnded = false;  // reaped; ReturnCode holds its result
+	bool bEnded = false; // reaped; ReturnCode holds its result
 	int32 ReturnCode = -1;
 };
 
@@ -40,14 +40,16 @@ struct CORE_API FPlatformProcess
 	 * False, with the outputs untouched, when the program could not be started; otherwise true with
 	 * its exit code (128 + signal number when a signal ended it). Safe from any thread. */
 	static bool ExecProcess(const TCHAR* URL, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut,
-		FString* OutStdErr, const TCHAR* OptionalWorkingDirectory = nullptr, bool bShouldEndWithParentProcess = false);
+	                        FString* OutStdErr, const TCHAR* OptionalWorkingDirectory = nullptr,
+	                        bool bShouldEndWithParentProcess = false);
 
 	/** Starts URL with Params (split as for ExecProcess) and returns at once. Its standard streams
 	 * are the caller's unless it is detached, whose streams go nowhere. Pipes are not supported here
 	 * and must be null. */
 	static FProcHandle CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached, bool bLaunchHidden,
-		bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier, const TCHAR* OptionalWorkingDirectory,
-		void* PipeWriteChild, void* PipeReadChild = nullptr);
+	                              bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier,
+	                              const TCHAR* OptionalWorkingDirectory, void* PipeWriteChild,
+	                              void* PipeReadChild = nullptr);
 
 	/** Whether the process is still running. */
 	static bool IsProcRunning(FProcHandle& ProcessHandle);
