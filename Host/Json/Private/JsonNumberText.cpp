@@ -10,7 +10,10 @@ namespace JsonNumberText
 {
 	namespace
 	{
-		bool IsDigit(TCHAR C) { return C >= TEXT('0') && C <= TEXT('9'); }
+		bool IsDigit(TCHAR C)
+		{
+			return C >= TEXT('0') && C <= TEXT('9');
+		}
 
 		double ReadBack(const char* Text)
 		{
@@ -18,7 +21,7 @@ namespace JsonNumberText
 			std::from_chars(Text, Text + std::char_traits<char>::length(Text), Value);
 			return Value;
 		}
-	}
+	} // namespace
 
 	int32 Scan(const TCHAR* Text, int32 Len)
 	{
@@ -140,4 +143,4 @@ namespace JsonNumberText
 		AppendAscii(Out, Buffer);
 		return Out;
 	}
-}
+} // namespace JsonNumberText

@@ -18,4 +18,4 @@ namespace JsonNumberText
 	FString Shortest(double Value);
 	/** Appends ASCII text. */
 	void AppendAscii(FString& Out, const char* Text);
-}
+} // namespace JsonNumberText

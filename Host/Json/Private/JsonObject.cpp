@@ -8,7 +8,7 @@ namespace
 	{
 		UE_LOG(LogJson, Error, TEXT("Field %s was not found."), *FieldName);
 	}
-}
+} // namespace
 
 TSharedPtr<FJsonValue> FJsonObject::GetFieldOfType(const FString& FieldName, EJson JsonType) const
 {
@@ -46,7 +46,8 @@ bool FJsonObject::HasTypedField(const FString& FieldName, EJson JsonType) const
 
 void FJsonObject::SetField(const FString& FieldName, const TSharedPtr<FJsonValue>& Value)
 {
-	const TSharedPtr<FJsonValue> Stored = Value.IsValid() ? Value : TSharedPtr<FJsonValue>(MakeShared<FJsonValueNull>());
+	const TSharedPtr<FJsonValue> Stored =
+	    Value.IsValid() ? Value : TSharedPtr<FJsonValue>(MakeShared<FJsonValueNull>());
 	// Replace in place so that the member keeps its position and its first spelling.
 	if (TSharedPtr<FJsonValue>* Existing = Values.Find(FieldName))
 	{

@@ -289,14 +289,30 @@ namespace
 				const TCHAR Escape = Text[Pos++];
 				switch (Escape)
 				{
-				case TEXT('"'): OutString += TEXT('"'); break;
-				case TEXT('\\'): OutString += TEXT('\\'); break;
-				case TEXT('/'): OutString += TEXT('/'); break;
-				case TEXT('b'): OutString += TEXT('\b'); break;
-				case TEXT('f'): OutString += TEXT('\f'); break;
-				case TEXT('n'): OutString += TEXT('\n'); break;
-				case TEXT('r'): OutString += TEXT('\r'); break;
-				case TEXT('t'): OutString += TEXT('\t'); break;
+				case TEXT('"'):
+					OutString += TEXT('"');
+					break;
+				case TEXT('\\'):
+					OutString += TEXT('\\');
+					break;
+				case TEXT('/'):
+					OutString += TEXT('/');
+					break;
+				case TEXT('b'):
+					OutString += TEXT('\b');
+					break;
+				case TEXT('f'):
+					OutString += TEXT('\f');
+					break;
+				case TEXT('n'):
+					OutString += TEXT('\n');
+					break;
+				case TEXT('r'):
+					OutString += TEXT('\r');
+					break;
+				case TEXT('t'):
+					OutString += TEXT('\t');
+					break;
 				case TEXT('u'):
 				{
 					uint32 Code = 0;
@@ -347,7 +363,7 @@ namespace
 	{
 		return Type == EJson::Object ? TEXT("an object") : TEXT("an array");
 	}
-}
+} // namespace
 
 bool FJsonSerializer::ParseText(const FString& Text, EJson RequiredType, TSharedPtr<FJsonValue>& OutValue,
                                 FString& OutError)

@@ -24,7 +24,7 @@ namespace
 		Out = IntType(Truncated);
 		return true;
 	}
-}
+} // namespace
 
 FString FJsonValue::AsString() const
 {
@@ -144,8 +144,7 @@ bool FJsonValue::CompareEqual(const FJsonValue& Lhs, const FJsonValue& Rhs)
 		}
 		for (int32 Index = 0; Index < A.Num(); ++Index)
 		{
-			if (A[Index].IsValid() != B[Index].IsValid() ||
-			    (A[Index].IsValid() && !CompareEqual(*A[Index], *B[Index])))
+			if (A[Index].IsValid() != B[Index].IsValid() || (A[Index].IsValid() && !CompareEqual(*A[Index], *B[Index])))
 			{
 				return false;
 			}

@@ -15,13 +15,27 @@ void FJsonWriterText::AppendString(FString& Out, const FString& Value)
 		const TCHAR C = Chars[Index];
 		switch (C)
 		{
-		case TEXT('"'): Out += TEXT("\\\""); break;
-		case TEXT('\\'): Out += TEXT("\\\\"); break;
-		case TEXT('\b'): Out += TEXT("\\b"); break;
-		case TEXT('\f'): Out += TEXT("\\f"); break;
-		case TEXT('\n'): Out += TEXT("\\n"); break;
-		case TEXT('\r'): Out += TEXT("\\r"); break;
-		case TEXT('\t'): Out += TEXT("\\t"); break;
+		case TEXT('"'):
+			Out += TEXT("\\\"");
+			break;
+		case TEXT('\\'):
+			Out += TEXT("\\\\");
+			break;
+		case TEXT('\b'):
+			Out += TEXT("\\b");
+			break;
+		case TEXT('\f'):
+			Out += TEXT("\\f");
+			break;
+		case TEXT('\n'):
+			Out += TEXT("\\n");
+			break;
+		case TEXT('\r'):
+			Out += TEXT("\\r");
+			break;
+		case TEXT('\t'):
+			Out += TEXT("\\t");
+			break;
 		default:
 			if (uint32(C) < 0x20)
 			{

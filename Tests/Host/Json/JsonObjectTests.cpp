@@ -39,7 +39,7 @@ TEST(JsonObject, LookupIgnoresCaseAndKeepsInsertionOrder)
 TEST(JsonObject, TryGettersFailOnMissingNullAndWrongKindLeavingOutputs)
 {
 	const TSharedPtr<FJsonObject> Object =
-		ParseObject(TEXT("{\"s\":\"text\",\"n\":null,\"num\":4,\"obj\":{},\"arr\":[]}"));
+	    ParseObject(TEXT("{\"s\":\"text\",\"n\":null,\"num\":4,\"obj\":{},\"arr\":[]}"));
 	ASSERT_TRUE(Object.IsValid());
 
 	FString String = TEXT("unchanged");
@@ -72,8 +72,8 @@ TEST(JsonObject, TryGettersFailOnMissingNullAndWrongKindLeavingOutputs)
 TEST(JsonObject, ScalarConversions)
 {
 	const TSharedPtr<FJsonObject> Object = ParseObject(
-		TEXT("{\"whole\":4096,\"frac\":0.1,\"numtext\":\"12.5\",\"word\":\"abc\",\"flag\":true,\"truetext\":\"TRUE\","
-		     "\"neg\":-2.9,\"huge\":1e30}"));
+	    TEXT("{\"whole\":4096,\"frac\":0.1,\"numtext\":\"12.5\",\"word\":\"abc\",\"flag\":true,\"truetext\":\"TRUE\","
+	         "\"neg\":-2.9,\"huge\":1e30}"));
 	ASSERT_TRUE(Object.IsValid());
 
 	FString String;

@@ -25,7 +25,7 @@ namespace
 		TSharedPtr<FJsonValue> Value;
 		return FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Value) && Value.IsValid();
 	}
-}
+} // namespace
 
 TEST(JsonReader, TopLevelKindRules)
 {
@@ -37,16 +37,11 @@ TEST(JsonReader, TopLevelKindRules)
 		bool bValue;
 	};
 	const FCase Cases[] = {
-		{TEXT("{}"), true, false, true},
-		{TEXT(" \r\n\t{\"a\":1} \n"), true, false, true},
-		{TEXT("[]"), false, true, true},
-		{TEXT("[1,{}]"), false, true, true},
-		{TEXT("\"text\""), false, false, true},
-		{TEXT("12"), false, false, true},
-		{TEXT("null"), false, false, true},
-		{TEXT("true"), false, false, true},
-		{TEXT(""), false, false, false},
-		{TEXT("   "), false, false, false},
+	    {TEXT("{}"), true, false, true},        {TEXT(" \r\n\t{\"a\":1} \n"), true, false, true},
+	    {TEXT("[]"), false, true, true},        {TEXT("[1,{}]"), false, true, true},
+	    {TEXT("\"text\""), false, false, true}, {TEXT("12"), false, false, true},
+	    {TEXT("null"), false, false, true},     {TEXT("true"), false, false, true},
+	    {TEXT(""), false, false, false},        {TEXT("   "), false, false, false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -59,28 +54,28 @@ TEST(JsonReader, TopLevelKindRules)
 TEST(JsonReader, RejectsMalformedText)
 {
 	const TCHAR* Cases[] = {
-		TEXT("{"),
-		TEXT("{\"a\":1,}"),
-		TEXT("[1,2,]"),
-		TEXT("{\"a\" 1}"),
-		TEXT("{a:1}"),
-		TEXT("{'a':1}"),
-		TEXT("{\"a\":01}"),
-		TEXT("{\"a\":+1}"),
-		TEXT("{\"a\":1.}"),
-		TEXT("{\"a\":.5}"),
-		TEXT("{\"a\":1e}"),
-		TEXT("{\"a\":NaN}"),
-		TEXT("{\"a\":tru}"),
-		TEXT("{\"a\":\"unterminated}"),
-		TEXT("{\"a\":\"bad \\x escape\"}"),
-		TEXT("{\"a\":\"raw\ttab\"}"),
-		TEXT("{\"a\":\"\\ud800\"}"),
-		TEXT("{\"a\":\"\\udc00\"}"),
-		TEXT("{\"a\":\"\\u12g4\"}"),
-		TEXT("{} {}"),
-		TEXT("{}x"),
-		TEXT("// comment\n{}"),
+	    TEXT("{"),
+	    TEXT("{\"a\":1,}"),
+	    TEXT("[1,2,]"),
+	    TEXT("{\"a\" 1}"),
+	    TEXT("{a:1}"),
+	    TEXT("{'a':1}"),
+	    TEXT("{\"a\":01}"),
+	    TEXT("{\"a\":+1}"),
+	    TEXT("{\"a\":1.}"),
+	    TEXT("{\"a\":.5}"),
+	    TEXT("{\"a\":1e}"),
+	    TEXT("{\"a\":NaN}"),
+	    TEXT("{\"a\":tru}"),
+	    TEXT("{\"a\":\"unterminated}"),
+	    TEXT("{\"a\":\"bad \\x escape\"}"),
+	    TEXT("{\"a\":\"raw\ttab\"}"),
+	    TEXT("{\"a\":\"\\ud800\"}"),
+	    TEXT("{\"a\":\"\\udc00\"}"),
+	    TEXT("{\"a\":\"\\u12g4\"}"),
+	    TEXT("{} {}"),
+	    TEXT("{}x"),
+	    TEXT("// comment\n{}"),
 	};
 	for (const TCHAR* Text : Cases)
 	{
@@ -112,7 +107,7 @@ TEST(JsonReader, DeeplyNestedTextIsRefusedNotOverflowed)
 TEST(JsonReader, DecodesEscapesAndSurrogatePairs)
 {
 	const TSharedPtr<FJsonObject> Object =
-		ParseObject(TEXT("{\"s\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u2192\\ud83d\\ude00\\u0041\"}"));
+	    ParseObject(TEXT("{\"s\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u2192\\ud83d\\ude00\\u0041\"}"));
 	ASSERT_TRUE(Object.IsValid());
 	EXPECT_TRUE(Object->GetStringField(TEXT("s")) == FString(TEXT("\"\\/\b\f\n\r\t\u00e9\u2192\U0001F600A")));
 }
@@ -120,7 +115,7 @@ TEST(JsonReader, DecodesEscapesAndSurrogatePairs)
 TEST(JsonReader, ReadsNumbersAndLiterals)
 {
 	const TSharedPtr<FJsonObject> Object =
-		ParseObject(TEXT("{\"i\":-12,\"f\":2.5e-3,\"big\":9007199254740993,\"t\":true,\"n\":null,\"z\":-0}"));
+	    ParseObject(TEXT("{\"i\":-12,\"f\":2.5e-3,\"big\":9007199254740993,\"t\":true,\"n\":null,\"z\":-0}"));
 	ASSERT_TRUE(Object.IsValid());
 	EXPECT_EQ(Object->GetNumberField(TEXT("i")), -12.0);
 	EXPECT_DOUBLE_EQ(Object->GetNumberField(TEXT("f")), 0.0025);

@@ -46,4 +46,4 @@ namespace JsonTest
 		FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Object);
 		return Object;
 	}
-}
+} // namespace JsonTest

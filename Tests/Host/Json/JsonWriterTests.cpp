@@ -82,16 +82,16 @@ TEST(JsonWriter, Numbers)
 		const char* Text;
 	};
 	const FCase Cases[] = {
-		{0.0, "0"},
-		{-1.0, "-1"},
-		{0.1, "0.10000000000000001"},
-		{1e21, "1e+21"},
-		{9007199254740992.0, "9007199254740992"},
-		{4096.0, "4096"},
-		{2835146853.0, "2835146853"},
-		{100.1, "100.09999999999999"},
-		{3.33, "3.3300000000000001"},
-		{0.01, "0.01"},
+	    {0.0, "0"},
+	    {-1.0, "-1"},
+	    {0.1, "0.10000000000000001"},
+	    {1e21, "1e+21"},
+	    {9007199254740992.0, "9007199254740992"},
+	    {4096.0, "4096"},
+	    {2835146853.0, "2835146853"},
+	    {100.1, "100.09999999999999"},
+	    {3.33, "3.3300000000000001"},
+	    {0.01, "0.01"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -109,11 +109,11 @@ TEST(JsonWriter, StringEscapes)
 		const char* Written;
 	};
 	const FCase Cases[] = {
-		{TEXT("say \"hi\""), "\"say \\\"hi\\\"\""},
-		{TEXT("C:\\dir\\file"), "\"C:\\\\dir\\\\file\""},
-		{TEXT("a\nb\rc\td\be\ff"), "\"a\\nb\\rc\\td\\be\\ff\""},
-		{TEXT("\x01\x1f"), "\"\\u0001\\u001f\""},
-		{TEXT("a/b"), "\"a/b\""},
+	    {TEXT("say \"hi\""), "\"say \\\"hi\\\"\""},
+	    {TEXT("C:\\dir\\file"), "\"C:\\\\dir\\\\file\""},
+	    {TEXT("a\nb\rc\td\be\ff"), "\"a\\nb\\rc\\td\\be\\ff\""},
+	    {TEXT("\x01\x1f"), "\"\\u0001\\u001f\""},
+	    {TEXT("a/b"), "\"a/b\""},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -168,7 +168,7 @@ TEST(JsonWriter, CloseReportsUnclosedScopes)
 TEST(JsonWriter, PrettyOutputReadsBackToAnEqualObject)
 {
 	const TSharedPtr<FJsonObject> Original = ParseObject(
-		TEXT("{\"a\": [1, 2.5, {\"b\": null}], \"c\": \"\\u00e9\\n\", \"d\": {\"e\": [], \"f\": {}}, \"g\": 0.1}"));
+	    TEXT("{\"a\": [1, 2.5, {\"b\": null}], \"c\": \"\\u00e9\\n\", \"d\": {\"e\": [], \"f\": {}}, \"g\": 0.1}"));
 	ASSERT_TRUE(Original.IsValid());
 	const TSharedPtr<FJsonObject> Reread = ParseObject(Pretty(Original.ToSharedRef()));
 	ASSERT_TRUE(Reread.IsValid());

@@ -108,7 +108,8 @@ private:
 		return bOk;
 	}
 
-	template <class WriterType> static void WriteObject(WriterType& Writer, const FString* Identifier, const FJsonObject& Object)
+	template <class WriterType>
+	static void WriteObject(WriterType& Writer, const FString* Identifier, const FJsonObject& Object)
 	{
 		if (Identifier)
 		{

@@ -31,7 +31,7 @@ template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<Cha
 {
 public:
 	TJsonWriter(FString* const InStream, int32 InInitialIndentLevel)
-		: Stream(InStream), InitialIndentLevel(InInitialIndentLevel)
+	    : Stream(InStream), InitialIndentLevel(InInitialIndentLevel)
 	{
 		check(Stream != nullptr);
 	}
@@ -149,7 +149,10 @@ private:
 		BeginValue(Identifier);
 		FJsonWriterText::AppendString(*Stream, Value);
 	}
-	void WriteBool(const FString* Identifier, bool Value) { WriteLiteral(Identifier, Value ? TEXT("true") : TEXT("false")); }
+	void WriteBool(const FString* Identifier, bool Value)
+	{
+		WriteLiteral(Identifier, Value ? TEXT("true") : TEXT("false"));
+	}
 	void WriteNumber(const FString* Identifier, double Value)
 	{
 		BeginValue(Identifier);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Everything a reflected header usually needs from CoreUObject.
+
+#include "CoreUObject.h"
