@@ -10,15 +10,6 @@
 #include <string>
 #include <type_traits>
 
-namespace UE::Core::Private
-{
-	// Values that may be passed to a printf-style format. FString must be passed as *String.
-	template <typename T>
-	inline constexpr bool TIsValidFormatArg =
-		std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> || std::is_pointer_v<std::decay_t<T>> ||
-		std::is_null_pointer_v<std::decay_t<T>>;
-}
-
 /** A dynamically sized string of TCHARs. */
 class CORE_API FString
 {

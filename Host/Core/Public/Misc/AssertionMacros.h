@@ -1,6 +1,21 @@
 #pragma once
 
 #include "HAL/Platform.h"
+#include <type_traits>
+
+namespace UE::Core::Private
+{
+	// Values that may be passed to a printf-style format. An FString must be passed as *String.
+	template <typename T>
+	inline constexpr bool TIsValidFormatArg =
+		std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> || std::is_pointer_v<std::decay_t<T>> ||
+		std::is_null_pointer_v<std::decay_t<T>>;
+
+	/** Only declared: used unevaluated so that bad format arguments fail to compile. */
+	template <typename... T>
+		requires(TIsValidFormatArg<T> && ...)
+	int ValidateFormatArgs(const T&...);
+}
 
 /** Reports failed assertions: checks abort the process, ensures log and carry on. */
 struct CORE_API FDebug
@@ -17,6 +32,7 @@ struct CORE_API FDebug
 	{ \
 		if (UNLIKELY(!(Expr))) \
 		{ \
+			(void)sizeof(UE::Core::Private::ValidateFormatArgs(__VA_ARGS__)); \
 			FDebug::CheckFailed(#Expr, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__); \
 		} \
 	} while (false)
@@ -52,6 +68,7 @@ struct CORE_API FDebug
 		if (bAlways || !bReported) \
 		{ \
 			bReported = true; \
+			(void)sizeof(UE::Core::Private::ValidateFormatArgs(__VA_ARGS__)); \
 			FDebug::EnsureFailed(#Expr, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__); \
 		} \
 		return false; \
