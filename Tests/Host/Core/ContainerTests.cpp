@@ -217,4 +217,4 @@ namespace
 		Value.Reset();
 		EXPECT_FALSE(Value);
 	}
-}
+} // namespace

@@ -32,7 +32,7 @@ namespace
 		void SetUp() override
 		{
 			FHostObjectLiveness::SetHook([](const void* Object) -> std::function<bool()>
-										 { return [Object]() { return GAliveObjects.count(Object) > 0; }; });
+			                             { return [Object]() { return GAliveObjects.count(Object) > 0; }; });
 		}
 		void TearDown() override
 		{
@@ -55,8 +55,9 @@ namespace
 		Combine.Unbind();
 		EXPECT_FALSE(Combine.IsBound());
 
-		FOnThree Three = FOnThree::CreateLambda([&Listener](int32 N, const FString& S, bool B)
-												{ Listener.Seen.Add(FString::Printf(TEXT("%d %s %d"), N, *S, B ? 1 : 0)); });
+		FOnThree Three =
+		    FOnThree::CreateLambda([&Listener](int32 N, const FString& S, bool B)
+		                           { Listener.Seen.Add(FString::Printf(TEXT("%d %s %d"), N, *S, B ? 1 : 0)); });
 		EXPECT_TRUE(Three.ExecuteIfBound(1, TEXT("x"), true));
 		EXPECT_EQ(std::wstring(*Listener.Seen.Last()), L"1 x 1");
 		FSimpleDelegate Empty;
@@ -66,7 +67,8 @@ namespace
 	TEST_F(DelegateTest, SharedPointerBindingStopsWhenTheObjectDies)
 	{
 		TSharedPtr<FListener> Listener = MakeShared<FListener>();
-		TDelegate<void(FString)> Delegate = TDelegate<void(FString)>::CreateSP(Listener.ToSharedRef(), &FListener::OnStatus);
+		TDelegate<void(FString)> Delegate =
+		    TDelegate<void(FString)>::CreateSP(Listener.ToSharedRef(), &FListener::OnStatus);
 		EXPECT_TRUE(Delegate.ExecuteIfBound(TEXT("one")));
 		EXPECT_EQ(Listener->Seen.Num(), 1);
 		Listener.Reset();
@@ -145,19 +147,24 @@ namespace
 		FSimpleMulticastDelegate Event;
 		TArray<FString> Calls;
 		FDelegateHandle Second;
-		FDelegateHandle First = Event.AddLambda([&]() {
-			Calls.Add(TEXT("first"));
-			Event.Remove(Second);
-			Event.AddLambda([&Calls]() { Calls.Add(TEXT("added")); });
-		});
+		FDelegateHandle First = Event.AddLambda(
+		    [&]()
+		    {
+			    Calls.Add(TEXT("first"));
+			    Event.Remove(Second);
+			    Event.AddLambda([&Calls]() { Calls.Add(TEXT("added")); });
+		    });
 		Second = Event.AddLambda([&Calls]() { Calls.Add(TEXT("second")); });
-		Event.AddLambda([&]() {
-			Calls.Add(TEXT("third"));
-			Event.Remove(First);
-		});
+		Event.AddLambda(
+		    [&]()
+		    {
+			    Calls.Add(TEXT("third"));
+			    Event.Remove(First);
+		    });
 
 		Event.Broadcast();
-		EXPECT_EQ(std::wstring(*FString::Join(Calls, TEXT(","))), L"first,third") << "removed listeners stop at once; added ones wait";
+		EXPECT_EQ(std::wstring(*FString::Join(Calls, TEXT(","))), L"first,third")
+		    << "removed listeners stop at once; added ones wait";
 		Calls.Reset();
 		Event.Broadcast();
 		EXPECT_EQ(std::wstring(*FString::Join(Calls, TEXT(","))), L"third,added");
@@ -191,4 +198,4 @@ namespace
 		FSimpleDelegate Empty;
 		EXPECT_DEATH(Empty.Execute(), "unbound");
 	}
-}
+} // namespace

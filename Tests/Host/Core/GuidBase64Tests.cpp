@@ -10,8 +10,10 @@ namespace
 	{
 		const FGuid Guid(0x01234567, 0x89ABCDEF, 0x02468ACE, 0x13579BDF);
 		EXPECT_EQ(std::wstring(*Guid.ToString()), L"0123456789ABCDEF02468ACE13579BDF");
-		EXPECT_EQ(std::wstring(*Guid.ToString(EGuidFormats::DigitsWithHyphens)), L"01234567-89AB-CDEF-0246-8ACE13579BDF");
-		EXPECT_EQ(std::wstring(*Guid.ToString(EGuidFormats::DigitsWithHyphensLower)), L"01234567-89ab-cdef-0246-8ace13579bdf");
+		EXPECT_EQ(std::wstring(*Guid.ToString(EGuidFormats::DigitsWithHyphens)),
+		          L"01234567-89AB-CDEF-0246-8ACE13579BDF");
+		EXPECT_EQ(std::wstring(*Guid.ToString(EGuidFormats::DigitsWithHyphensLower)),
+		          L"01234567-89ab-cdef-0246-8ace13579bdf");
 		EXPECT_EQ(std::wstring(*Guid.ToString(EGuidFormats::DigitsLower)), L"0123456789abcdef02468ace13579bdf");
 
 		const FString Short = Guid.ToString(EGuidFormats::Short);
@@ -47,9 +49,13 @@ namespace
 	TEST(FBase64Test, EncodesWithStandardAlphabetAndPadding)
 	{
 		const std::pair<const char*, const TCHAR*> Vectors[] = {
-			{"", TEXT("")},			   {"f", TEXT("Zg==")},		  {"fo", TEXT("Zm8=")},
-			{"foo", TEXT("Zm9v")},	   {"foob", TEXT("Zm9vYg==")}, {"fooba", TEXT("Zm9vYmE=")},
-			{"foobar", TEXT("Zm9vYmFy")},
+		    {"", TEXT("")},
+		    {"f", TEXT("Zg==")},
+		    {"fo", TEXT("Zm8=")},
+		    {"foo", TEXT("Zm9v")},
+		    {"foob", TEXT("Zm9vYg==")},
+		    {"fooba", TEXT("Zm9vYmE=")},
+		    {"foobar", TEXT("Zm9vYmFy")},
 		};
 		for (const auto& [Plain, Encoded] : Vectors)
 		{
@@ -74,4 +80,4 @@ namespace
 		EXPECT_FALSE(FBase64::Decode(TEXT("ab$d"), Bytes));
 		EXPECT_FALSE(FBase64::Decode(TEXT("abcde"), Bytes));
 	}
-}
+} // namespace

@@ -78,10 +78,12 @@ namespace
 			FHostLogCapture Inner;
 			std::vector<std::thread> Threads;
 			for (int32 Thread = 0; Thread < 4; ++Thread)
-				Threads.emplace_back([Thread]() {
-					for (int32 Index = 0; Index < 50; ++Index)
-						UE_LOG(LogOstraTestRender, Log, TEXT("thread %d line %d"), Thread, Index);
-				});
+				Threads.emplace_back(
+				    [Thread]()
+				    {
+					    for (int32 Index = 0; Index < 50; ++Index)
+						    UE_LOG(LogOstraTestRender, Log, TEXT("thread %d line %d"), Thread, Index);
+				    });
 			FHostLogCapture::SetEchoToStderr(false);
 			for (std::thread& Thread : Threads)
 				Thread.join();
@@ -109,4 +111,4 @@ namespace
 		EXPECT_EQ(Failures, 3);
 		EXPECT_TRUE(ensure(true));
 	}
-}
+} // namespace

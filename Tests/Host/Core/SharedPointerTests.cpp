@@ -59,11 +59,11 @@ namespace
 	TEST(SharedPointerDeathTest, AsSharedWithoutOwnerAndNullDereferenceAreAssertions)
 	{
 		EXPECT_DEATH(
-			{
-				FDerived Stack;
-				(void)Stack.AsShared();
-			},
-			"AsShared");
+		    {
+			    FDerived Stack;
+			    (void)Stack.AsShared();
+		    },
+		    "AsShared");
 		TSharedPtr<FBase> Null;
 		EXPECT_DEATH((void)Null->Value, "IsValid");
 		EXPECT_DEATH((void)Null.ToSharedRef(), "IsValid");
@@ -87,14 +87,16 @@ namespace
 		TSharedPtr<FDerived> Shared = MakeShared<FDerived>(&Destroyed);
 		std::vector<std::thread> Threads;
 		for (int32 Thread = 0; Thread < 4; ++Thread)
-			Threads.emplace_back([Shared]() {
-				for (int32 Index = 0; Index < 20000; ++Index)
-				{
-					TSharedPtr<FDerived> Copy = Shared;
-					TWeakPtr<FDerived> Weak = Copy;
-					(void)Weak.Pin();
-				}
-			});
+			Threads.emplace_back(
+			    [Shared]()
+			    {
+				    for (int32 Index = 0; Index < 20000; ++Index)
+				    {
+					    TSharedPtr<FDerived> Copy = Shared;
+					    TWeakPtr<FDerived> Weak = Copy;
+					    (void)Weak.Pin();
+				    }
+			    });
 		for (std::thread& Thread : Threads)
 			Thread.join();
 		EXPECT_EQ(Shared.GetSharedReferenceCount(), 1);
@@ -122,4 +124,4 @@ namespace
 		TFunction<void()> Empty;
 		EXPECT_DEATH(Empty(), "unbound TFunction");
 	}
-}
+} // namespace

@@ -13,11 +13,11 @@ namespace
 			const char* Utf8;
 		};
 		const FCase Cases[] = {
-			{TEXT("plain"), "plain"},
-			{TEXT("é"), "\xC3\xA9"},
-			{TEXT("→ — ›"), "\xE2\x86\x92 \xE2\x80\x94 \xE2\x80\xBA"},
-			{TEXT("😀"), "\xF0\x9F\x98\x80"},
-			{TEXT(""), ""},
+		    {TEXT("plain"), "plain"},
+		    {TEXT("é"), "\xC3\xA9"},
+		    {TEXT("→ — ›"), "\xE2\x86\x92 \xE2\x80\x94 \xE2\x80\xBA"},
+		    {TEXT("😀"), "\xF0\x9F\x98\x80"},
+		    {TEXT(""), ""},
 		};
 		for (const FCase& Case : Cases)
 		{
@@ -35,7 +35,8 @@ namespace
 		const TCHAR Pair[] = {TCHAR(0xD83D), TCHAR(0xDE00), 0};
 		EXPECT_STREQ(FTCHARToUTF8(Pair).Get(), "\xF0\x9F\x98\x80");
 		const TCHAR Lone[] = {TCHAR(0xD83D), TEXT('a'), 0};
-		EXPECT_STREQ(FTCHARToUTF8(Lone).Get(), "\xEF\xBF\xBD" "a");
+		EXPECT_STREQ(FTCHARToUTF8(Lone).Get(), "\xEF\xBF\xBD"
+		                                       "a");
 	}
 
 	TEST(StringConvTest, DecodingStopsAtNulWithoutLengthAndReplacesBadBytes)
@@ -43,7 +44,11 @@ namespace
 		const char Buffer[] = "abc\0def";
 		EXPECT_EQ(std::wstring(FUTF8ToTCHAR(Buffer).Get()), L"abc");
 		EXPECT_EQ(std::wstring(UTF8_TO_TCHAR("\xC3\xA9t\xC3\xA9")), L"été");
-		EXPECT_EQ(std::wstring(FUTF8ToTCHAR("a\xFF" "b").Get()), L"a\xFFFD" L"b");
+		EXPECT_EQ(std::wstring(FUTF8ToTCHAR("a\xFF"
+		                                    "b")
+		                           .Get()),
+		          L"a\xFFFD"
+		          L"b");
 		EXPECT_EQ(std::wstring(FUTF8ToTCHAR("\xE2\x86").Get()), L"\xFFFD") << "truncated sequence";
 		EXPECT_EQ(std::wstring(FUTF8ToTCHAR("\xC0\xAF").Get()), L"\xFFFD") << "overlong encoding";
 	}
@@ -64,4 +69,4 @@ namespace
 		EXPECT_EQ(std::wstring(Wide.Get()), L"é");
 		EXPECT_EQ(StringCast<TCHAR>(TEXT("same")).Length(), 4);
 	}
-}
+} // namespace

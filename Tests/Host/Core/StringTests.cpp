@@ -29,26 +29,26 @@ namespace
 	{
 		int64 Big = 1234567890123LL;
 		const FPrintfCase Cases[] = {
-			{TEXT("name=Chair"), FString::Printf(TEXT("name=%s"), TEXT("Chair"))},
-			{TEXT("[  ab]"), FString::Printf(TEXT("[%4s]"), TEXT("ab"))},
-			{TEXT("[ab  ]"), FString::Printf(TEXT("[%-4s]"), TEXT("ab"))},
-			{TEXT("→ ok"), FString::Printf(TEXT("%s ok"), TEXT("→"))},
-			{TEXT("-42 42 42"), FString::Printf(TEXT("%d %i %u"), -42, 42, 42u)},
-			{TEXT("07"), FString::Printf(TEXT("%02d"), 7)},
-			{TEXT("007"), FString::Printf(TEXT("%03d"), 7)},
-			{TEXT("1234567890123"), FString::Printf(TEXT("%lld"), Big)},
-			{TEXT("18446744073709551615"), FString::Printf(TEXT("%llu"), ~uint64(0))},
-			{TEXT("ff 000000ff 0a FF"), FString::Printf(TEXT("%x %08x %02x %X"), 255u, 255u, 10u, 255u)},
-			{TEXT("1.500000"), FString::Printf(TEXT("%f"), 1.5)},
-			{TEXT("0.33333"), FString::Printf(TEXT("%.5f"), 1.0 / 3.0)},
-			{TEXT("2.50"), FString::Printf(TEXT("%.2f"), 2.5f)},
-			{TEXT("+0.25 -0.25"), FString::Printf(TEXT("%+.2f %+.2f"), 0.25, -0.25)},
-			{TEXT("3"), FString::Printf(TEXT("%.0f"), 2.5 + 0.4)},
-			{TEXT("0.1 1e+21 1024"), FString::Printf(TEXT("%g %g %g"), 0.1, 1e21, 1024.0)},
-			{TEXT("9007199254740992"), FString::Printf(TEXT("%.17g"), 9007199254740992.0)},
-			{TEXT("é!"), FString::Printf(TEXT("%c!"), TEXT('é'))},
-			{TEXT("100%"), FString::Printf(TEXT("%d%%"), 100)},
-			{TEXT("0x10"), FString::Printf(TEXT("%p"), reinterpret_cast<void*>(0x10))},
+		    {TEXT("name=Chair"), FString::Printf(TEXT("name=%s"), TEXT("Chair"))},
+		    {TEXT("[  ab]"), FString::Printf(TEXT("[%4s]"), TEXT("ab"))},
+		    {TEXT("[ab  ]"), FString::Printf(TEXT("[%-4s]"), TEXT("ab"))},
+		    {TEXT("→ ok"), FString::Printf(TEXT("%s ok"), TEXT("→"))},
+		    {TEXT("-42 42 42"), FString::Printf(TEXT("%d %i %u"), -42, 42, 42u)},
+		    {TEXT("07"), FString::Printf(TEXT("%02d"), 7)},
+		    {TEXT("007"), FString::Printf(TEXT("%03d"), 7)},
+		    {TEXT("1234567890123"), FString::Printf(TEXT("%lld"), Big)},
+		    {TEXT("18446744073709551615"), FString::Printf(TEXT("%llu"), ~uint64(0))},
+		    {TEXT("ff 000000ff 0a FF"), FString::Printf(TEXT("%x %08x %02x %X"), 255u, 255u, 10u, 255u)},
+		    {TEXT("1.500000"), FString::Printf(TEXT("%f"), 1.5)},
+		    {TEXT("0.33333"), FString::Printf(TEXT("%.5f"), 1.0 / 3.0)},
+		    {TEXT("2.50"), FString::Printf(TEXT("%.2f"), 2.5f)},
+		    {TEXT("+0.25 -0.25"), FString::Printf(TEXT("%+.2f %+.2f"), 0.25, -0.25)},
+		    {TEXT("3"), FString::Printf(TEXT("%.0f"), 2.5 + 0.4)},
+		    {TEXT("0.1 1e+21 1024"), FString::Printf(TEXT("%g %g %g"), 0.1, 1e21, 1024.0)},
+		    {TEXT("9007199254740992"), FString::Printf(TEXT("%.17g"), 9007199254740992.0)},
+		    {TEXT("é!"), FString::Printf(TEXT("%c!"), TEXT('é'))},
+		    {TEXT("100%"), FString::Printf(TEXT("%d%%"), 100)},
+		    {TEXT("0x10"), FString::Printf(TEXT("%p"), reinterpret_cast<void*>(0x10))},
 		};
 		for (const FPrintfCase& Case : Cases)
 			EXPECT_EQ(std::wstring(*Case.Expected), std::wstring(*Case.Actual));
@@ -80,15 +80,15 @@ namespace
 			TArray<FString> Expected;
 		};
 		const FCase Cases[] = {
-			{TEXT("1..3"), TEXT("."), false, {TEXT("1"), TEXT(""), TEXT("3")}},
-			{TEXT("1..3"), TEXT("."), true, {TEXT("1"), TEXT("3")}},
-			{TEXT(".1."), TEXT("."), false, {TEXT(""), TEXT("1"), TEXT("")}},
-			{TEXT("GET  /cb?code=1 HTTP/1.1"), TEXT(" "), true, {TEXT("GET"), TEXT("/cb?code=1"), TEXT("HTTP/1.1")}},
-			{TEXT("a=1&&b=2&"), TEXT("&"), true, {TEXT("a=1"), TEXT("b=2")}},
-			{TEXT("a, b,,c"), TEXT(","), true, {TEXT("a"), TEXT(" b"), TEXT("c")}},
-			{TEXT("a::b"), TEXT("::"), false, {TEXT("a"), TEXT("b")}},
-			{TEXT("no-delimiter"), TEXT(","), false, {TEXT("no-delimiter")}},
-			{TEXT(""), TEXT(","), false, {}},
+		    {TEXT("1..3"), TEXT("."), false, {TEXT("1"), TEXT(""), TEXT("3")}},
+		    {TEXT("1..3"), TEXT("."), true, {TEXT("1"), TEXT("3")}},
+		    {TEXT(".1."), TEXT("."), false, {TEXT(""), TEXT("1"), TEXT("")}},
+		    {TEXT("GET  /cb?code=1 HTTP/1.1"), TEXT(" "), true, {TEXT("GET"), TEXT("/cb?code=1"), TEXT("HTTP/1.1")}},
+		    {TEXT("a=1&&b=2&"), TEXT("&"), true, {TEXT("a=1"), TEXT("b=2")}},
+		    {TEXT("a, b,,c"), TEXT(","), true, {TEXT("a"), TEXT(" b"), TEXT("c")}},
+		    {TEXT("a::b"), TEXT("::"), false, {TEXT("a"), TEXT("b")}},
+		    {TEXT("no-delimiter"), TEXT(","), false, {TEXT("no-delimiter")}},
+		    {TEXT(""), TEXT(","), false, {}},
 		};
 		for (const FCase& Case : Cases)
 		{
@@ -110,7 +110,8 @@ namespace
 		ASSERT_TRUE(FString(TEXT("1920 X 1080")).Split(TEXT(" x "), &Left, &Right, ESearchCase::IgnoreCase));
 		EXPECT_EQ(std::wstring(*Left), L"1920");
 		EXPECT_EQ(std::wstring(*Right), L"1080");
-		ASSERT_TRUE(FString(TEXT("a.b.c")).Split(TEXT("."), &Left, &Right, ESearchCase::CaseSensitive, ESearchDir::FromEnd));
+		ASSERT_TRUE(
+		    FString(TEXT("a.b.c")).Split(TEXT("."), &Left, &Right, ESearchCase::CaseSensitive, ESearchDir::FromEnd));
 		EXPECT_EQ(std::wstring(*Left), L"a.b");
 		EXPECT_EQ(std::wstring(*Right), L"c");
 
@@ -127,10 +128,10 @@ namespace
 	TEST(FStringTest, IsNumeric)
 	{
 		const std::pair<const TCHAR*, bool> Cases[] = {
-			{TEXT("0"), true},	  {TEXT("42"), true},	 {TEXT("-7"), true},   {TEXT("+7"), true},
-			{TEXT("1.25"), true}, {TEXT("-.5"), true},	 {TEXT("3."), true},   {TEXT(""), false},
-			{TEXT("-"), false},	  {TEXT("."), false},	 {TEXT("1.2.3"), false}, {TEXT("1e5"), false},
-			{TEXT(" 1"), false},  {TEXT("1 "), false},	 {TEXT("--1"), false}, {TEXT("0x1F"), false},
+		    {TEXT("0"), true},    {TEXT("42"), true},  {TEXT("-7"), true},     {TEXT("+7"), true},
+		    {TEXT("1.25"), true}, {TEXT("-.5"), true}, {TEXT("3."), true},     {TEXT(""), false},
+		    {TEXT("-"), false},   {TEXT("."), false},  {TEXT("1.2.3"), false}, {TEXT("1e5"), false},
+		    {TEXT(" 1"), false},  {TEXT("1 "), false}, {TEXT("--1"), false},   {TEXT("0x1F"), false},
 		};
 		for (const auto& [Text, bExpected] : Cases)
 			EXPECT_EQ(FString(Text).IsNumeric(), bExpected) << FTCHARToUTF8(Text).Get();
@@ -139,13 +140,13 @@ namespace
 	TEST(FStringTest, LeadingNumberParsing)
 	{
 		const std::pair<const TCHAR*, int32> IntCases[] = {
-			{TEXT("24 fps"), 24}, {TEXT("-12abc"), -12}, {TEXT("  +8"), 8}, {TEXT("fps"), 0}, {TEXT(""), 0},
+		    {TEXT("24 fps"), 24}, {TEXT("-12abc"), -12}, {TEXT("  +8"), 8}, {TEXT("fps"), 0}, {TEXT(""), 0},
 		};
 		for (const auto& [Text, Expected] : IntCases)
 			EXPECT_EQ(FCString::Atoi(Text), Expected) << FTCHARToUTF8(Text).Get();
 
 		const std::pair<const TCHAR*, float> FloatCases[] = {
-			{TEXT("1.5"), 1.5f}, {TEXT("abc"), 0.0f}, {TEXT("-0.25x"), -0.25f}, {TEXT(""), 0.0f}, {TEXT("2e2"), 200.0f},
+		    {TEXT("1.5"), 1.5f}, {TEXT("abc"), 0.0f}, {TEXT("-0.25x"), -0.25f}, {TEXT(""), 0.0f}, {TEXT("2e2"), 200.0f},
 		};
 		for (const auto& [Text, Expected] : FloatCases)
 			EXPECT_FLOAT_EQ(FCString::Atof(Text), Expected) << FTCHARToUTF8(Text).Get();
@@ -173,10 +174,13 @@ namespace
 	{
 		EXPECT_EQ(std::wstring(*FString(TEXT("C:\\a\\b")).Replace(TEXT("\\"), TEXT("/"))), L"C:/a/b");
 		EXPECT_EQ(std::wstring(*FString(TEXT("a b")).Replace(TEXT(" "), TEXT("%20"))), L"a%20b");
-		EXPECT_EQ(std::wstring(*FString(TEXT("a+b/c=")).Replace(TEXT("+"), TEXT("-")).Replace(TEXT("/"), TEXT("_")).Replace(TEXT("="), TEXT(""))),
-				  L"a-b_c");
+		EXPECT_EQ(std::wstring(*FString(TEXT("a+b/c="))
+		                            .Replace(TEXT("+"), TEXT("-"))
+		                            .Replace(TEXT("/"), TEXT("_"))
+		                            .Replace(TEXT("="), TEXT(""))),
+		          L"a-b_c");
 		EXPECT_EQ(std::wstring(*FString(TEXT("{Name} {NAME}")).Replace(TEXT("{name}"), TEXT("{name}{name}"))),
-				  L"{name}{name} {name}{name}");
+		          L"{name}{name} {name}{name}");
 		FString Text(TEXT("aaa"));
 		EXPECT_EQ(Text.ReplaceInline(TEXT("a"), TEXT("aa")), 3);
 		EXPECT_EQ(std::wstring(*Text), L"aaaaaa");
@@ -215,7 +219,8 @@ namespace
 		EXPECT_EQ(std::wstring(*FString::FromInt(-17)), L"-17");
 		EXPECT_EQ(std::wstring(*LexToString(int64(1) << 40)), L"1099511627776");
 		EXPECT_EQ(std::wstring(*LexToString(true)), L"true");
-		EXPECT_EQ(std::wstring(*FString::Join(TArray<FString>{TEXT("a"), TEXT("b"), TEXT("c")}, TEXT(" · "))), L"a · b · c");
+		EXPECT_EQ(std::wstring(*FString::Join(TArray<FString>{TEXT("a"), TEXT("b"), TEXT("c")}, TEXT(" · "))),
+		          L"a · b · c");
 	}
 
 	TEST(FStringTest, CaseConversion)
@@ -229,4 +234,4 @@ namespace
 		const FString Text(TEXT("ab"));
 		EXPECT_DEATH((void)Text[5], "String index out of bounds");
 	}
-}
+} // namespace

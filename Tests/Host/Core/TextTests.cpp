@@ -27,10 +27,13 @@ namespace
 	TEST(FTextTest, FormatFillsOrderedArguments)
 	{
 		EXPECT_EQ(Str(FText::Format(LOCTEXT("Count", "{0} of {1}"), 3, 12)), L"3 of 12");
-		EXPECT_EQ(Str(FText::Format(LOCTEXT("Swap", "{1}/{0}/{1}"), FText::FromString(TEXT("a")), FText::FromString(TEXT("b")))),
-				  L"b/a/b");
-		EXPECT_EQ(Str(FText::Format(LOCTEXT("Big", "{0} notes"), 1234567)), L"1,234,567 notes") << "numbers are grouped";
-		EXPECT_EQ(Str(FText::Format(LOCTEXT("Missing", "{0} and {2}"), 1)), L"1 and {2}") << "unknown placeholders stay";
+		EXPECT_EQ(Str(FText::Format(LOCTEXT("Swap", "{1}/{0}/{1}"), FText::FromString(TEXT("a")),
+		                            FText::FromString(TEXT("b")))),
+		          L"b/a/b");
+		EXPECT_EQ(Str(FText::Format(LOCTEXT("Big", "{0} notes"), 1234567)), L"1,234,567 notes")
+		    << "numbers are grouped";
+		EXPECT_EQ(Str(FText::Format(LOCTEXT("Missing", "{0} and {2}"), 1)), L"1 and {2}")
+		    << "unknown placeholders stay";
 		EXPECT_EQ(Str(FText::Format(LOCTEXT("Escaped", "`{0} is {0}"), 5)), L"{0} is 5");
 		EXPECT_EQ(Str(FText::Format(LOCTEXT("Unclosed", "{0"), 5)), L"{0");
 
@@ -47,17 +50,17 @@ namespace
 	TEST(FTextTest, AsNumberUsesEnglishDigitGrouping)
 	{
 		const std::pair<FText, const wchar_t*> Cases[] = {
-			{FText::AsNumber(0), L"0"},
-			{FText::AsNumber(999), L"999"},
-			{FText::AsNumber(1234), L"1,234"},
-			{FText::AsNumber(-1234567), L"-1,234,567"},
-			{FText::AsNumber(int64(9007199254740993LL)), L"9,007,199,254,740,993"},
-			{FText::AsNumber(uint32(4000000000u)), L"4,000,000,000"},
-			{FText::AsNumber(1234.5), L"1,234.5"},
-			{FText::AsNumber(0.12345), L"0.123"},
-			{FText::AsNumber(2.0f), L"2"},
-			{FText::AsNumber(-0.0001), L"0"},
-			{FText::AsNumber(1234, &FNumberFormattingOptions::DefaultNoGrouping()), L"1234"},
+		    {FText::AsNumber(0), L"0"},
+		    {FText::AsNumber(999), L"999"},
+		    {FText::AsNumber(1234), L"1,234"},
+		    {FText::AsNumber(-1234567), L"-1,234,567"},
+		    {FText::AsNumber(int64(9007199254740993LL)), L"9,007,199,254,740,993"},
+		    {FText::AsNumber(uint32(4000000000u)), L"4,000,000,000"},
+		    {FText::AsNumber(1234.5), L"1,234.5"},
+		    {FText::AsNumber(0.12345), L"0.123"},
+		    {FText::AsNumber(2.0f), L"2"},
+		    {FText::AsNumber(-0.0001), L"0"},
+		    {FText::AsNumber(1234, &FNumberFormattingOptions::DefaultNoGrouping()), L"1234"},
 		};
 		for (const auto& [Text, Expected] : Cases)
 			EXPECT_EQ(Str(Text), Expected);
@@ -88,6 +91,6 @@ namespace
 		EXPECT_EQ(std::wstring(*FName(NAME_None).ToString()), L"None");
 		EXPECT_TRUE(FName(TEXT("apple")) < FName(TEXT("Banana")));
 	}
-}
+} // namespace
 
 #undef LOCTEXT_NAMESPACE

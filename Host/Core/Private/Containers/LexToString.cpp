@@ -4,36 +4,111 @@
 #include <cstdlib>
 #include <cwchar>
 
-FString LexToString(int8 Value) { return FString::Printf(TEXT("%d"), int32(Value)); }
-FString LexToString(int16 Value) { return FString::Printf(TEXT("%d"), int32(Value)); }
-FString LexToString(int32 Value) { return FString::Printf(TEXT("%d"), Value); }
-FString LexToString(int64 Value) { return FString::Printf(TEXT("%lld"), Value); }
-FString LexToString(uint8 Value) { return FString::Printf(TEXT("%u"), uint32(Value)); }
-FString LexToString(uint16 Value) { return FString::Printf(TEXT("%u"), uint32(Value)); }
-FString LexToString(uint32 Value) { return FString::Printf(TEXT("%u"), Value); }
-FString LexToString(uint64 Value) { return FString::Printf(TEXT("%llu"), Value); }
-FString LexToString(long Value) { return FString::Printf(TEXT("%ld"), Value); }
-FString LexToString(unsigned long Value) { return FString::Printf(TEXT("%lu"), Value); }
-FString LexToString(float Value) { return FString::Printf(TEXT("%f"), double(Value)); }
-FString LexToString(double Value) { return FString::Printf(TEXT("%f"), Value); }
-FString LexToString(bool Value) { return Value ? FString(TEXT("true")) : FString(TEXT("false")); }
-FString LexToSanitizedString(double Value) { return FString::SanitizeFloat(Value); }
+FString LexToString(int8 Value)
+{
+	return FString::Printf(TEXT("%d"), int32(Value));
+}
+FString LexToString(int16 Value)
+{
+	return FString::Printf(TEXT("%d"), int32(Value));
+}
+FString LexToString(int32 Value)
+{
+	return FString::Printf(TEXT("%d"), Value);
+}
+FString LexToString(int64 Value)
+{
+	return FString::Printf(TEXT("%lld"), Value);
+}
+FString LexToString(uint8 Value)
+{
+	return FString::Printf(TEXT("%u"), uint32(Value));
+}
+FString LexToString(uint16 Value)
+{
+	return FString::Printf(TEXT("%u"), uint32(Value));
+}
+FString LexToString(uint32 Value)
+{
+	return FString::Printf(TEXT("%u"), Value);
+}
+FString LexToString(uint64 Value)
+{
+	return FString::Printf(TEXT("%llu"), Value);
+}
+FString LexToString(long Value)
+{
+	return FString::Printf(TEXT("%ld"), Value);
+}
+FString LexToString(unsigned long Value)
+{
+	return FString::Printf(TEXT("%lu"), Value);
+}
+FString LexToString(float Value)
+{
+	return FString::Printf(TEXT("%f"), double(Value));
+}
+FString LexToString(double Value)
+{
+	return FString::Printf(TEXT("%f"), Value);
+}
+FString LexToString(bool Value)
+{
+	return Value ? FString(TEXT("true")) : FString(TEXT("false"));
+}
+FString LexToSanitizedString(double Value)
+{
+	return FString::SanitizeFloat(Value);
+}
 
-void LexFromString(int8& OutValue, const TCHAR* Buffer) { OutValue = int8(FCString::Atoi(Buffer)); }
-void LexFromString(int16& OutValue, const TCHAR* Buffer) { OutValue = int16(FCString::Atoi(Buffer)); }
-void LexFromString(int32& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atoi(Buffer); }
-void LexFromString(int64& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atoi64(Buffer); }
-void LexFromString(uint8& OutValue, const TCHAR* Buffer) { OutValue = uint8(FCString::Atoi(Buffer)); }
-void LexFromString(uint16& OutValue, const TCHAR* Buffer) { OutValue = uint16(FCString::Atoi(Buffer)); }
-void LexFromString(uint32& OutValue, const TCHAR* Buffer) { OutValue = uint32(FCString::Atoi64(Buffer)); }
+void LexFromString(int8& OutValue, const TCHAR* Buffer)
+{
+	OutValue = int8(FCString::Atoi(Buffer));
+}
+void LexFromString(int16& OutValue, const TCHAR* Buffer)
+{
+	OutValue = int16(FCString::Atoi(Buffer));
+}
+void LexFromString(int32& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atoi(Buffer);
+}
+void LexFromString(int64& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atoi64(Buffer);
+}
+void LexFromString(uint8& OutValue, const TCHAR* Buffer)
+{
+	OutValue = uint8(FCString::Atoi(Buffer));
+}
+void LexFromString(uint16& OutValue, const TCHAR* Buffer)
+{
+	OutValue = uint16(FCString::Atoi(Buffer));
+}
+void LexFromString(uint32& OutValue, const TCHAR* Buffer)
+{
+	OutValue = uint32(FCString::Atoi64(Buffer));
+}
 void LexFromString(uint64& OutValue, const TCHAR* Buffer)
 {
 	OutValue = Buffer ? FCString::Strtoui64(Buffer, nullptr, 10) : 0;
 }
-void LexFromString(float& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atof(Buffer); }
-void LexFromString(double& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atod(Buffer); }
-void LexFromString(bool& OutValue, const TCHAR* Buffer) { OutValue = FCString::ToBool(Buffer); }
-void LexFromString(FString& OutValue, const TCHAR* Buffer) { OutValue = Buffer; }
+void LexFromString(float& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atof(Buffer);
+}
+void LexFromString(double& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atod(Buffer);
+}
+void LexFromString(bool& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::ToBool(Buffer);
+}
+void LexFromString(FString& OutValue, const TCHAR* Buffer)
+{
+	OutValue = Buffer;
+}
 
 namespace
 {
@@ -58,7 +133,7 @@ namespace
 		OutValue = T(Value);
 		return true;
 	}
-}
+} // namespace
 
 bool LexTryParseString(int32& OutValue, const TCHAR* Buffer)
 {

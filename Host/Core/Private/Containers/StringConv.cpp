@@ -44,7 +44,7 @@ namespace
 		{
 			char32_t Char = char32_t(Source[Index]);
 			if (Char >= 0xD800 && Char <= 0xDBFF && Index + 1 < Len && char32_t(Source[Index + 1]) >= 0xDC00 &&
-				char32_t(Source[Index + 1]) <= 0xDFFF)
+			    char32_t(Source[Index + 1]) <= 0xDFFF)
 			{
 				Char = 0x10000 + ((Char - 0xD800) << 10) + (char32_t(Source[Index + 1]) - 0xDC00);
 				++Index;
@@ -125,21 +125,27 @@ namespace
 		return Out;
 	}
 
-	int32 TLen(const TCHAR* Source) { return Source ? int32(std::wcslen(Source)) : 0; }
-	int32 ALen(const ANSICHAR* Source) { return Source ? int32(std::strlen(Source)) : 0; }
-}
+	int32 TLen(const TCHAR* Source)
+	{
+		return Source ? int32(std::wcslen(Source)) : 0;
+	}
+	int32 ALen(const ANSICHAR* Source)
+	{
+		return Source ? int32(std::strlen(Source)) : 0;
+	}
+} // namespace
 
 FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source) : Buffer(EncodeUTF8(Source, TLen(Source))) {}
 
 FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source, int32 SourceLen) : Buffer(EncodeUTF8(Source, SourceLen)) {}
 
 FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source)
-	: Buffer(DecodeUTF8(reinterpret_cast<const unsigned char*>(Source), ALen(Source)))
+    : Buffer(DecodeUTF8(reinterpret_cast<const unsigned char*>(Source), ALen(Source)))
 {
 }
 
 FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source, int32 SourceLen)
-	: Buffer(DecodeUTF8(reinterpret_cast<const unsigned char*>(Source), SourceLen))
+    : Buffer(DecodeUTF8(reinterpret_cast<const unsigned char*>(Source), SourceLen))
 {
 }
 

@@ -20,7 +20,7 @@ namespace
 				return false;
 		return true;
 	}
-}
+} // namespace
 
 FString::FString(const ANSICHAR* Str)
 {
@@ -38,13 +38,15 @@ FString::FString(int32 Len, const ANSICHAR* Str)
 
 TCHAR& FString::operator[](int32 Index)
 {
-	checkf(Index >= 0 && Index <= Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"), Index, Len());
+	checkf(Index >= 0 && Index <= Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"),
+	       Index, Len());
 	return Data.data()[Index];
 }
 
 const TCHAR& FString::operator[](int32 Index) const
 {
-	checkf(Index >= 0 && Index <= Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"), Index, Len());
+	checkf(Index >= 0 && Index <= Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"),
+	       Index, Len());
 	return Data.c_str()[Index];
 }
 
@@ -99,7 +101,8 @@ bool FString::RemoveFromEnd(const FString& Suffix, ESearchCase::Type SearchCase)
 
 int32 FString::Compare(const FString& Other, ESearchCase::Type SearchCase) const
 {
-	return SearchCase == ESearchCase::CaseSensitive ? FCString::Strcmp(**this, *Other) : FCString::Stricmp(**this, *Other);
+	return SearchCase == ESearchCase::CaseSensitive ? FCString::Strcmp(**this, *Other)
+	                                                : FCString::Stricmp(**this, *Other);
 }
 
 bool FString::Equals(const FString& Other, ESearchCase::Type SearchCase) const
@@ -111,7 +114,8 @@ bool FString::Equals(const FString& Other, ESearchCase::Type SearchCase) const
 	return MatchAt(Data, 0, Other.Data.c_str(), Len(), ESearchCase::IgnoreCase);
 }
 
-int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir, int32 StartPosition) const
+int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir,
+                    int32 StartPosition) const
 {
 	if (!SubStr)
 		return INDEX_NONE;
@@ -257,7 +261,7 @@ FString FString::TrimChar(TCHAR CharacterToTrim, bool* bCharRemoved) const
 }
 
 bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase,
-					ESearchDir::Type SearchDir) const
+                    ESearchDir::Type SearchDir) const
 {
 	const int32 Pos = Find(InS, SearchCase, SearchDir);
 	if (Pos == INDEX_NONE || InS.IsEmpty())
@@ -277,7 +281,7 @@ int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter,
 }
 
 int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* const* DelimArray, int32 NumDelims,
-							  bool InCullEmpty) const
+                              bool InCullEmpty) const
 {
 	const std::wstring Source = Data; // OutArray may hold this string.
 	OutArray.Reset();
@@ -367,13 +371,27 @@ FString FString::ReplaceCharWithEscapedChar() const
 	{
 		switch (Char)
 		{
-		case L'\\': Result += L"\\\\"; break;
-		case L'\n': Result += L"\\n"; break;
-		case L'\r': Result += L"\\r"; break;
-		case L'\t': Result += L"\\t"; break;
-		case L'"': Result += L"\\\""; break;
-		case L'\'': Result += L"\\'"; break;
-		default: Result.AppendChar(Char); break;
+		case L'\\':
+			Result += L"\\\\";
+			break;
+		case L'\n':
+			Result += L"\\n";
+			break;
+		case L'\r':
+			Result += L"\\r";
+			break;
+		case L'\t':
+			Result += L"\\t";
+			break;
+		case L'"':
+			Result += L"\\\"";
+			break;
+		case L'\'':
+			Result += L"\\'";
+			break;
+		default:
+			Result.AppendChar(Char);
+			break;
 		}
 	}
 	return Result;

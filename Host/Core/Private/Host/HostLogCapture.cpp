@@ -22,9 +22,9 @@ namespace
 	bool Matches(const FHostLogEntry& Entry, const TCHAR* Category, ELogVerbosity::Type Verbosity)
 	{
 		return (!Category || Entry.Category.Equals(Category, ESearchCase::CaseSensitive)) &&
-			   (Verbosity == ELogVerbosity::NoLogging || Entry.Verbosity == Verbosity);
+		       (Verbosity == ELogVerbosity::NoLogging || Entry.Verbosity == Verbosity);
 	}
-}
+} // namespace
 
 FString FHostLogEntry::ToLine() const
 {

@@ -20,7 +20,8 @@ namespace
 		return Out;
 	}
 
-	FString FormatDigits(bool bNegative, std::wstring Integral, std::wstring Fraction, const FNumberFormattingOptions& Options)
+	FString FormatDigits(bool bNegative, std::wstring Integral, std::wstring Fraction,
+	                     const FNumberFormattingOptions& Options)
 	{
 		while (int32(Integral.size()) < Options.MinimumIntegralDigits)
 			Integral.insert(Integral.begin(), L'0');
@@ -62,13 +63,15 @@ namespace
 		const std::string Text(Buffer);
 		const size_t Dot = Text.find('.');
 		std::wstring Integral(Text.begin(), Dot == std::string::npos ? Text.end() : Text.begin() + Dot);
-		std::wstring Fraction = Dot == std::string::npos ? std::wstring() : std::wstring(Text.begin() + Dot + 1, Text.end());
+		std::wstring Fraction =
+		    Dot == std::string::npos ? std::wstring() : std::wstring(Text.begin() + Dot + 1, Text.end());
 		bool bNegative = Value < 0;
-		if (bNegative && Integral.find_first_not_of(L'0') == std::wstring::npos && Fraction.find_first_not_of(L'0') == std::wstring::npos)
+		if (bNegative && Integral.find_first_not_of(L'0') == std::wstring::npos &&
+		    Fraction.find_first_not_of(L'0') == std::wstring::npos)
 			bNegative = false; // "-0" reads as "0"
 		return FormatDigits(bNegative, Integral, Fraction, Opts);
 	}
-}
+} // namespace
 
 const FNumberFormattingOptions& FNumberFormattingOptions::DefaultWithGrouping()
 {
@@ -84,16 +87,23 @@ const FNumberFormattingOptions& FNumberFormattingOptions::DefaultNoGrouping()
 
 FFormatArgumentValue::FFormatArgumentValue() : Type(EType::Text), TextValue(std::make_shared<FText>()) {}
 
-FFormatArgumentValue::FFormatArgumentValue(const FText& Value) : Type(EType::Text), TextValue(std::make_shared<FText>(Value)) {}
+FFormatArgumentValue::FFormatArgumentValue(const FText& Value)
+    : Type(EType::Text), TextValue(std::make_shared<FText>(Value))
+{
+}
 
 FString FFormatArgumentValue::ToFormattedString() const
 {
 	switch (Type)
 	{
-	case EType::Int: return FText::AsNumber(IntValue).ToString();
-	case EType::UInt: return FText::AsNumber(UIntValue).ToString();
-	case EType::Double: return FText::AsNumber(DoubleValue).ToString();
-	case EType::Text: return TextValue->ToString();
+	case EType::Int:
+		return FText::AsNumber(IntValue).ToString();
+	case EType::UInt:
+		return FText::AsNumber(UIntValue).ToString();
+	case EType::Double:
+		return FText::AsNumber(DoubleValue).ToString();
+	case EType::Text:
+		return TextValue->ToString();
 	}
 	return FString();
 }
@@ -136,10 +146,22 @@ FText FText::AsLocalizable(const FString& Namespace, const FString& Key, const F
 	return FText(std::make_shared<const FData>(FData{Source, Namespace, Key, false, true}));
 }
 
-FText FText::AsNumber(int32 Value, const FNumberFormattingOptions* Options) { return AsNumber(int64(Value), Options); }
-FText FText::AsNumber(long Value, const FNumberFormattingOptions* Options) { return AsNumber(int64(Value), Options); }
-FText FText::AsNumber(unsigned long Value, const FNumberFormattingOptions* Options) { return AsNumber(uint64(Value), Options); }
-FText FText::AsNumber(uint32 Value, const FNumberFormattingOptions* Options) { return AsNumber(uint64(Value), Options); }
+FText FText::AsNumber(int32 Value, const FNumberFormattingOptions* Options)
+{
+	return AsNumber(int64(Value), Options);
+}
+FText FText::AsNumber(long Value, const FNumberFormattingOptions* Options)
+{
+	return AsNumber(int64(Value), Options);
+}
+FText FText::AsNumber(unsigned long Value, const FNumberFormattingOptions* Options)
+{
+	return AsNumber(uint64(Value), Options);
+}
+FText FText::AsNumber(uint32 Value, const FNumberFormattingOptions* Options)
+{
+	return AsNumber(uint64(Value), Options);
+}
 
 FText FText::AsNumber(int64 Value, const FNumberFormattingOptions* Options)
 {
@@ -152,7 +174,10 @@ FText FText::AsNumber(uint64 Value, const FNumberFormattingOptions* Options)
 	return FromString(FormatInteger(false, Value, Options));
 }
 
-FText FText::AsNumber(float Value, const FNumberFormattingOptions* Options) { return AsNumber(double(Value), Options); }
+FText FText::AsNumber(float Value, const FNumberFormattingOptions* Options)
+{
+	return AsNumber(double(Value), Options);
+}
 
 FText FText::AsNumber(double Value, const FNumberFormattingOptions* Options)
 {
@@ -204,32 +229,35 @@ namespace
 		}
 		return Out;
 	}
-}
+} // namespace
 
 FText FText::Format(const FText& Pattern, const FFormatOrderedArguments& Arguments)
 {
-	return FromString(FormatPattern(Pattern.ToString(), [&Arguments](const FString& Name, FString& OutValue)
-	{
-		if (Name.IsEmpty() || !Name.IsNumeric() || Name.Contains(TEXT(".")) || Name.StartsWith(TEXT("-")) || Name.StartsWith(TEXT("+")))
-			return false;
-		const int32 Index = FCString::Atoi(*Name);
-		if (!Arguments.IsValidIndex(Index))
-			return false;
-		OutValue = Arguments[Index].ToFormattedString();
-		return true;
-	}));
+	return FromString(FormatPattern(Pattern.ToString(),
+	                                [&Arguments](const FString& Name, FString& OutValue)
+	                                {
+		                                if (Name.IsEmpty() || !Name.IsNumeric() || Name.Contains(TEXT(".")) ||
+		                                    Name.StartsWith(TEXT("-")) || Name.StartsWith(TEXT("+")))
+			                                return false;
+		                                const int32 Index = FCString::Atoi(*Name);
+		                                if (!Arguments.IsValidIndex(Index))
+			                                return false;
+		                                OutValue = Arguments[Index].ToFormattedString();
+		                                return true;
+	                                }));
 }
 
 FText FText::Format(const FText& Pattern, const FFormatNamedArguments& Arguments)
 {
-	return FromString(FormatPattern(Pattern.ToString(), [&Arguments](const FString& Name, FString& OutValue)
-	{
-		const FFormatArgumentValue* Value = Arguments.Find(Name);
-		if (!Value)
-			return false;
-		OutValue = Value->ToFormattedString();
-		return true;
-	}));
+	return FromString(FormatPattern(Pattern.ToString(),
+	                                [&Arguments](const FString& Name, FString& OutValue)
+	                                {
+		                                const FFormatArgumentValue* Value = Arguments.Find(Name);
+		                                if (!Value)
+			                                return false;
+		                                OutValue = Value->ToFormattedString();
+		                                return true;
+	                                }));
 }
 
 FText FText::Join(const FText& Delimiter, const TArray<FText>& Texts)

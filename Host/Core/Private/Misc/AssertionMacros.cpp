@@ -8,16 +8,17 @@
 
 namespace
 {
-	void WriteAssertion(const char* Kind, const char* Expr, const char* File, int32 Line, const TCHAR* Format, va_list Args)
+	void WriteAssertion(const char* Kind, const char* Expr, const char* File, int32 Line, const TCHAR* Format,
+	                    va_list Args)
 	{
 		std::string Message;
 		if (Format)
 			Message = StringCast<ANSICHAR>(UE::Core::Private::HostVFormat(Format, Args).c_str()).Get();
 		std::fprintf(stderr, "%s failed: %s [File:%s] [Line: %d]%s%s\n", Kind, Expr, File, int(Line),
-					 Message.empty() ? "" : "\n", Message.c_str());
+		             Message.empty() ? "" : "\n", Message.c_str());
 		std::fflush(stderr);
 	}
-}
+} // namespace
 
 void FDebug::CheckFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Format, ...)
 {

@@ -6,7 +6,7 @@ namespace
 	const char* Alphabet(EBase64Mode Mode)
 	{
 		return Mode == EBase64Mode::UrlSafe ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
-											: "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+		                                    : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 	}
 
 	int32 DecodeChar(TCHAR Char, EBase64Mode Mode)
@@ -23,7 +23,7 @@ namespace
 			return 63;
 		return -1;
 	}
-}
+} // namespace
 
 FString FBase64::Encode(const uint8* Source, uint32 Length, EBase64Mode Mode)
 {
@@ -34,7 +34,7 @@ FString FBase64::Encode(const uint8* Source, uint32 Length, EBase64Mode Mode)
 	{
 		const uint32 Remaining = Length - Index;
 		const uint32 Triple = (uint32(Source[Index]) << 16) | (Remaining > 1 ? uint32(Source[Index + 1]) << 8 : 0u) |
-							  (Remaining > 2 ? uint32(Source[Index + 2]) : 0u);
+		                      (Remaining > 2 ? uint32(Source[Index + 2]) : 0u);
 		Out.AppendChar(TCHAR(Chars[(Triple >> 18) & 63]));
 		Out.AppendChar(TCHAR(Chars[(Triple >> 12) & 63]));
 		Out.AppendChar(Remaining > 1 ? TCHAR(Chars[(Triple >> 6) & 63]) : L'=');

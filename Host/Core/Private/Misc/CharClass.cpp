@@ -34,7 +34,7 @@ namespace
 			return Char + 0x20;
 		return Char;
 	}
-}
+} // namespace
 
 namespace UE::Core::Private
 {
@@ -86,4 +86,4 @@ namespace UE::Core::Private
 			return iswprint_l(wint_t(Char), Locale) != 0;
 		return std::iswprint(wint_t(Char)) != 0;
 	}
-}
+} // namespace UE::Core::Private

@@ -6,11 +6,12 @@
 FGuid FGuid::NewGuid()
 {
 	thread_local std::mt19937_64 Engine{[]
-	{
-		std::random_device Device;
-		std::seed_seq Seed{Device(), Device(), Device(), Device(), Device(), Device(), Device(), Device()};
-		return std::mt19937_64(Seed);
-	}()};
+	                                    {
+		                                    std::random_device Device;
+		                                    std::seed_seq Seed{Device(), Device(), Device(), Device(),
+		                                                       Device(), Device(), Device(), Device()};
+		                                    return std::mt19937_64(Seed);
+	                                    }()};
 	FGuid Guid;
 	do
 	{
@@ -48,9 +49,9 @@ FString FGuid::ToString(EGuidFormats Format) const
 	case EGuidFormats::DigitsWithHyphensInParentheses:
 		return FString::Printf(TEXT("(%08X-%04X-%04X-%04X-%04X%08X)"), A, B >> 16, B & 0xFFFF, C >> 16, C & 0xFFFF, D);
 	case EGuidFormats::HexValuesInBraces:
-		return FString::Printf(TEXT("{0x%08X,0x%04X,0x%04X,{0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X}}"), A,
-							   B >> 16, B & 0xFFFF, C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF, D >> 24,
-							   (D >> 16) & 0xFF, (D >> 8) & 0xFF, D & 0xFF);
+		return FString::Printf(TEXT("{0x%08X,0x%04X,0x%04X,{0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X}}"),
+		                       A, B >> 16, B & 0xFFFF, C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF, D >> 24,
+		                       (D >> 16) & 0xFF, (D >> 8) & 0xFF, D & 0xFF);
 	case EGuidFormats::UniqueObjectGuid:
 		return FString::Printf(TEXT("%08X-%08X-%08X-%08X"), A, B, C, D);
 	case EGuidFormats::Short:
@@ -92,7 +93,7 @@ namespace
 	{
 		FGuid Guid;
 		if (Hex.Len() != 32 || !ParseHexWord(Hex, 0, 8, Guid.A) || !ParseHexWord(Hex, 8, 8, Guid.B) ||
-			!ParseHexWord(Hex, 16, 8, Guid.C) || !ParseHexWord(Hex, 24, 8, Guid.D))
+		    !ParseHexWord(Hex, 16, 8, Guid.C) || !ParseHexWord(Hex, 24, 8, Guid.D))
 			return false;
 		OutGuid = Guid;
 		return true;
@@ -105,7 +106,7 @@ namespace
 				return false;
 		return true;
 	}
-}
+} // namespace
 
 bool FGuid::ParseExact(const FString& GuidString, EGuidFormats Format, FGuid& OutGuid)
 {
@@ -117,16 +118,16 @@ bool FGuid::ParseExact(const FString& GuidString, EGuidFormats Format, FGuid& Ou
 	case EGuidFormats::DigitsWithHyphens:
 	case EGuidFormats::DigitsWithHyphensLower:
 		return GuidString.Len() == 36 && IsHyphenated(GuidString, {8, 13, 18, 23}) &&
-			   ParseDigits(GuidString.Replace(TEXT("-"), TEXT("")), OutGuid);
+		       ParseDigits(GuidString.Replace(TEXT("-"), TEXT("")), OutGuid);
 	case EGuidFormats::DigitsWithHyphensInBraces:
 		return GuidString.Len() == 38 && GuidString[0] == L'{' && GuidString[37] == L'}' &&
-			   ParseExact(GuidString.Mid(1, 36), EGuidFormats::DigitsWithHyphens, OutGuid);
+		       ParseExact(GuidString.Mid(1, 36), EGuidFormats::DigitsWithHyphens, OutGuid);
 	case EGuidFormats::DigitsWithHyphensInParentheses:
 		return GuidString.Len() == 38 && GuidString[0] == L'(' && GuidString[37] == L')' &&
-			   ParseExact(GuidString.Mid(1, 36), EGuidFormats::DigitsWithHyphens, OutGuid);
+		       ParseExact(GuidString.Mid(1, 36), EGuidFormats::DigitsWithHyphens, OutGuid);
 	case EGuidFormats::UniqueObjectGuid:
 		return GuidString.Len() == 35 && IsHyphenated(GuidString, {8, 17, 26}) &&
-			   ParseDigits(GuidString.Replace(TEXT("-"), TEXT("")), OutGuid);
+		       ParseDigits(GuidString.Replace(TEXT("-"), TEXT("")), OutGuid);
 	default:
 		return false;
 	}
@@ -134,8 +135,9 @@ bool FGuid::ParseExact(const FString& GuidString, EGuidFormats Format, FGuid& Ou
 
 bool FGuid::Parse(const FString& GuidString, FGuid& OutGuid)
 {
-	for (EGuidFormats Format : {EGuidFormats::Digits, EGuidFormats::DigitsWithHyphens, EGuidFormats::DigitsWithHyphensInBraces,
-								EGuidFormats::DigitsWithHyphensInParentheses, EGuidFormats::UniqueObjectGuid})
+	for (EGuidFormats Format :
+	     {EGuidFormats::Digits, EGuidFormats::DigitsWithHyphens, EGuidFormats::DigitsWithHyphensInBraces,
+	      EGuidFormats::DigitsWithHyphensInParentheses, EGuidFormats::UniqueObjectGuid})
 		if (ParseExact(GuidString, Format, OutGuid))
 			return true;
 	return false;

@@ -66,7 +66,7 @@ namespace UE::Core::Private
 			}
 			return Out;
 		}
-	}
+	} // namespace
 
 	std::wstring HostVFormat(const TCHAR* Format, va_list Args)
 	{
@@ -87,4 +87,4 @@ namespace UE::Core::Private
 			Buffer.resize(Buffer.size() * 4);
 		}
 	}
-}
+} // namespace UE::Core::Private

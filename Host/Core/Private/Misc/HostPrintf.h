@@ -11,4 +11,4 @@ namespace UE::Core::Private
 {
 	/** Formats Format with the variadic arguments. */
 	std::wstring HostVFormat(const TCHAR* Format, va_list Args);
-}
+} // namespace UE::Core::Private

@@ -67,7 +67,7 @@ namespace
 		static FNameTable Table;
 		return Table;
 	}
-}
+} // namespace
 
 FName::FName(const TCHAR* Name)
 {

@@ -24,7 +24,7 @@ namespace UE::Core::Private
 	};
 
 	template <typename T> using TArrayStorageType = std::conditional_t<std::is_same_v<T, bool>, FArrayBoolElement, T>;
-}
+} // namespace UE::Core::Private
 
 template <typename InElementType> class TArrayView;
 
@@ -41,8 +41,8 @@ public:
 	TArray() = default;
 	TArray(std::initializer_list<ElementType> List) : Data(List.begin(), List.end()) {}
 	TArray(const ElementType* Ptr, int32 Count) : Data(Ptr, Ptr + Count) {}
-	template <typename OtherAllocator> explicit TArray(const TArray<ElementType, OtherAllocator>& Other)
-		: Data(Other.begin(), Other.end())
+	template <typename OtherAllocator>
+	explicit TArray(const TArray<ElementType, OtherAllocator>& Other) : Data(Other.begin(), Other.end())
 	{
 	}
 	/** Copies the elements of a view. */
@@ -158,7 +158,8 @@ public:
 	int32 AddUninitialized(int32 Count = 1) { return AddDefaulted(Count); }
 
 	/** Appends all elements of another array. */
-	template <typename OtherElement, typename OtherAllocator> void Append(const TArray<OtherElement, OtherAllocator>& Source)
+	template <typename OtherElement, typename OtherAllocator>
+	void Append(const TArray<OtherElement, OtherAllocator>& Source)
 	{
 		Data.insert(Data.end(), Source.begin(), Source.end());
 	}
@@ -170,7 +171,8 @@ public:
 		}
 		else
 		{
-			Data.insert(Data.end(), std::make_move_iterator(Source.Data.begin()), std::make_move_iterator(Source.Data.end()));
+			Data.insert(Data.end(), std::make_move_iterator(Source.Data.begin()),
+			            std::make_move_iterator(Source.Data.end()));
 		}
 		Source.Data.clear();
 	}
@@ -232,14 +234,16 @@ public:
 	/** Removes Count elements starting at Index, keeping the order of the rest. */
 	void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
 	{
-		checkf(Count >= 0 && Index >= 0 && Index + Count <= Num(), TEXT("Array index out of bounds: %d+%d from an array of size %d"), Index, Count, Num());
+		checkf(Count >= 0 && Index >= 0 && Index + Count <= Num(),
+		       TEXT("Array index out of bounds: %d+%d from an array of size %d"), Index, Count, Num());
 		Data.erase(Data.begin() + Index, Data.begin() + Index + Count);
 		(void)bAllowShrinking;
 	}
 	/** Removes Count elements at Index, filling the gap from the end (order not kept). */
 	void RemoveAtSwap(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
 	{
-		checkf(Count >= 0 && Index >= 0 && Index + Count <= Num(), TEXT("Array index out of bounds: %d+%d from an array of size %d"), Index, Count, Num());
+		checkf(Count >= 0 && Index >= 0 && Index + Count <= Num(),
+		       TEXT("Array index out of bounds: %d+%d from an array of size %d"), Index, Count, Num());
 		for (int32 I = 0; I < Count; ++I)
 		{
 			const int32 Last = Num() - 1;
@@ -256,9 +260,10 @@ public:
 	template <typename PredicateType> int32 RemoveAll(const PredicateType& Predicate)
 	{
 		const int32 OldNum = Num();
-		Data.erase(std::remove_if(Data.begin(), Data.end(), [&Predicate](const StorageType& Element)
-								  { return Predicate(reinterpret_cast<const ElementType&>(Element)); }),
-				   Data.end());
+		Data.erase(std::remove_if(Data.begin(), Data.end(),
+		                          [&Predicate](const StorageType& Element)
+		                          { return Predicate(reinterpret_cast<const ElementType&>(Element)); }),
+		           Data.end());
 		return OldNum - Num();
 	}
 	template <typename PredicateType> int32 RemoveAllSwap(const PredicateType& Predicate, bool bAllowShrinking = true)
@@ -447,7 +452,10 @@ public:
 		using RefType = std::conditional_t<bConst, const ElementType&, ElementType&>;
 
 	public:
-		explicit TIndexedIterator(ContainerType& InContainer, int32 StartIndex = 0) : Container(InContainer), Index(StartIndex) {}
+		explicit TIndexedIterator(ContainerType& InContainer, int32 StartIndex = 0)
+		    : Container(InContainer), Index(StartIndex)
+		{
+		}
 		TIndexedIterator& operator++()
 		{
 			++Index;
@@ -487,11 +495,13 @@ public:
 private:
 	void RangeCheck(int32 Index) const
 	{
-		checkf(Index >= 0 && Index < Num(), TEXT("Array index out of bounds: %d from an array of size %d"), Index, Num());
+		checkf(Index >= 0 && Index < Num(), TEXT("Array index out of bounds: %d from an array of size %d"), Index,
+		       Num());
 	}
 	void InsertCheck(int32 Index) const
 	{
-		checkf(Index >= 0 && Index <= Num(), TEXT("Array index out of bounds: %d into an array of size %d"), Index, Num());
+		checkf(Index >= 0 && Index <= Num(), TEXT("Array index out of bounds: %d into an array of size %d"), Index,
+		       Num());
 	}
 
 	std::vector<StorageType> Data;

@@ -25,7 +25,7 @@ using TDefaultMapHashableKeyFuncs = TDefaultMapKeyFuncs<KeyType, ValueType, fals
  * follows the order in which keys were first added.
  */
 template <typename InKeyType, typename InValueType, typename SetAllocator = FDefaultSetAllocator,
-		  typename KeyFuncs = TDefaultMapKeyFuncs<InKeyType, InValueType>>
+          typename KeyFuncs = TDefaultMapKeyFuncs<InKeyType, InValueType>>
 class TMap
 {
 public:
@@ -187,7 +187,8 @@ public:
 	/** Reorders the pairs by comparing values. */
 	template <typename PredicateType> void ValueSort(const PredicateType& Predicate)
 	{
-		Pairs.StableSort([&Predicate](const ElementType& A, const ElementType& B) { return Predicate(A.Value, B.Value); });
+		Pairs.StableSort([&Predicate](const ElementType& A, const ElementType& B)
+		                 { return Predicate(A.Value, B.Value); });
 	}
 
 	bool OrderIndependentCompareEqual(const TMap& Other) const
@@ -207,7 +208,7 @@ public:
 	template <bool bConst> class TBaseIterator
 	{
 		using SetIterator = std::conditional_t<bConst, typename TSet<ElementType, KeyFuncs>::TConstIterator,
-											   typename TSet<ElementType, KeyFuncs>::TIterator>;
+		                                       typename TSet<ElementType, KeyFuncs>::TIterator>;
 		using PairRef = std::conditional_t<bConst, const ElementType&, ElementType&>;
 		using ValueRef = std::conditional_t<bConst, const ValueType&, ValueType&>;
 

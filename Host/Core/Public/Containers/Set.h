@@ -40,7 +40,8 @@ private:
  * A set of unique elements. Iteration follows insertion order; replacing an existing element keeps
  * its place. Pointers to elements stay valid until the next addition.
  */
-template <typename InElementType, typename KeyFuncs = DefaultKeyFuncs<InElementType>, typename Allocator = FDefaultSetAllocator>
+template <typename InElementType, typename KeyFuncs = DefaultKeyFuncs<InElementType>,
+          typename Allocator = FDefaultSetAllocator>
 class TSet
 {
 public:

@@ -28,7 +28,7 @@ public:
 	explicit FUTF8ToTCHAR(const ANSICHAR* Source);
 	FUTF8ToTCHAR(const ANSICHAR* Source, int32 SourceLen);
 	explicit FUTF8ToTCHAR(const uint8* Source, int32 SourceLen)
-		: FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Source), SourceLen)
+	    : FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Source), SourceLen)
 	{
 	}
 	const TCHAR* Get() const { return Buffer.c_str(); }

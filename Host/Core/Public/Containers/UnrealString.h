@@ -102,7 +102,10 @@ public:
 	/** Appends a path part, adding one '/' between them where needed. */
 	FString& PathAppend(const TCHAR* Str, int32 StrLength);
 	FString& operator/=(const FString& Str) { return PathAppend(*Str, Str.Len()); }
-	FString& operator/=(const TCHAR* Str) { return PathAppend(Str, Str ? int32(std::char_traits<TCHAR>::length(Str)) : 0); }
+	FString& operator/=(const TCHAR* Str)
+	{
+		return PathAppend(Str, Str ? int32(std::char_traits<TCHAR>::length(Str)) : 0);
+	}
 
 	void InsertAt(int32 Index, TCHAR Character);
 	void InsertAt(int32 Index, const FString& Characters);
@@ -127,19 +130,19 @@ public:
 
 	/** Index of SubStr, or INDEX_NONE. StartPosition counts from the start either way. */
 	int32 Find(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-			   ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
+	           ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
 	int32 Find(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-			   ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
+	           ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir, StartPosition);
 	}
 	bool Contains(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-				  ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+	              ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
 	bool Contains(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-				  ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+	              ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
@@ -204,13 +207,14 @@ public:
 	 * Splits at the first (or last) occurrence of InS; false and outputs untouched when absent.
 	 * Either output may be null.
 	 */
-	bool Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-			   ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
+	bool Split(const FString& InS, FString* LeftS, FString* RightS,
+	           ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+	           ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
 	/** Splits by Delimiter into OutArray (replacing its contents); empty parts are dropped when InCullEmpty. */
 	int32 ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter, bool InCullEmpty = true) const;
 	/** Splits at any of the delimiters. */
 	int32 ParseIntoArray(TArray<FString>& OutArray, const TCHAR* const* DelimArray, int32 NumDelims,
-						 bool InCullEmpty = true) const;
+	                     bool InCullEmpty = true) const;
 	/** Splits at white space, dropping empty parts. */
 	int32 ParseIntoArrayWS(TArray<FString>& OutArray, const TCHAR* ExtraDelim = nullptr, bool InCullEmpty = true) const;
 	/** Splits at line breaks (CR, LF or CR LF). */
@@ -241,7 +245,7 @@ public:
 	template <typename... Types> static FString Printf(const TCHAR* Format, Types... Args)
 	{
 		static_assert((UE::Core::Private::TIsValidFormatArg<Types> && ...),
-					  "Printf arguments must be numbers, enums or pointers; pass an FString as *String");
+		              "Printf arguments must be numbers, enums or pointers; pass an FString as *String");
 		return PrintfImpl(Format, Args...);
 	}
 	static FString PrintfImpl(const TCHAR* Format, ...);
@@ -277,28 +281,79 @@ private:
 /** Case-insensitive equality, as the engine's string keys and comparisons expect. */
 CORE_API bool operator==(const FString& A, const FString& B);
 CORE_API bool operator==(const FString& A, const TCHAR* B);
-inline bool operator==(const TCHAR* A, const FString& B) { return B == A; }
-inline bool operator!=(const FString& A, const FString& B) { return !(A == B); }
-inline bool operator!=(const FString& A, const TCHAR* B) { return !(A == B); }
-inline bool operator!=(const TCHAR* A, const FString& B) { return !(B == A); }
+inline bool operator==(const TCHAR* A, const FString& B)
+{
+	return B == A;
+}
+inline bool operator!=(const FString& A, const FString& B)
+{
+	return !(A == B);
+}
+inline bool operator!=(const FString& A, const TCHAR* B)
+{
+	return !(A == B);
+}
+inline bool operator!=(const TCHAR* A, const FString& B)
+{
+	return !(B == A);
+}
 /** Case-insensitive ordering. */
 CORE_API bool operator<(const FString& A, const FString& B);
-inline bool operator>(const FString& A, const FString& B) { return B < A; }
-inline bool operator<=(const FString& A, const FString& B) { return !(B < A); }
-inline bool operator>=(const FString& A, const FString& B) { return !(A < B); }
+inline bool operator>(const FString& A, const FString& B)
+{
+	return B < A;
+}
+inline bool operator<=(const FString& A, const FString& B)
+{
+	return !(B < A);
+}
+inline bool operator>=(const FString& A, const FString& B)
+{
+	return !(A < B);
+}
 
-inline FString operator+(const FString& A, const FString& B) { return FString(A).Append(B); }
-inline FString operator+(FString&& A, const FString& B) { return MoveTemp(A.Append(B)); }
-inline FString operator+(const FString& A, const TCHAR* B) { return FString(A).Append(B); }
-inline FString operator+(FString&& A, const TCHAR* B) { return MoveTemp(A.Append(B)); }
-inline FString operator+(const TCHAR* A, const FString& B) { return FString(A).Append(B); }
-inline FString operator+(const FString& A, TCHAR B) { return FString(A).AppendChar(B); }
-inline FString operator+(FString&& A, TCHAR B) { return MoveTemp(A.AppendChar(B)); }
+inline FString operator+(const FString& A, const FString& B)
+{
+	return FString(A).Append(B);
+}
+inline FString operator+(FString&& A, const FString& B)
+{
+	return MoveTemp(A.Append(B));
+}
+inline FString operator+(const FString& A, const TCHAR* B)
+{
+	return FString(A).Append(B);
+}
+inline FString operator+(FString&& A, const TCHAR* B)
+{
+	return MoveTemp(A.Append(B));
+}
+inline FString operator+(const TCHAR* A, const FString& B)
+{
+	return FString(A).Append(B);
+}
+inline FString operator+(const FString& A, TCHAR B)
+{
+	return FString(A).AppendChar(B);
+}
+inline FString operator+(FString&& A, TCHAR B)
+{
+	return MoveTemp(A.AppendChar(B));
+}
 
 /** Path join with one '/' between the parts. */
-inline FString operator/(const FString& A, const FString& B) { return FString(A) /= B; }
-inline FString operator/(const FString& A, const TCHAR* B) { return FString(A) /= B; }
-inline FString operator/(const TCHAR* A, const FString& B) { return FString(A) /= B; }
+inline FString operator/(const FString& A, const FString& B)
+{
+	return FString(A) /= B;
+}
+inline FString operator/(const FString& A, const TCHAR* B)
+{
+	return FString(A) /= B;
+}
+inline FString operator/(const TCHAR* A, const FString& B)
+{
+	return FString(A) /= B;
+}
 
 /** Case-insensitive hash, matching FString equality. */
 CORE_API uint32 GetTypeHash(const FString& String);
@@ -317,9 +372,18 @@ CORE_API FString LexToString(unsigned long Value);
 CORE_API FString LexToString(float Value);
 CORE_API FString LexToString(double Value);
 CORE_API FString LexToString(bool Value);
-inline FString LexToString(const TCHAR* Value) { return FString(Value); }
-inline const FString& LexToString(const FString& Value) { return Value; }
-inline FString LexToString(FString&& Value) { return MoveTemp(Value); }
+inline FString LexToString(const TCHAR* Value)
+{
+	return FString(Value);
+}
+inline const FString& LexToString(const FString& Value)
+{
+	return Value;
+}
+inline FString LexToString(FString&& Value)
+{
+	return MoveTemp(Value);
+}
 /** A float as text without trailing zeros. */
 CORE_API FString LexToSanitizedString(double Value);
 

@@ -26,7 +26,7 @@ namespace UE::Core::Private
 
 		bool IsSafeToExecute() const { return !IsAlive || IsAlive(); }
 	};
-}
+} // namespace UE::Core::Private
 
 /** A delegate with one binding at most. */
 template <typename Ret, typename... ArgTypes> class TDelegate<Ret(ArgTypes...)>
@@ -41,12 +41,14 @@ public:
 	TDelegate(std::nullptr_t) {}
 
 	/** A delegate calling a lambda or other callable, with payload values appended. */
-	template <typename FunctorType, typename... VarTypes> static TDelegate CreateLambda(FunctorType&& Functor, VarTypes... Vars)
+	template <typename FunctorType, typename... VarTypes>
+	static TDelegate CreateLambda(FunctorType&& Functor, VarTypes... Vars)
 	{
 		return Make(MakeCall(std::forward<FunctorType>(Functor), Vars...), {}, nullptr);
 	}
 	/** A delegate calling a free or static function. */
-	template <typename FuncPtrType, typename... VarTypes> static TDelegate CreateStatic(FuncPtrType Func, VarTypes... Vars)
+	template <typename FuncPtrType, typename... VarTypes>
+	static TDelegate CreateStatic(FuncPtrType Func, VarTypes... Vars)
 	{
 		return Make(MakeCall(Func, Vars...), {}, nullptr);
 	}
@@ -83,13 +85,15 @@ public:
 	static TDelegate CreateSPLambda(const TSharedRef<UserClass, Mode>& Object, FunctorType&& Functor, VarTypes... Vars)
 	{
 		std::weak_ptr<const void> Weak = std::shared_ptr<const void>(Object.GetStd());
-		return Make(MakeCall(std::forward<FunctorType>(Functor), Vars...), [Weak]() { return !Weak.expired(); }, &Object.Get());
+		return Make(
+		    MakeCall(std::forward<FunctorType>(Functor), Vars...), [Weak]() { return !Weak.expired(); }, &Object.Get());
 	}
 	template <typename UserClass, ESPMode Mode, typename FunctorType, typename... VarTypes>
 	static TDelegate CreateSPLambda(const TSharedPtr<UserClass, Mode>& Object, FunctorType&& Functor, VarTypes... Vars)
 	{
 		std::weak_ptr<const void> Weak = std::shared_ptr<const void>(Object.GetStd());
-		return Make(MakeCall(std::forward<FunctorType>(Functor), Vars...), [Weak]() { return !Weak.expired(); }, Object.Get());
+		return Make(
+		    MakeCall(std::forward<FunctorType>(Functor), Vars...), [Weak]() { return !Weak.expired(); }, Object.Get());
 	}
 	template <typename UserClass, typename FunctorType, typename... VarTypes>
 	static TDelegate CreateSPLambda(UserClass* Object, FunctorType&& Functor, VarTypes... Vars)
@@ -100,13 +104,15 @@ public:
 	template <typename UserClass, typename MethodType, typename... VarTypes>
 	static TDelegate CreateUObject(UserClass* Object, MethodType Method, VarTypes... Vars)
 	{
-		return Make(MakeMethodCall(Object, Method, Vars...), FHostObjectLiveness::MakeCheck(static_cast<const void*>(Object)), Object);
+		return Make(MakeMethodCall(Object, Method, Vars...),
+		            FHostObjectLiveness::MakeCheck(static_cast<const void*>(Object)), Object);
 	}
 	/** A delegate calling a lambda while an engine object lives. */
 	template <typename UserClass, typename FunctorType, typename... VarTypes>
 	static TDelegate CreateWeakLambda(UserClass* Object, FunctorType&& Functor, VarTypes... Vars)
 	{
-		return Make(MakeCall(std::forward<FunctorType>(Functor), Vars...), FHostObjectLiveness::MakeCheck(static_cast<const void*>(Object)), Object);
+		return Make(MakeCall(std::forward<FunctorType>(Functor), Vars...),
+		            FHostObjectLiveness::MakeCheck(static_cast<const void*>(Object)), Object);
 	}
 
 	template <typename... T> void BindLambda(T&&... Args) { *this = CreateLambda(std::forward<T>(Args)...); }
@@ -164,9 +170,12 @@ private:
 	template <typename FunctorType, typename... VarTypes>
 	static std::function<Ret(ArgTypes...)> MakeCall(FunctorType&& Functor, VarTypes... Vars)
 	{
-		return [Functor = std::forward<FunctorType>(Functor), Payload = std::make_tuple(Vars...)](ArgTypes... Args) mutable -> Ret
+		return [Functor = std::forward<FunctorType>(Functor),
+		        Payload = std::make_tuple(Vars...)](ArgTypes... Args) mutable -> Ret
 		{
-			return std::apply([&](auto&... Extra) -> Ret { return std::invoke(Functor, std::forward<ArgTypes>(Args)..., Extra...); }, Payload);
+			return std::apply([&](auto&... Extra) -> Ret
+			                  { return std::invoke(Functor, std::forward<ArgTypes>(Args)..., Extra...); },
+			                  Payload);
 		};
 	}
 
@@ -175,21 +184,27 @@ private:
 	{
 		return [Object, Method, Payload = std::make_tuple(Vars...)](ArgTypes... Args) mutable -> Ret
 		{
-			return std::apply([&](auto&... Extra) -> Ret { return std::invoke(Method, Object, std::forward<ArgTypes>(Args)..., Extra...); }, Payload);
+			return std::apply([&](auto&... Extra) -> Ret
+			                  { return std::invoke(Method, Object, std::forward<ArgTypes>(Args)..., Extra...); },
+			                  Payload);
 		};
 	}
 
 	template <typename SharedType, typename UserClass, typename MethodType, typename... VarTypes>
-	static TDelegate MakeSP(const std::shared_ptr<SharedType>& Shared, UserClass* Object, MethodType Method, VarTypes... Vars)
+	static TDelegate MakeSP(const std::shared_ptr<SharedType>& Shared, UserClass* Object, MethodType Method,
+	                        VarTypes... Vars)
 	{
 		std::weak_ptr<const void> Weak = std::shared_ptr<const void>(Shared);
 		auto Call = [Weak, Object, Method, Payload = std::make_tuple(Vars...)](ArgTypes... Args) mutable -> Ret
 		{
 			// Keep the object alive for the duration of the call.
 			std::shared_ptr<const void> Pinned = Weak.lock();
-			return std::apply([&](auto&... Extra) -> Ret { return std::invoke(Method, Object, std::forward<ArgTypes>(Args)..., Extra...); }, Payload);
+			return std::apply([&](auto&... Extra) -> Ret
+			                  { return std::invoke(Method, Object, std::forward<ArgTypes>(Args)..., Extra...); },
+			                  Payload);
 		};
-		return Make(std::move(Call), [Weak]() { return !Weak.expired(); }, Object);
+		return Make(
+		    std::move(Call), [Weak]() { return !Weak.expired(); }, Object);
 	}
 
 	std::shared_ptr<const FBinding> Binding;

@@ -33,7 +33,8 @@ public:
 	/** The captured lines as written to stderr. */
 	TArray<FString> GetLines() const;
 	/** Messages of one category (all categories when null), optionally of one verbosity only. */
-	TArray<FString> GetMessages(const TCHAR* Category = nullptr, ELogVerbosity::Type Verbosity = ELogVerbosity::NoLogging) const;
+	TArray<FString> GetMessages(const TCHAR* Category = nullptr,
+	                            ELogVerbosity::Type Verbosity = ELogVerbosity::NoLogging) const;
 	/** How many lines match the category (any when null) and verbosity (any when NoLogging). */
 	int32 Count(const TCHAR* Category = nullptr, ELogVerbosity::Type Verbosity = ELogVerbosity::NoLogging) const;
 	/** Whether a message equal to Message (case-sensitive) was captured. */

@@ -22,12 +22,36 @@ struct CORE_API FNumberFormattingOptions
 	int32 MaximumFractionalDigits = 3;
 	bool AlwaysSign = false;
 
-	FNumberFormattingOptions& SetUseGrouping(bool bValue) { UseGrouping = bValue; return *this; }
-	FNumberFormattingOptions& SetAlwaysSign(bool bValue) { AlwaysSign = bValue; return *this; }
-	FNumberFormattingOptions& SetMinimumIntegralDigits(int32 Value) { MinimumIntegralDigits = Value; return *this; }
-	FNumberFormattingOptions& SetMaximumIntegralDigits(int32 Value) { MaximumIntegralDigits = Value; return *this; }
-	FNumberFormattingOptions& SetMinimumFractionalDigits(int32 Value) { MinimumFractionalDigits = Value; return *this; }
-	FNumberFormattingOptions& SetMaximumFractionalDigits(int32 Value) { MaximumFractionalDigits = Value; return *this; }
+	FNumberFormattingOptions& SetUseGrouping(bool bValue)
+	{
+		UseGrouping = bValue;
+		return *this;
+	}
+	FNumberFormattingOptions& SetAlwaysSign(bool bValue)
+	{
+		AlwaysSign = bValue;
+		return *this;
+	}
+	FNumberFormattingOptions& SetMinimumIntegralDigits(int32 Value)
+	{
+		MinimumIntegralDigits = Value;
+		return *this;
+	}
+	FNumberFormattingOptions& SetMaximumIntegralDigits(int32 Value)
+	{
+		MaximumIntegralDigits = Value;
+		return *this;
+	}
+	FNumberFormattingOptions& SetMinimumFractionalDigits(int32 Value)
+	{
+		MinimumFractionalDigits = Value;
+		return *this;
+	}
+	FNumberFormattingOptions& SetMaximumFractionalDigits(int32 Value)
+	{
+		MaximumFractionalDigits = Value;
+		return *this;
+	}
 
 	/** Grouping on, up to three fractional digits. */
 	static const FNumberFormattingOptions& DefaultWithGrouping();
@@ -126,8 +150,8 @@ public:
 	static FText Format(const FText& Pattern, const FFormatNamedArguments& Arguments);
 	/** Fills {0}, {1}, ... from the arguments, each a number or a text. */
 	template <typename... ArgTypes>
-		requires(std::is_constructible_v<FFormatArgumentValue, ArgTypes &&> && ...)
-	static FText Format(const FText& Pattern, ArgTypes&&... Args)
+	requires(std::is_constructible_v<FFormatArgumentValue, ArgTypes&&>&&...) static FText
+	    Format(const FText& Pattern, ArgTypes&&... Args)
 	{
 		FFormatOrderedArguments Arguments;
 		(Arguments.Emplace(FFormatArgumentValue(std::forward<ArgTypes>(Args))), ...);
@@ -187,5 +211,6 @@ inline FString LexToString(const FText& Text)
 }
 
 #define LOCTEXT(InKey, InTextLiteral) FText::AsLocalizable(TEXT(LOCTEXT_NAMESPACE), TEXT(InKey), TEXT(InTextLiteral))
-#define NSLOCTEXT(InNamespace, InKey, InTextLiteral) FText::AsLocalizable(TEXT(InNamespace), TEXT(InKey), TEXT(InTextLiteral))
+#define NSLOCTEXT(InNamespace, InKey, InTextLiteral)                                                                   \
+	FText::AsLocalizable(TEXT(InNamespace), TEXT(InKey), TEXT(InTextLiteral))
 #define INVTEXT(InTextLiteral) FText::AsCultureInvariant(FString(TEXT(InTextLiteral)))

@@ -11,7 +11,8 @@
 class CORE_API FLogCategoryBase
 {
 public:
-	FLogCategoryBase(const TCHAR* CategoryName, ELogVerbosity::Type InDefaultVerbosity, ELogVerbosity::Type InCompileTimeVerbosity);
+	FLogCategoryBase(const TCHAR* CategoryName, ELogVerbosity::Type InDefaultVerbosity,
+	                 ELogVerbosity::Type InCompileTimeVerbosity);
 	virtual ~FLogCategoryBase() = default;
 
 	/** Whether lines of the given verbosity are dropped at run time. */
@@ -43,5 +44,8 @@ public:
 	static constexpr ELogVerbosity::Type CompileTimeVerbosity = InCompileTimeVerbosity;
 	static constexpr ELogVerbosity::Type DefaultVerbosity = InDefaultVerbosity;
 
-	explicit FLogCategory(const TCHAR* CategoryName) : FLogCategoryBase(CategoryName, InDefaultVerbosity, InCompileTimeVerbosity) {}
+	explicit FLogCategory(const TCHAR* CategoryName)
+	    : FLogCategoryBase(CategoryName, InDefaultVerbosity, InCompileTimeVerbosity)
+	{
+	}
 };

@@ -8,33 +8,33 @@ namespace UE::Core::Private
 	// Values that may be passed to a printf-style format. An FString must be passed as *String.
 	template <typename T>
 	inline constexpr bool TIsValidFormatArg =
-		std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> || std::is_pointer_v<std::decay_t<T>> ||
-		std::is_null_pointer_v<std::decay_t<T>>;
+	    std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> ||
+	    std::is_pointer_v<std::decay_t<T>> || std::is_null_pointer_v<std::decay_t<T>>;
 
 	/** Only declared: used unevaluated so that bad format arguments fail to compile. */
 	template <typename... T>
-		requires(TIsValidFormatArg<T> && ...)
-	int ValidateFormatArgs(const T&...);
-}
+	requires(TIsValidFormatArg<T>&&...) int ValidateFormatArgs(const T&...);
+} // namespace UE::Core::Private
 
 /** Reports failed assertions: checks abort the process, ensures log and carry on. */
 struct CORE_API FDebug
 {
 	/** Prints the failed expression, file, line and an optional printf-style message, then aborts. */
-	[[noreturn]] static void CheckFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Format = nullptr, ...);
+	[[noreturn]] static void CheckFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Format = nullptr,
+	                                     ...);
 
 	/** Prints a failed ensure; returns false so it can sit inside the ensure expression. */
 	static bool EnsureFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Format = nullptr, ...);
 };
 
-#define UE_HOST_CHECK_IMPL(Expr, ...) \
-	do \
-	{ \
-		if (UNLIKELY(!(Expr))) \
-		{ \
-			(void)sizeof(UE::Core::Private::ValidateFormatArgs(__VA_ARGS__)); \
-			FDebug::CheckFailed(#Expr, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__); \
-		} \
+#define UE_HOST_CHECK_IMPL(Expr, ...)                                                                                  \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if (UNLIKELY(!(Expr)))                                                                                         \
+		{                                                                                                              \
+			(void)sizeof(UE::Core::Private::ValidateFormatArgs(__VA_ARGS__));                                          \
+			FDebug::CheckFailed(#Expr, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__);                                 \
+		}                                                                                                              \
 	} while (false)
 
 #define check(Expr) UE_HOST_CHECK_IMPL(Expr)
@@ -42,27 +42,27 @@ struct CORE_API FDebug
 #define verify(Expr) UE_HOST_CHECK_IMPL(Expr)
 #define verifyf(Expr, Format, ...) UE_HOST_CHECK_IMPL(Expr, Format __VA_OPT__(, ) __VA_ARGS__)
 #define checkNoEntry() FDebug::CheckFailed("Enclosing block should never be called", __FILE__, __LINE__)
-#define checkNoReentry() \
-	do \
-	{ \
+#define checkNoReentry()                                                                                               \
+	do                                                                                                                 \
+	{                                                                                                                  \
 	} while (false)
 #define unimplemented() FDebug::CheckFailed("Unimplemented function called", __FILE__, __LINE__)
-#define checkSlow(Expr) \
-	do \
-	{ \
+#define checkSlow(Expr)                                                                                                \
+	do                                                                                                                 \
+	{                                                                                                                  \
 	} while (false)
-#define checkfSlow(Expr, Format, ...) \
-	do \
-	{ \
+#define checkfSlow(Expr, Format, ...)                                                                                  \
+	do                                                                                                                 \
+	{                                                                                                                  \
 	} while (false)
-#define checkCode(Code) \
-	do \
-	{ \
-		Code; \
+#define checkCode(Code)                                                                                                \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		Code;                                                                                                          \
 	} while (false)
 
 // An ensure reports the first failure at each call site and lets the program continue.
-#define UE_HOST_ENSURE_IMPL(bAlways, Expr, ...) \
+#define UE_HOST_ENSURE_IMPL(bAlways, Expr, ...)                                                                        \
 	(LIKELY(!!(Expr)) || ([&]() -> bool { \
 		static bool bReported = false; \
 		if (bAlways || !bReported) \

@@ -15,7 +15,7 @@ namespace UE::Core::Private
 	CORE_API bool IsAlphaChar(uint32 Char);
 	CORE_API bool IsPunctChar(uint32 Char);
 	CORE_API bool IsPrintChar(uint32 Char);
-}
+} // namespace UE::Core::Private
 
 /** Character helpers for one character type. Case mapping and classes cover Unicode, whatever the locale. */
 template <typename CharType> struct TChar
@@ -51,8 +51,8 @@ template <typename CharType> struct TChar
 	{
 		const uint32 C = Code(Char);
 		return C == ' ' || (C >= 0x09 && C <= 0x0D) ||
-			   (sizeof(CharType) > 1 && (C == 0x85 || C == 0xA0 || C == 0x1680 || (C >= 0x2000 && C <= 0x200A) ||
-										 C == 0x2028 || C == 0x2029 || C == 0x202F || C == 0x205F || C == 0x3000));
+		       (sizeof(CharType) > 1 && (C == 0x85 || C == 0xA0 || C == 0x1680 || (C >= 0x2000 && C <= 0x200A) ||
+		                                 C == 0x2028 || C == 0x2029 || C == 0x202F || C == 0x205F || C == 0x3000));
 	}
 	static bool IsLinebreak(CharType Char) { return Char == '\n' || Char == '\r' || Char == '\v' || Char == '\f'; }
 	static bool IsUnderscore(CharType Char) { return Char == '_'; }

@@ -44,7 +44,10 @@ namespace ESearchDir
 #define UE_ARRAY_COUNT(Array) (sizeof(Array) / sizeof((Array)[0]))
 #define ARRAY_COUNT(Array) UE_ARRAY_COUNT(Array)
 #define UE_DEPRECATED(Version, Message) [[deprecated(Message)]]
-#define PURE_VIRTUAL(Func, ...) { __VA_ARGS__ }
-#define UE_NONCOPYABLE(Type) \
-	Type(const Type&) = delete; \
+#define PURE_VIRTUAL(Func, ...)                                                                                        \
+	{                                                                                                                  \
+		__VA_ARGS__                                                                                                    \
+	}
+#define UE_NONCOPYABLE(Type)                                                                                           \
+	Type(const Type&) = delete;                                                                                        \
 	Type& operator=(const Type&) = delete;

@@ -62,7 +62,10 @@ struct CORE_API FGuid
 		return A != Other.A ? A < Other.A : B != Other.B ? B < Other.B : C != Other.C ? C < Other.C : D < Other.D;
 	}
 
-	friend uint32 GetTypeHash(const FGuid& Guid) { return HashCombine(HashCombine(Guid.A, Guid.B), HashCombine(Guid.C, Guid.D)); }
+	friend uint32 GetTypeHash(const FGuid& Guid)
+	{
+		return HashCombine(HashCombine(Guid.A, Guid.B), HashCombine(Guid.C, Guid.D));
+	}
 };
 
 inline FString LexToString(const FGuid& Guid)

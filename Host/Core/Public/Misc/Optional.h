@@ -23,8 +23,8 @@ public:
 	TOptional(const OptionalType& InValue) : Value(InValue) {}
 	TOptional(OptionalType&& InValue) : Value(std::move(InValue)) {}
 
-	template <typename... ArgTypes> explicit TOptional(std::in_place_t, ArgTypes&&... Args)
-		: Value(std::in_place, std::forward<ArgTypes>(Args)...)
+	template <typename... ArgTypes>
+	explicit TOptional(std::in_place_t, ArgTypes&&... Args) : Value(std::in_place, std::forward<ArgTypes>(Args)...)
 	{
 	}
 

@@ -11,7 +11,10 @@ namespace ScopeExitSupport
 	{
 	public:
 		explicit TScopeGuard(FuncType&& InFunc) : Func(std::move(InFunc)) {}
-		TScopeGuard(TScopeGuard&& Other) : Func(std::move(Other.Func)), bActive(Other.bActive) { Other.bActive = false; }
+		TScopeGuard(TScopeGuard&& Other) : Func(std::move(Other.Func)), bActive(Other.bActive)
+		{
+			Other.bActive = false;
+		}
 		~TScopeGuard()
 		{
 			if (bActive)
@@ -32,9 +35,10 @@ namespace ScopeExitSupport
 			return TScopeGuard<FuncType>(std::forward<FuncType>(InFunc));
 		}
 	};
-}
+} // namespace ScopeExitSupport
 
 #define UE_PRIVATE_SCOPE_EXIT_JOIN(A, B) UE_PRIVATE_SCOPE_EXIT_JOIN_INNER(A, B)
 #define UE_PRIVATE_SCOPE_EXIT_JOIN_INNER(A, B) A##B
-#define ON_SCOPE_EXIT \
-	const auto UE_PRIVATE_SCOPE_EXIT_JOIN(ScopeGuard_, __LINE__) = ::ScopeExitSupport::FScopeGuardSyntaxSupport() + [&]()
+#define ON_SCOPE_EXIT                                                                                                  \
+	const auto UE_PRIVATE_SCOPE_EXIT_JOIN(ScopeGuard_, __LINE__) =                                                     \
+	    ::ScopeExitSupport::FScopeGuardSyntaxSupport() + [&]()

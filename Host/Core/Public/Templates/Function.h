@@ -16,8 +16,9 @@ template <typename FuncType> class TFunctionRef;
 namespace UE::Core::Private
 {
 	template <typename F, typename Self, typename Ret, typename... ArgTypes>
-	inline constexpr bool TIsCompatibleCallable = !std::is_same_v<std::decay_t<F>, Self> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-												  std::is_invocable_r_v<Ret, std::decay_t<F>&, ArgTypes...>;
+	inline constexpr bool TIsCompatibleCallable =
+	    !std::is_same_v<std::decay_t<F>, Self> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+	    std::is_invocable_r_v<Ret, std::decay_t<F>&, ArgTypes...>;
 
 	template <typename F> bool IsNullCallable(const F& Callable)
 	{
@@ -28,7 +29,7 @@ namespace UE::Core::Private
 		else
 			return false;
 	}
-}
+} // namespace UE::Core::Private
 
 /** A copyable callable with the given signature. */
 template <typename Ret, typename... ArgTypes> class TFunction<Ret(ArgTypes...)>
@@ -36,7 +37,8 @@ template <typename Ret, typename... ArgTypes> class TFunction<Ret(ArgTypes...)>
 public:
 	TFunction() = default;
 	TFunction(std::nullptr_t) {}
-	template <typename F, typename = std::enable_if_t<UE::Core::Private::TIsCompatibleCallable<F, TFunction, Ret, ArgTypes...>>>
+	template <typename F,
+	          typename = std::enable_if_t<UE::Core::Private::TIsCompatibleCallable<F, TFunction, Ret, ArgTypes...>>>
 	TFunction(F&& Callable)
 	{
 		if (!UE::Core::Private::IsNullCallable(Callable))
@@ -73,7 +75,8 @@ template <typename Ret, typename... ArgTypes> class TUniqueFunction<Ret(ArgTypes
 public:
 	TUniqueFunction() = default;
 	TUniqueFunction(std::nullptr_t) {}
-	template <typename F, typename = std::enable_if_t<UE::Core::Private::TIsCompatibleCallable<F, TUniqueFunction, Ret, ArgTypes...>>>
+	template <typename F, typename = std::enable_if_t<
+	                          UE::Core::Private::TIsCompatibleCallable<F, TUniqueFunction, Ret, ArgTypes...>>>
 	TUniqueFunction(F&& Callable)
 	{
 		if (UE::Core::Private::IsNullCallable(Callable))
@@ -110,11 +113,13 @@ private:
 template <typename Ret, typename... ArgTypes> class TFunctionRef<Ret(ArgTypes...)>
 {
 public:
-	template <typename F, typename = std::enable_if_t<UE::Core::Private::TIsCompatibleCallable<F, TFunctionRef, Ret, ArgTypes...>>>
+	template <typename F,
+	          typename = std::enable_if_t<UE::Core::Private::TIsCompatibleCallable<F, TFunctionRef, Ret, ArgTypes...>>>
 	TFunctionRef(F&& Callable)
-		: Object(const_cast<void*>(static_cast<const void*>(std::addressof(Callable)))),
-		  Invoker([](void* Obj, ArgTypes... Args) -> Ret
-				  { return std::invoke(*static_cast<std::remove_reference_t<F>*>(Obj), std::forward<ArgTypes>(Args)...); })
+	    : Object(const_cast<void*>(static_cast<const void*>(std::addressof(Callable)))),
+	      Invoker(
+	          [](void* Obj, ArgTypes... Args) -> Ret
+	          { return std::invoke(*static_cast<std::remove_reference_t<F>*>(Obj), std::forward<ArgTypes>(Args)...); })
 	{
 	}
 	TFunctionRef(const TFunctionRef&) = default;

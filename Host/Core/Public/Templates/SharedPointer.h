@@ -35,7 +35,7 @@ namespace SharedPointerInternals
 		ObjectType* Object;
 		std::shared_ptr<ObjectType> Owner;
 	};
-}
+} // namespace SharedPointerInternals
 
 /** A nullable shared owner of an object. */
 template <class ObjectType, ESPMode Mode> class TSharedPtr
@@ -195,7 +195,7 @@ public:
 	{
 	}
 	TWeakPtr(SharedPointerInternals::FFromStd, std::weak_ptr<ObjectType> InPtr, ObjectType* InRaw)
-		: Ptr(std::move(InPtr)), Raw(InRaw)
+	    : Ptr(std::move(InPtr)), Raw(InRaw)
 	{
 	}
 	TWeakPtr& operator=(std::nullptr_t)
@@ -205,7 +205,10 @@ public:
 	}
 
 	/** A shared pointer to the object, or null when it is gone. */
-	TSharedPtr<ObjectType, Mode> Pin() const { return TSharedPtr<ObjectType, Mode>(SharedPointerInternals::FFromStd(), Ptr.lock()); }
+	TSharedPtr<ObjectType, Mode> Pin() const
+	{
+		return TSharedPtr<ObjectType, Mode>(SharedPointerInternals::FFromStd(), Ptr.lock());
+	}
 	/** Whether the object still lives. */
 	bool IsValid() const { return !Ptr.expired(); }
 	void Reset()
@@ -219,7 +222,10 @@ public:
 	const std::weak_ptr<ObjectType>& GetStd() const { return Ptr; }
 	ObjectType* GetRawUnsafe() const { return Raw; }
 
-	friend bool operator==(const TWeakPtr& A, const TWeakPtr& B) { return A.Raw == B.Raw && A.IsValid() == B.IsValid(); }
+	friend bool operator==(const TWeakPtr& A, const TWeakPtr& B)
+	{
+		return A.Raw == B.Raw && A.IsValid() == B.IsValid();
+	}
 	friend bool operator!=(const TWeakPtr& A, const TWeakPtr& B) { return !(A == B); }
 	friend uint32 GetTypeHash(const TWeakPtr& Weak) { return PointerHash(Weak.Raw); }
 
@@ -247,7 +253,8 @@ public:
 	}
 	TWeakPtr<ObjectType, Mode> AsWeak()
 	{
-		return TWeakPtr<ObjectType, Mode>(SharedPointerInternals::FFromStd(), this->weak_from_this(), static_cast<ObjectType*>(this));
+		return TWeakPtr<ObjectType, Mode>(SharedPointerInternals::FFromStd(), this->weak_from_this(),
+		                                  static_cast<ObjectType*>(this));
 	}
 	/** Whether a shared pointer owns this object yet. */
 	bool DoesSharedInstanceExist() const { return !this->weak_from_this().expired(); }
@@ -257,13 +264,14 @@ protected:
 	template <class OtherType> static TSharedRef<OtherType, Mode> SharedThis(OtherType* ThisPtr)
 	{
 		auto Base = ThisPtr->AsShared();
-		return TSharedRef<OtherType, Mode>(SharedPointerInternals::FFromStd(), std::static_pointer_cast<OtherType>(Base.GetStd()));
+		return TSharedRef<OtherType, Mode>(SharedPointerInternals::FFromStd(),
+		                                   std::static_pointer_cast<OtherType>(Base.GetStd()));
 	}
 	template <class OtherType> static TSharedRef<const OtherType, Mode> SharedThis(const OtherType* ThisPtr)
 	{
 		auto Base = ThisPtr->AsShared();
 		return TSharedRef<const OtherType, Mode>(SharedPointerInternals::FFromStd(),
-												 std::static_pointer_cast<const OtherType>(Base.GetStd()));
+		                                         std::static_pointer_cast<const OtherType>(Base.GetStd()));
 	}
 };
 
@@ -271,7 +279,8 @@ protected:
 template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe, typename... ArgTypes>
 TSharedRef<ObjectType, Mode> MakeShared(ArgTypes&&... Args)
 {
-	return TSharedRef<ObjectType, Mode>(SharedPointerInternals::FFromStd(), std::make_shared<ObjectType>(std::forward<ArgTypes>(Args)...));
+	return TSharedRef<ObjectType, Mode>(SharedPointerInternals::FFromStd(),
+	                                    std::make_shared<ObjectType>(std::forward<ArgTypes>(Args)...));
 }
 
 /** Wraps a raw object so it can be assigned to a shared pointer or reference. */
@@ -282,14 +291,17 @@ template <class ObjectType> SharedPointerInternals::FRawPtrProxy<ObjectType> Mak
 template <class ObjectType, class DeleterType>
 SharedPointerInternals::FRawPtrProxy<ObjectType> MakeShareable(ObjectType* InObject, DeleterType&& Deleter)
 {
-	return SharedPointerInternals::FRawPtrProxy<ObjectType>{InObject, std::shared_ptr<ObjectType>(InObject, std::forward<DeleterType>(Deleter))};
+	return SharedPointerInternals::FRawPtrProxy<ObjectType>{
+	    InObject, std::shared_ptr<ObjectType>(InObject, std::forward<DeleterType>(Deleter))};
 }
 
-template <class To, class From, ESPMode Mode> TSharedPtr<To, Mode> StaticCastSharedPtr(const TSharedPtr<From, Mode>& Ptr)
+template <class To, class From, ESPMode Mode>
+TSharedPtr<To, Mode> StaticCastSharedPtr(const TSharedPtr<From, Mode>& Ptr)
 {
 	return TSharedPtr<To, Mode>(SharedPointerInternals::FFromStd(), std::static_pointer_cast<To>(Ptr.GetStd()));
 }
-template <class To, class From, ESPMode Mode> TSharedRef<To, Mode> StaticCastSharedRef(const TSharedRef<From, Mode>& Ref)
+template <class To, class From, ESPMode Mode>
+TSharedRef<To, Mode> StaticCastSharedRef(const TSharedRef<From, Mode>& Ref)
 {
 	return TSharedRef<To, Mode>(SharedPointerInternals::FFromStd(), std::static_pointer_cast<To>(Ref.GetStd()));
 }
@@ -306,18 +318,60 @@ template <class To, class From, ESPMode Mode> TWeakPtr<To, Mode> StaticCastWeakP
 	return StaticCastSharedPtr<To>(Weak.Pin()).ToWeakPtr();
 }
 
-template <class A, class B, ESPMode M> bool operator==(const TSharedPtr<A, M>& X, const TSharedPtr<B, M>& Y) { return X.Get() == Y.Get(); }
-template <class A, class B, ESPMode M> bool operator!=(const TSharedPtr<A, M>& X, const TSharedPtr<B, M>& Y) { return X.Get() != Y.Get(); }
-template <class A, class B, ESPMode M> bool operator==(const TSharedRef<A, M>& X, const TSharedRef<B, M>& Y) { return &X.Get() == &Y.Get(); }
-template <class A, class B, ESPMode M> bool operator!=(const TSharedRef<A, M>& X, const TSharedRef<B, M>& Y) { return &X.Get() != &Y.Get(); }
-template <class A, class B, ESPMode M> bool operator==(const TSharedPtr<A, M>& X, const TSharedRef<B, M>& Y) { return X.Get() == &Y.Get(); }
-template <class A, class B, ESPMode M> bool operator!=(const TSharedPtr<A, M>& X, const TSharedRef<B, M>& Y) { return X.Get() != &Y.Get(); }
-template <class A, class B, ESPMode M> bool operator==(const TSharedRef<A, M>& X, const TSharedPtr<B, M>& Y) { return &X.Get() == Y.Get(); }
-template <class A, class B, ESPMode M> bool operator!=(const TSharedRef<A, M>& X, const TSharedPtr<B, M>& Y) { return &X.Get() != Y.Get(); }
-template <class A, ESPMode M> bool operator==(const TSharedPtr<A, M>& X, std::nullptr_t) { return !X.IsValid(); }
-template <class A, ESPMode M> bool operator!=(const TSharedPtr<A, M>& X, std::nullptr_t) { return X.IsValid(); }
-template <class A, ESPMode M> bool operator==(std::nullptr_t, const TSharedPtr<A, M>& X) { return !X.IsValid(); }
-template <class A, ESPMode M> bool operator!=(std::nullptr_t, const TSharedPtr<A, M>& X) { return X.IsValid(); }
+template <class A, class B, ESPMode M> bool operator==(const TSharedPtr<A, M>& X, const TSharedPtr<B, M>& Y)
+{
+	return X.Get() == Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator!=(const TSharedPtr<A, M>& X, const TSharedPtr<B, M>& Y)
+{
+	return X.Get() != Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator==(const TSharedRef<A, M>& X, const TSharedRef<B, M>& Y)
+{
+	return &X.Get() == &Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator!=(const TSharedRef<A, M>& X, const TSharedRef<B, M>& Y)
+{
+	return &X.Get() != &Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator==(const TSharedPtr<A, M>& X, const TSharedRef<B, M>& Y)
+{
+	return X.Get() == &Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator!=(const TSharedPtr<A, M>& X, const TSharedRef<B, M>& Y)
+{
+	return X.Get() != &Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator==(const TSharedRef<A, M>& X, const TSharedPtr<B, M>& Y)
+{
+	return &X.Get() == Y.Get();
+}
+template <class A, class B, ESPMode M> bool operator!=(const TSharedRef<A, M>& X, const TSharedPtr<B, M>& Y)
+{
+	return &X.Get() != Y.Get();
+}
+template <class A, ESPMode M> bool operator==(const TSharedPtr<A, M>& X, std::nullptr_t)
+{
+	return !X.IsValid();
+}
+template <class A, ESPMode M> bool operator!=(const TSharedPtr<A, M>& X, std::nullptr_t)
+{
+	return X.IsValid();
+}
+template <class A, ESPMode M> bool operator==(std::nullptr_t, const TSharedPtr<A, M>& X)
+{
+	return !X.IsValid();
+}
+template <class A, ESPMode M> bool operator!=(std::nullptr_t, const TSharedPtr<A, M>& X)
+{
+	return X.IsValid();
+}
 
-template <class A, ESPMode M> uint32 GetTypeHash(const TSharedPtr<A, M>& Ptr) { return PointerHash(Ptr.Get()); }
-template <class A, ESPMode M> uint32 GetTypeHash(const TSharedRef<A, M>& Ref) { return PointerHash(&Ref.Get()); }
+template <class A, ESPMode M> uint32 GetTypeHash(const TSharedPtr<A, M>& Ptr)
+{
+	return PointerHash(Ptr.Get());
+}
+template <class A, ESPMode M> uint32 GetTypeHash(const TSharedRef<A, M>& Ref)
+{
+	return PointerHash(&Ref.Get());
+}

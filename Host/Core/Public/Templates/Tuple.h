@@ -16,7 +16,7 @@ template <typename... Types> struct TTuple
 	TTuple() = default;
 
 	template <typename... ArgTypes,
-			  typename = std::enable_if_t<sizeof...(ArgTypes) == sizeof...(Types) && (sizeof...(Types) > 0)>>
+	          typename = std::enable_if_t<sizeof...(ArgTypes) == sizeof...(Types) && (sizeof...(Types) > 0)>>
 	TTuple(ArgTypes&&... Args) : Values(std::forward<ArgTypes>(Args)...)
 	{
 	}
@@ -72,10 +72,7 @@ template <typename KeyType, typename ValueType> struct TTuple<KeyType, ValueType
 
 	bool operator==(const TTuple& Other) const { return Key == Other.Key && Value == Other.Value; }
 	bool operator!=(const TTuple& Other) const { return !(*this == Other); }
-	bool operator<(const TTuple& Other) const
-	{
-		return Key < Other.Key || (!(Other.Key < Key) && Value < Other.Value);
-	}
+	bool operator<(const TTuple& Other) const { return Key < Other.Key || (!(Other.Key < Key) && Value < Other.Value); }
 };
 
 /** A key and a value. */
@@ -102,7 +99,7 @@ namespace std
 	{
 		using type = tuple_element_t<Index, tuple<Types...>>;
 	};
-}
+} // namespace std
 
 template <size_t Index, typename... Types> decltype(auto) get(TTuple<Types...>& Tuple)
 {

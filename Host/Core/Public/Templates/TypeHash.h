@@ -10,15 +10,33 @@ constexpr inline uint32 HashCombine(uint32 A, uint32 C)
 {
 	uint32 B = 0x9e3779b9;
 	A += B;
-	A -= B; A -= C; A ^= (C >> 13);
-	B -= C; B -= A; B ^= (A << 8);
-	C -= A; C -= B; C ^= (B >> 13);
-	A -= B; A -= C; A ^= (C >> 12);
-	B -= C; B -= A; B ^= (A << 16);
-	C -= A; C -= B; C ^= (B >> 5);
-	A -= B; A -= C; A ^= (C >> 3);
-	B -= C; B -= A; B ^= (A << 10);
-	C -= A; C -= B; C ^= (B >> 15);
+	A -= B;
+	A -= C;
+	A ^= (C >> 13);
+	B -= C;
+	B -= A;
+	B ^= (A << 8);
+	C -= A;
+	C -= B;
+	C ^= (B >> 13);
+	A -= B;
+	A -= C;
+	A ^= (C >> 12);
+	B -= C;
+	B -= A;
+	B ^= (A << 16);
+	C -= A;
+	C -= B;
+	C ^= (B >> 5);
+	A -= B;
+	A -= C;
+	A ^= (C >> 3);
+	B -= C;
+	B -= A;
+	B ^= (A << 10);
+	C -= A;
+	C -= B;
+	C ^= (B >> 15);
 	return C;
 }
 
@@ -56,14 +74,22 @@ constexpr std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>, uint32> G
 /** Hashes a float by its bits. */
 inline uint32 GetTypeHash(float Value)
 {
-	union { float F; uint32 U; } Bits{Value};
+	union
+	{
+		float F;
+		uint32 U;
+	} Bits{Value};
 	return Value == 0.0f ? 0u : Bits.U;
 }
 
 /** Hashes a double by its bits. */
 inline uint32 GetTypeHash(double Value)
 {
-	union { double D; uint64 U; } Bits{Value};
+	union
+	{
+		double D;
+		uint64 U;
+	} Bits{Value};
 	return Value == 0.0 ? 0u : GetTypeHash(Bits.U);
 }
 

@@ -15,7 +15,10 @@ public:
 	using Base::Base;
 	TUniquePtr() = default;
 	TUniquePtr(Base&& Other) : Base(std::move(Other)) {}
-	template <typename U, typename E> TUniquePtr(TUniquePtr<U, E>&& Other) : Base(std::move(static_cast<std::unique_ptr<U, E>&>(Other))) {}
+	template <typename U, typename E>
+	TUniquePtr(TUniquePtr<U, E>&& Other) : Base(std::move(static_cast<std::unique_ptr<U, E>&>(Other)))
+	{
+	}
 	TUniquePtr& operator=(std::nullptr_t)
 	{
 		Base::reset();
@@ -33,7 +36,8 @@ public:
 };
 
 /** Constructs an object owned by a new unique pointer. */
-template <typename T, typename... ArgTypes> std::enable_if_t<!std::is_array_v<T>, TUniquePtr<T>> MakeUnique(ArgTypes&&... Args)
+template <typename T, typename... ArgTypes>
+std::enable_if_t<!std::is_array_v<T>, TUniquePtr<T>> MakeUnique(ArgTypes&&... Args)
 {
 	return TUniquePtr<T>(new T(std::forward<ArgTypes>(Args)...));
 }
