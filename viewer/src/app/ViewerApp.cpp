@@ -15,11 +15,6 @@
 
 namespace ostra::viewer
 {
-	namespace
-	{
-		constexpr float kMarkerSphereRadius = 9.0f;
-	}
-
 	ViewerApp::ViewerApp(const ViewerOptions& opts) : options(opts)
 	{
 		// A throw from here would skip the destructor, so tear down whatever was started first.

@@ -42,9 +42,11 @@ namespace ostra::viewer
 		/** The message shown in the error window, empty when all is well. */
 		const std::string& ErrorText() const { return errorText; }
 		GLFWwindow* Window() const { return window.Handle(); }
-		const AnnotationData& Data() const { return data; }
 
 	private:
+		/** Markers and panorama strokes sit on a sphere just inside the radius-10 panorama sphere. */
+		static constexpr float kMarkerSphereRadius = 9.0f;
+
 		void Init();
 		void CreateView();
 		void LoadNoteData();

@@ -13,11 +13,6 @@
 
 namespace ostra::viewer
 {
-	namespace
-	{
-		constexpr float kMarkerSphereRadius = 9.0f;
-	}
-
 	void ViewerApp::Frame()
 	{
 		GLFWwindow* handle = window.Handle();
@@ -94,7 +89,6 @@ namespace ostra::viewer
 			ImGui::End();
 			return;
 		}
-		const float sizeFactor = markerToolbar ? markerToolbar->SizeFactor() : 1.0f;
 		if (panoramaView)
 		{
 			if (markerToolbar && markerToolbar->InvertDrag())
@@ -127,7 +121,8 @@ namespace ostra::viewer
 			if (markerOverlay)
 			{
 				markerToolbar->Draw(ui.SmallFont(), false);
-				markerOverlay->DrawImage(*imageView, imageView->Width(), imageView->Height(), sizeFactor);
+				markerOverlay->DrawImage(*imageView, imageView->Width(), imageView->Height(),
+				                         markerToolbar->SizeFactor());
 			}
 		}
 	}
