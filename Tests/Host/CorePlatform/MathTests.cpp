@@ -130,6 +130,27 @@ TEST(FRotatorTest, VectorQuaternionAndBackAgree)
 	EXPECT_DOUBLE_EQ(FRotator::ClampAxis(-90.0), 270.0);
 }
 
+TEST(FRotatorTest, AxesTurnTheEngineWay)
+{
+	struct FCase
+	{
+		FRotator Rotation;
+		FVector From, To;
+	};
+	const FCase Cases[] = {
+		{FRotator(0, 90, 0), FVector(1, 0, 0), FVector(0, 1, 0)},
+		{FRotator(90, 0, 0), FVector(1, 0, 0), FVector(0, 0, 1)},
+		{FRotator(0, 0, 90), FVector(0, 1, 0), FVector(0, 0, -1)},
+		{FRotator(0, 0, 90), FVector(0, 0, 1), FVector(0, 1, 0)},
+	};
+	for (const FCase& Case : Cases)
+	{
+		ExpectVectorNear(Case.Rotation.RotateVector(Case.From), Case.To);
+		ExpectVectorNear(FRotationMatrix(Case.Rotation).TransformVector(Case.From), Case.To);
+		ExpectVectorNear(Case.Rotation.UnrotateVector(Case.To), Case.From);
+	}
+}
+
 TEST(FQuatTest, FindBetweenNormalsTurnsOneOntoTheOther)
 {
 	struct FCase
