@@ -138,10 +138,10 @@ TEST(FRotatorTest, AxesTurnTheEngineWay)
 		FVector From, To;
 	};
 	const FCase Cases[] = {
-		{FRotator(0, 90, 0), FVector(1, 0, 0), FVector(0, 1, 0)},
-		{FRotator(90, 0, 0), FVector(1, 0, 0), FVector(0, 0, 1)},
-		{FRotator(0, 0, 90), FVector(0, 1, 0), FVector(0, 0, -1)},
-		{FRotator(0, 0, 90), FVector(0, 0, 1), FVector(0, 1, 0)},
+	    {FRotator(0, 90, 0), FVector(1, 0, 0), FVector(0, 1, 0)},
+	    {FRotator(90, 0, 0), FVector(1, 0, 0), FVector(0, 0, 1)},
+	    {FRotator(0, 0, 90), FVector(0, 1, 0), FVector(0, 0, -1)},
+	    {FRotator(0, 0, 90), FVector(0, 0, 1), FVector(0, 1, 0)},
 	};
 	for (const FCase& Case : Cases)
 	{
