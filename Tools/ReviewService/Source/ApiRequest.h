@@ -1,0 +1,50 @@
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace OstraReview
+{
+	/** One request as the service's handlers see it: the path split into decoded segments and the caller. */
+	struct ApiRequest
+	{
+		const httplib::Request& Http;
+		/** The request target's path, undecoded, without the query. */
+		std::string Path;
+		/** The path's segments after the area prefix ("/ostra/", "/storage/", ...), each percent-decoded on its own. */
+		std::vector<std::string> Segments;
+		/** The signed-in user of a REST request; empty before the session check. */
+		std::string UserId;
+		/** "http://127.0.0.1:<port>": the address under which this server reaches itself. */
+		std::string BaseUrl;
+
+		/** Whether the segments are exactly these, "*" matching any one segment. */
+		bool Matches(std::initializer_list<const char*> Pattern) const;
+
+		/** The request body as a JSON object; false (and an error reply set) when it is not one. */
+		bool JsonBody(nlohmann::json& OutBody, httplib::Response& Response) const;
+	};
+
+	/** Helpers for the replies and texts that every handler writes. */
+	class ApiReply
+	{
+	public:
+		/** A JSON reply. */
+		static void Json(httplib::Response& Response, int Status, const nlohmann::json& Body);
+
+		/** A JSON error reply {"error": code, "message": text}. */
+		static void Error(httplib::Response& Response, int Status, const std::string& Code, const std::string& Message);
+
+		/** Percent-decodes a text ("+" stays a plus sign); false on a malformed escape. */
+		static bool PercentDecode(const std::string& Text, std::string& Out);
+
+		/** Percent-encodes every byte outside the unreserved set of RFC 3986. */
+		static std::string PercentEncode(const std::string& Text);
+
+		/** Splits a path at "/" into percent-decoded segments; false on a malformed escape. */
+		static bool SplitPath(const std::string& Path, std::vector<std::string>& OutSegments);
+	};
+} // namespace OstraReview

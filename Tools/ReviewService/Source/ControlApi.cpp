@@ -1,0 +1,131 @@
+#include "ControlApi.h"
+
+#include "ControlState.h"
+#include "FaultInjector.h"
+#include "RequestLog.h"
+#include "ReviewStore.h"
+
+namespace OstraReview
+{
+	void ControlApi::Handle(const ApiRequest& Request, httplib::Response& Response)
+	{
+		const std::string& Method = Request.Http.method;
+		nlohmann::json Body;
+		if (Request.Matches({"faults"}))
+		{
+			if (Method == "GET")
+			{
+				ApiReply::Json(Response, 200, Faults.Describe());
+			}
+			else if (Method == "DELETE")
+			{
+				Faults.Clear();
+				Response.status = 204;
+			}
+			else if (Method == "POST" && Request.JsonBody(Body, Response))
+			{
+				std::string Error;
+				if (Faults.Add(Body, Error))
+				{
+					ApiReply::Json(Response, 201, Faults.Describe());
+				}
+				else
+				{
+					ApiReply::Error(Response, 400, "bad_request", Error);
+				}
+			}
+			return;
+		}
+		if (Request.Matches({"requests"}))
+		{
+			if (Method == "DELETE")
+			{
+				Log.Clear();
+				Response.status = 204;
+			}
+			else
+			{
+				ApiReply::Json(Response, 200, Log.Describe());
+			}
+			return;
+		}
+		if (Request.Matches({"releases"}))
+		{
+			if (Method == "PUT" && Request.JsonBody(Body, Response))
+			{
+				const nlohmann::json Refused = Body.value("refused", nlohmann::json::array());
+				std::set<std::string> Values;
+				for (const nlohmann::json& Value : Refused)
+				{
+					if (Value.is_string())
+					{
+						Values.insert(Value.get<std::string>());
+					}
+				}
+				Control.SetRefusedReleases(std::move(Values));
+			}
+			if (Response.status != 400)
+			{
+				ApiReply::Json(Response, 200, {{"refused", Control.RefusedReleases()}});
+			}
+			return;
+		}
+		if (Request.Matches({"sign_in"}) && Method == "PUT" && Request.JsonBody(Body, Response))
+		{
+			const std::string Mode = Body.value("mode", std::string());
+			if (Mode != "approve" && Mode != "deny")
+			{
+				ApiReply::Error(Response, 400, "bad_request", "\"mode\" is \"approve\" or \"deny\".");
+				return;
+			}
+			Control.SetSignInMode(Mode == "deny" ? ESignInMode::Deny : ESignInMode::Approve);
+			ApiReply::Json(Response, 200, {{"mode", Mode}});
+			return;
+		}
+		if (!Request.Segments.empty() && Request.Segments[0] == "sessions")
+		{
+			HandleSessions(Request, Response);
+			return;
+		}
+		if (Request.Matches({"shutdown"}) && Method == "POST")
+		{
+			Response.status = 202;
+			RequestStop();
+			return;
+		}
+		if (Response.status != 400)
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such control endpoint.");
+		}
+	}
+
+	void ControlApi::HandleSessions(const ApiRequest& Request, httplib::Response& Response)
+	{
+		const std::string& Method = Request.Http.method;
+		nlohmann::json Body;
+		if (Request.Matches({"sessions"}) && Method == "POST" && Request.JsonBody(Body, Response))
+		{
+			// A session without the browser, for tests that start signed in.
+			const std::string UserId = Body.value("user_id", Store.DefaultUserId());
+			if (!Store.FindUser(UserId))
+			{
+				ApiReply::Error(Response, 404, "not_found", "No such user.");
+				return;
+			}
+			ApiReply::Json(Response, 201, {{"session_id", Store.StartSession(UserId)}, {"user_id", UserId}});
+		}
+		else if (Request.Matches({"sessions"}) && Method == "DELETE")
+		{
+			ApiReply::Json(Response, 200, {{"ended", Store.EndAllSessions()}});
+		}
+		else if (Request.Matches({"sessions", "end"}) && Method == "POST" && Request.JsonBody(Body, Response))
+		{
+			const bool bEnded = Store.EndSession(Body.value("session_id", std::string()));
+			ApiReply::Json(Response, bEnded ? 200 : 404, {{"ended", bEnded ? 1 : 0}});
+		}
+		else if (Response.status != 400)
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such control endpoint.");
+		}
+	}
+} // namespace OstraReview

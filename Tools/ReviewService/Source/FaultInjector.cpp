@@ -1,0 +1,86 @@
+#include "FaultInjector.h"
+
+namespace OstraReview
+{
+	bool FaultInjector::Add(const nlohmann::json& Spec, std::string& OutError)
+	{
+		if (!Spec.is_object() || !Spec.contains("path") || !Spec["path"].is_string())
+		{
+			OutError = "A fault needs a \"path\" prefix.";
+			return false;
+		}
+		FaultRule Rule;
+		Rule.PathPrefix = Spec["path"].get<std::string>();
+		Rule.Method = Spec.value("method", std::string());
+		Rule.Status = Spec.value("status", 0);
+		Rule.Body = Spec.value("body", std::string());
+		Rule.bDrop = Spec.value("drop", false);
+		Rule.DelayMs = Spec.value("delay_ms", 0);
+		Rule.Remaining = Spec.value("count", 1);
+		if (Rule.Status != 0 && (Rule.Status < 100 || Rule.Status > 599))
+		{
+			OutError = "\"status\" must be an HTTP status code.";
+			return false;
+		}
+		if (Rule.DelayMs < 0 || Rule.DelayMs > 600000)
+		{
+			OutError = "\"delay_ms\" must lie between 0 and 600000.";
+			return false;
+		}
+		if (Rule.Status == 0 && !Rule.bDrop && Rule.DelayMs == 0)
+		{
+			OutError = "A fault needs a \"status\", \"drop\" or \"delay_ms\".";
+			return false;
+		}
+		if (Rule.Remaining == 0)
+		{
+			OutError = "\"count\" must not be 0.";
+			return false;
+		}
+		std::lock_guard Lock(Mutex);
+		Rules.push_back(std::move(Rule));
+		return true;
+	}
+
+	void FaultInjector::Clear()
+	{
+		std::lock_guard Lock(Mutex);
+		Rules.clear();
+	}
+
+	nlohmann::json FaultInjector::Describe() const
+	{
+		std::lock_guard Lock(Mutex);
+		nlohmann::json Out = nlohmann::json::array();
+		for (const FaultRule& Rule : Rules)
+		{
+			Out.push_back({{"path", Rule.PathPrefix},
+			               {"method", Rule.Method},
+			               {"status", Rule.Status},
+			               {"body", Rule.Body},
+			               {"drop", Rule.bDrop},
+			               {"delay_ms", Rule.DelayMs},
+			               {"count", Rule.Remaining}});
+		}
+		return Out;
+	}
+
+	std::optional<FaultRule> FaultInjector::Take(const std::string& Method, const std::string& Path)
+	{
+		std::lock_guard Lock(Mutex);
+		for (auto It = Rules.begin(); It != Rules.end(); ++It)
+		{
+			if ((!It->Method.empty() && It->Method != Method) || Path.rfind(It->PathPrefix, 0) != 0)
+			{
+				continue;
+			}
+			FaultRule Hit = *It;
+			if (It->Remaining > 0 && --It->Remaining == 0)
+			{
+				Rules.erase(It);
+			}
+			return Hit;
+		}
+		return std::nullopt;
+	}
+} // namespace OstraReview

@@ -1,0 +1,207 @@
+#include "ReviewServer.h"
+
+#include "ApiRequest.h"
+#include "AuthApi.h"
+#include "CatalogueApi.h"
+#include "ControlApi.h"
+#include "DemoSeed.h"
+
+#include <chrono>
+
+namespace OstraReview
+{
+	namespace
+	{
+		constexpr const char* ReleaseHeader = "X-Ostra-Plugin";
+		constexpr const char* UpgradeMessage = "This release of the plug-in is no longer supported.";
+
+		bool IsLoopback(const std::string& Address)
+		{
+			return Address.rfind("127.", 0) == 0 || Address == "::1" || Address.rfind("::ffff:127.", 0) == 0;
+		}
+
+		bool StartsWith(const std::string& Text, const char* Prefix)
+		{
+			return Text.rfind(Prefix, 0) == 0;
+		}
+	} // namespace
+
+	ReviewServer::ReviewServer(ReviewServerOptions InOptions)
+	    : Options(std::move(InOptions)), StorePtr(std::make_unique<ReviewStore>(Options.DataFolder))
+	{
+		Auth = std::make_unique<AuthApi>(*StorePtr, ControlSwitches);
+		Catalogue = std::make_unique<CatalogueApi>(*StorePtr);
+		ControlEndpoints =
+		    std::make_unique<ControlApi>(*StorePtr, ControlSwitches, FaultRules, Log, [this] { RequestStop(); });
+
+		// Many parallel downloads (a panorama's 32 tiles) each hold a worker while their connection lives.
+		Http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+		Http.set_keep_alive_timeout(2);
+		const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
+		{ Dispatch(Request, Response); };
+		Http.Get(".*", Handler);
+		Http.Post(".*", Handler);
+		Http.Put(".*", Handler);
+		Http.Patch(".*", Handler);
+		Http.Delete(".*", Handler);
+	}
+
+	ReviewServer::~ReviewServer()
+	{
+		Stop();
+	}
+
+	bool ReviewServer::Start()
+	{
+		StorePtr->Load();
+		if (Options.bSeedDemoData && StorePtr->IsEmpty())
+		{
+			DemoSeed::Seed(*StorePtr);
+		}
+		// Loopback only: the service hands out sessions to whoever asks the sign-in page.
+		BoundPort = Options.Port == 0 ? Http.bind_to_any_port("127.0.0.1")
+		                              : (Http.bind_to_port("127.0.0.1", Options.Port) ? Options.Port : -1);
+		if (BoundPort <= 0)
+		{
+			BoundPort = 0;
+			return false;
+		}
+		ListenThread = std::thread([this] { Http.listen_after_bind(); });
+		// A stop that comes before the listen loop runs would be lost; only return once it serves.
+		while (!Http.is_running() && !bStopping)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		return true;
+	}
+
+	void ReviewServer::RequestStop()
+	{
+		bStopping = true;
+		Http.stop();
+	}
+
+	void ReviewServer::Stop()
+	{
+		RequestStop();
+		Wait();
+	}
+
+	void ReviewServer::Wait()
+	{
+		if (ListenThread.joinable())
+		{
+			ListenThread.join();
+		}
+	}
+
+	std::string ReviewServer::BaseUrl() const
+	{
+		return "http://127.0.0.1:" + std::to_string(BoundPort);
+	}
+
+	bool ReviewServer::ApplyFault(const httplib::Request& Request, const std::string& Path, httplib::Response& Response)
+	{
+		const std::optional<FaultRule> Fault = FaultRules.Take(Request.method, Path);
+		if (!Fault)
+		{
+			return false;
+		}
+		// Sleep in slices so that a stopping server is not held up by a long injected delay.
+		const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Fault->DelayMs);
+		while (!bStopping && std::chrono::steady_clock::now() < Until)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		if (Fault->bDrop)
+		{
+			// Promise a body and then fail to provide it: the client sees the connection cut mid-reply.
+			Response.status = 200;
+			Response.set_content_provider(1024, "application/octet-stream",
+			                              [](size_t, size_t, httplib::DataSink&) { return false; });
+			return true;
+		}
+		if (Fault->Status != 0)
+		{
+			Response.status = Fault->Status;
+			Response.set_content(Fault->Body.empty() ? nlohmann::json({{"error", "injected"}}).dump() : Fault->Body,
+			                     "application/json");
+			return true;
+		}
+		return false;
+	}
+
+	void ReviewServer::Dispatch(const httplib::Request& Request, httplib::Response& Response)
+	{
+		if (!IsLoopback(Request.remote_addr))
+		{
+			ApiReply::Error(Response, 403, "forbidden", "Only loopback clients are served.");
+			return;
+		}
+		const std::string Path = Request.target.substr(0, Request.target.find('?'));
+		const bool bControl = StartsWith(Path, "/_control/");
+		if (!bControl)
+		{
+			Log.Add(Request);
+			if (ApplyFault(Request, Path, Response))
+			{
+				return;
+			}
+		}
+
+		ApiRequest Api{Request, Path, {}, {}, BaseUrl()};
+		std::vector<std::string> Segments;
+		if (!ApiReply::SplitPath(Path, Segments) || Segments.size() < 2 || !Segments[0].empty())
+		{
+			ApiReply::Error(Response, 400, "bad_request", "The request path is malformed.");
+			return;
+		}
+		// Segments[0] is the empty text before the leading "/", Segments[1] the area.
+		Api.Segments.assign(Segments.begin() + 2, Segments.end());
+		try
+		{
+			if (Segments[1] == "_control")
+			{
+				ControlEndpoints->Handle(Api, Response);
+				return;
+			}
+			if (Segments[1] == "ostra")
+			{
+				Route(Api, Response);
+				return;
+			}
+			ApiReply::Error(Response, 404, "not_found", "Nothing is served here.");
+		}
+		catch (const nlohmann::json::exception&)
+		{
+			// A member of the wrong JSON type in a request body.
+			ApiReply::Error(Response, 400, "bad_request", "The request body has a member of the wrong type.");
+		}
+	}
+
+	void ReviewServer::Route(ApiRequest& Request, httplib::Response& Response)
+	{
+		// The release check comes first: an outdated client is told so whether or not it is signed in.
+		if (ControlSwitches.IsRefusedRelease(Request.Http.get_header_value(ReleaseHeader)))
+		{
+			ApiReply::Error(Response, 426, "upgrade_required", UpgradeMessage);
+			return;
+		}
+		if (Auth->HandlePublic(Request, Response))
+		{
+			return;
+		}
+		const std::optional<std::string> UserId = StorePtr->SessionUser(Request.Http.get_header_value("Authorization"));
+		if (!UserId)
+		{
+			ApiReply::Error(Response, 401, "unauthorized", "No live session.");
+			return;
+		}
+		Request.UserId = *UserId;
+		if (Request.Segments.empty() ||
+		    !(Auth->HandleSignedIn(Request, Response) || Catalogue->Handle(Request, Response)))
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such endpoint.");
+		}
+	}
+} // namespace OstraReview

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ControlState.h"
+#include "FaultInjector.h"
+#include "RequestLog.h"
+#include "ReviewStore.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace OstraReview
+{
+	class AuthApi;
+	class CatalogueApi;
+	class ControlApi;
+	struct ApiRequest;
+
+	/** How to start the service. */
+	struct ReviewServerOptions
+	{
+		/** Where records and stored files live; empty keeps everything in memory. */
+		std::filesystem::path DataFolder;
+		/** The port on 127.0.0.1; 0 lets the system choose a free one. */
+		int Port = 0;
+		/** Seed the demo data when the data folder holds no records yet. */
+		bool bSeedDemoData = true;
+	};
+
+	/**
+	 * The local review service: an HTTP server on 127.0.0.1 answering the REST API under "/ostra/",
+	 * the sign-in page and code exchange, and the control endpoints under "/_control/".
+	 * Runs on its own threads from Start until Stop; tests use it in-process, the executable wraps it.
+	 */
+	class ReviewServer
+	{
+	public:
+		explicit ReviewServer(ReviewServerOptions InOptions);
+		~ReviewServer();
+
+		ReviewServer(const ReviewServer&) = delete;
+		ReviewServer& operator=(const ReviewServer&) = delete;
+
+		/** Loads (or seeds) the data, binds the port and starts serving; false when the port cannot be bound. */
+		bool Start();
+
+		/** Stops serving and waits for the server's threads; safe to call more than once. Not from a handler. */
+		void Stop();
+
+		/** Asks the server to stop without waiting; safe from any thread, handlers and signal watchers included. */
+		void RequestStop();
+
+		/** Blocks until the server has stopped serving (after RequestStop, a control shutdown or Stop). */
+		void Wait();
+
+		/** The bound port; 0 before Start. */
+		int Port() const { return BoundPort; }
+
+		/** "http://127.0.0.1:<port>". */
+		std::string BaseUrl() const;
+
+		ReviewStore& Store() { return *StorePtr; }
+		ControlState& Control() { return ControlSwitches; }
+		FaultInjector& Faults() { return FaultRules; }
+		RequestLog& Requests() { return Log; }
+
+	private:
+		void Dispatch(const httplib::Request& Request, httplib::Response& Response);
+		bool ApplyFault(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
+		void Route(ApiRequest& Request, httplib::Response& Response);
+
+		ReviewServerOptions Options;
+		std::unique_ptr<ReviewStore> StorePtr;
+		ControlState ControlSwitches;
+		FaultInjector FaultRules;
+		RequestLog Log;
+		std::unique_ptr<AuthApi> Auth;
+		std::unique_ptr<CatalogueApi> Catalogue;
+		std::unique_ptr<ControlApi> ControlEndpoints;
+
+		httplib::Server Http;
+		std::thread ListenThread;
+		std::atomic<bool> bStopping{false};
+		int BoundPort = 0;
+	};
+} // namespace OstraReview

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "RecordTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace OstraReview
+{
+	/** The outcome of creating a record under a client-made id. */
+	enum class ECreateResult
+	{
+		Created,
+		Exists,
+		Invalid,
+		NotFound
+	};
+
+	/** The outcome of redeeming a sign-in code. */
+	enum class ERedeemResult
+	{
+		Redeemed,
+		UnknownCode,
+		Expired,
+		WrongVerifier
+	};
+
+	/**
+	 * The service's records: users, organisations, projects, assets, versions, sessions and upload
+	 * grants, kept in memory and written through to the data folder. Every member is thread-safe.
+	 * Replies are returned in the shapes the REST API answers with.
+	 */
+	class ReviewStore
+	{
+	public:
+		/** A store over a data folder; an empty path keeps everything in memory. */
+		explicit ReviewStore(std::filesystem::path DataFolder = {});
+
+		/** Reads the records of the data folder. */
+		void Load();
+
+		/** True when no user exists yet (a fresh data folder, to be seeded). */
+		bool IsEmpty() const;
+
+		/** The folder holding stored files (empty for a memory-only store). */
+		std::filesystem::path StorageFolder() const;
+
+		/** Seeding: adds a raw record of one kind ("users", "organisations", "projects", "assets", "versions"). */
+		bool SeedRecord(const std::string& Kind, const std::string& Id, const nlohmann::json& Record);
+
+		// Users and sessions (ReviewStore.cpp)
+
+		/** The user record, or nothing. */
+		std::optional<nlohmann::json> FindUser(const std::string& UserId) const;
+
+		/** The id of the first user: the one the sign-in page signs in. */
+		std::string DefaultUserId() const;
+
+		/** Starts a session for a user and returns its id; only a hash of it is kept. */
+		std::string StartSession(const std::string& UserId);
+
+		/** The user of a live session, or nothing. */
+		std::optional<std::string> SessionUser(const std::string& SessionId) const;
+
+		/** Ends one session; false when it was not live. */
+		bool EndSession(const std::string& SessionId);
+
+		/** Ends every session; returns how many ended. */
+		size_t EndAllSessions();
+
+		/** Issues a one-use sign-in code bound to a user and a PKCE S256 challenge. */
+		std::string IssueSignInCode(const std::string& UserId, const std::string& Challenge,
+		                            std::chrono::seconds Lifetime);
+
+		/** Redeems a code with its verifier; the code is used up by any attempt. */
+		ERedeemResult RedeemSignInCode(const std::string& Code, const std::string& Verifier, std::string& OutUserId);
+
+		/** The reply of "me": the user and the organisations the user belongs to. */
+		nlohmann::json Me(const std::string& UserId) const;
+
+		// Catalogue (ReviewStoreCatalogue.cpp)
+
+		/** Whether the user belongs to the organisation. */
+		bool IsMember(const std::string& UserId, const std::string& OrganisationId) const;
+
+		/** The organisation id of a project, asset or version, for access checks; empty when unknown. */
+		std::string OrganisationOfProject(const std::string& ProjectId) const;
+		std::string OrganisationOfAsset(const std::string& AssetId) const;
+
+		/** Projects of an organisation in creation order, optionally only those with a status. */
+		std::vector<nlohmann::json> ListProjects(const std::string& OrganisationId, const std::string& Status) const;
+		std::optional<nlohmann::json> FindProject(const std::string& ProjectId) const;
+		ECreateResult CreateProject(const std::string& OrganisationId, const std::string& Id, const std::string& Name,
+		                            nlohmann::json& OutProject);
+
+		/** Assets of a project as list items; one asset as its detail object. */
+		std::vector<nlohmann::json> ListAssets(const std::string& ProjectId) const;
+		std::optional<nlohmann::json> FindAsset(const std::string& AssetId) const;
+		ECreateResult CreateAsset(const std::string& ProjectId, const std::string& Id, const std::string& Name,
+		                          const std::string& Type, nlohmann::json& OutAsset);
+
+		/** Versions of an asset, staged and complete, in creation order. */
+		std::vector<nlohmann::json> ListVersions(const std::string& AssetId) const;
+		std::optional<nlohmann::json> FindVersion(const std::string& AssetId, const std::string& VersionId) const;
+
+		/** The asset types the service accepts. */
+		static bool IsAssetType(const std::string& Type);
+
+		/** The current time as "YYYY-MM-DDTHH:MM:SSZ". */
+		static std::string NowIso();
+
+	private:
+		struct FSignInCode
+		{
+			std::string UserId;
+			std::string Challenge;
+			std::chrono::steady_clock::time_point Expiry;
+		};
+
+		int LatestVersionNumber(const std::string& AssetId) const;
+		nlohmann::json VersionReply(const nlohmann::json& Version) const;
+		nlohmann::json AssetSummary(const nlohmann::json& Asset) const;
+		RecordTable* TableFor(const std::string& Kind);
+
+		std::filesystem::path DataFolder;
+		mutable std::mutex Mutex;
+		RecordTable Users;
+		RecordTable Organisations;
+		RecordTable Projects;
+		RecordTable Assets;
+		RecordTable Versions;
+		RecordTable Sessions;
+		std::map<std::string, FSignInCode> SignInCodes;
+	};
+} // namespace OstraReview
