@@ -22,7 +22,12 @@ protected:
 		FHostProject::SetProjectDir(Dir(""));
 	}
 
-	void TearDown() override { std::filesystem::remove_all(Root); }
+	void TearDown() override
+	{
+		std::filesystem::remove_all(Root);
+		std::error_code Error;
+		std::filesystem::remove(Root.parent_path(), Error); // only when no other test still uses it
+	}
 
 	/** A path below the test's folder, with forward slashes. */
 	FString Dir(const std::string& Relative) const
