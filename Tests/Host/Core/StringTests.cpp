@@ -223,6 +223,17 @@ namespace
 		          L"a · b · c");
 	}
 
+	TEST(FStringTest, OrdinalCompareFollowsUtf16CodeUnits)
+	{
+		EXPECT_LT(FString(TEXT("Cube")).Compare(TEXT("cube"), ESearchCase::CaseSensitive), 0) << "upper case first";
+		EXPECT_EQ(FString(TEXT("Cube")).Compare(TEXT("cube"), ESearchCase::IgnoreCase), 0);
+		EXPECT_LT(FString(TEXT("a")).Compare(TEXT("ab"), ESearchCase::CaseSensitive), 0);
+		// U+1F600 is a surrogate pair (D83D DE00) in UTF-16, which sorts before U+FF01.
+		EXPECT_LT(FString(TEXT("\U0001F600")).Compare(TEXT("\uFF01"), ESearchCase::CaseSensitive), 0);
+		EXPECT_GT(FString(TEXT("\U0001F600")).Compare(TEXT("\uD7FF"), ESearchCase::CaseSensitive), 0);
+		EXPECT_LT(FString(TEXT("\U0001F600")).Compare(TEXT("\U0001F601"), ESearchCase::CaseSensitive), 0);
+	}
+
 	TEST(FStringTest, CaseConversion)
 	{
 		EXPECT_EQ(std::wstring(*FString(TEXT("Notes – é")).ToUpper()), L"NOTES – É");

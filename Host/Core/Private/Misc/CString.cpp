@@ -12,14 +12,46 @@ int32 FCString::Strlen(const TCHAR* String)
 	return String ? int32(std::wcslen(String)) : 0;
 }
 
+namespace
+{
+	// Ordering key of a character that matches comparing UTF-16 code units, as on platforms where
+	// TCHAR is 16 bits: characters above U+FFFF (surrogate pairs there) sort between U+D7FF and U+E000.
+	uint32 Utf16OrderKey(TCHAR Char)
+	{
+		const uint32 Code = uint32(Char);
+		if (Code > 0xFFFF)
+			return 0xD800 + ((Code - 0x10000) >> 10);
+		return Code;
+	}
+
+	int32 CompareChars(TCHAR A, TCHAR B)
+	{
+		if (A == B)
+			return 0;
+		const uint32 KeyA = Utf16OrderKey(A);
+		const uint32 KeyB = Utf16OrderKey(B);
+		if (KeyA != KeyB)
+			return KeyA < KeyB ? -1 : 1;
+		// Same high surrogate: the low surrogates decide, in code point order.
+		return uint32(A) < uint32(B) ? -1 : 1;
+	}
+} // namespace
+
 int32 FCString::Strcmp(const TCHAR* A, const TCHAR* B)
 {
-	return std::wcscmp(A, B);
+	return Strncmp(A, B, SIZE_T(-1));
 }
 
 int32 FCString::Strncmp(const TCHAR* A, const TCHAR* B, SIZE_T Count)
 {
-	return std::wcsncmp(A, B, Count);
+	for (SIZE_T Index = 0; Index < Count; ++Index)
+	{
+		if (const int32 Result = CompareChars(A[Index], B[Index]))
+			return Result;
+		if (A[Index] == 0)
+			return 0;
+	}
+	return 0;
 }
 
 int32 FCString::Stricmp(const TCHAR* A, const TCHAR* B)
@@ -33,8 +65,8 @@ int32 FCString::Strnicmp(const TCHAR* A, const TCHAR* B, SIZE_T Count)
 	{
 		const TCHAR CA = FChar::ToLower(A[Index]);
 		const TCHAR CB = FChar::ToLower(B[Index]);
-		if (CA != CB)
-			return CA < CB ? -1 : 1;
+		if (const int32 Result = CompareChars(CA, CB))
+			return Result;
 		if (CA == 0)
 			return 0;
 	}
