@@ -5,8 +5,41 @@
 #include <future>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ostra::viewer
 {
+	namespace
+	{
+		// Every tile allocates and frees tens of megabytes. Handed back to the system each time, that
+		// memory has to be faulted in afresh by the next task, and the page faults of parallel tasks
+		// serialise in the kernel; so freed memory stays in the heap while the grid decodes and is
+		// returned once it is done.
+		class TileHeapScope
+		{
+		public:
+			TileHeapScope()
+			{
+#ifdef __GLIBC__
+				mallopt(M_MMAP_THRESHOLD, 256 << 20);
+				mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+			}
+			~TileHeapScope()
+			{
+#ifdef __GLIBC__
+				mallopt(M_MMAP_THRESHOLD, 128 << 10);
+				mallopt(M_TRIM_THRESHOLD, 128 << 10);
+				malloc_trim(0);
+#endif
+			}
+			TileHeapScope(const TileHeapScope&) = delete;
+			TileHeapScope& operator=(const TileHeapScope&) = delete;
+		};
+	} // namespace
+
 	int TileBatchSize(unsigned hardwareThreads)
 	{
 		return static_cast<int>(std::clamp(hardwareThreads, 1u, 8u));
@@ -31,6 +64,7 @@ namespace ostra::viewer
 			}
 		}
 
+		const TileHeapScope heap;
 		batchSize = std::max(batchSize, 1);
 		int tileSize = 0;
 		for (int first = 0; first < tileCount; first += batchSize)
