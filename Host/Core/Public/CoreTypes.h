@@ -6,3 +6,4 @@
 #include "Misc/CoreMiscDefines.h"
 #include "Misc/AssertionMacros.h"
 #include "Misc/EnumClassFlags.h"
+#include "Math/NumericLimits.h"
