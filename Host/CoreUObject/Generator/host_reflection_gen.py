@@ -4,8 +4,10 @@
 For every GENERATED_BODY() (and its USTRUCT/UCLASS/UINTERFACE variants) the output defines the macro
 that the GENERATED_BODY on that line expands to:
   - a UCLASS: ThisClass, Super, StaticClass, StaticPackage, the exec thunk declaration of each
-    UFUNCTION that follows, and StaticRegisterNatives<Class>;
+    UFUNCTION that follows, and StaticRegisterNatives<Class>; plus Z_Construct_UClass_<Class>_NoRegister();
   - a USTRUCT: StaticStruct (and Super when it derives from another structure);
+  - both befriend Z_Construct_U{Class,ScriptStruct}_<Name>_Statics, where registration code that
+    needs private members can live;
   - the I side of a UINTERFACE: ThisClass and UClassType.
 Properties, flags and metadata are registered by hand (Host/HostReflection.h)."""
 
@@ -79,6 +81,7 @@ def main():
            '#define CURRENT_FILE_ID ' + file_id,
            '']
 
+    no_register = []
     for number, body in enumerate(bodies):
         decls = [d for d in DECL_RE.finditer(text, 0, body.start())]
         if not decls:
@@ -94,12 +97,15 @@ def main():
         lines = []
         if kind == 'USTRUCT':
             lines.append('HOST_DECLARE_STRUCT(%s)' % name)
+            lines.append('friend struct Z_Construct_UScriptStruct_%s_Statics;' % name)
             if super_name:
                 lines.append('using Super = %s;' % super_name)
         elif kind == 'IINTERFACE':
             lines.append('HOST_DECLARE_INTERFACE(%s, U%s)' % (name, name[1:]))
         else:
             lines.append('HOST_DECLARE_CLASS(%s, %s)' % (name, super_name or name))
+            lines.append('friend struct Z_Construct_UClass_%s_Statics;' % name)
+            no_register.append((decl.group(1), name))
             end = bodies[number + 1].start() if number + 1 < len(bodies) else len(text)
             for function in UFUNCTION_RE.finditer(text, body.end(), end):
                 after = balanced_end(text, function.end() - 1)
@@ -117,6 +123,16 @@ def main():
         out.append('#define %s_%d_GENERATED_BODY \\' % (file_id, line_of(text, body.start())))
         out.extend('\t%s \\' % line for line in lines)
         out.append('')
+        out.append('')
+
+    # Z_Construct_UClass_<Class>_NoRegister(): the class object, for code written against the
+    # engine's generated accessors. A template so that the class need not be complete here.
+    for keyword, name in no_register:
+        out.append('%s %s;' % (keyword, name))
+        out.append('template <class T = %s> UClass* Z_Construct_UClass_%s_NoRegister()' % (name, name))
+        out.append('{')
+        out.append('\treturn T::StaticClass();')
+        out.append('}')
         out.append('')
 
     content = '\n'.join(out)

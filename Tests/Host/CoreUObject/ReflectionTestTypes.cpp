@@ -41,6 +41,15 @@ DEFINE_FUNCTION(UTestThing::execAddToGrid)
 	P_NATIVE_END;
 }
 
+/** Registration that needs the class's private members. */
+struct Z_Construct_UClass_UTestThing_Statics
+{
+	static void AddPrivateProperties(THostClassBuilder<UTestThing>& Class)
+	{
+		Class.Property(TEXT("Secret"), &UTestThing::Secret);
+	}
+};
+
 namespace
 {
 	void RegisterTestTypes(FHostPackageBuilder& Package)
@@ -82,8 +91,8 @@ namespace
 		    .Property(TEXT("Multiplier"), &UTestBase::Multiplier, CPF_Edit | CPF_BlueprintVisible)
 		    .Meta(TEXT("Category"), TEXT("Tests"));
 
-		Package.Class<UTestThing>(TEXT("TestThing"))
-		    .TypeMeta(TEXT("DisplayName"), TEXT("Test Thing"))
+		THostClassBuilder<UTestThing> Thing = Package.Class<UTestThing>(TEXT("TestThing"));
+		Thing.TypeMeta(TEXT("DisplayName"), TEXT("Test Thing"))
 		    .Property(TEXT("Child"), &UTestThing::Child,
 		              CPF_Edit | CPF_EditConst | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_InstancedReference)
 		    .Meta(TEXT("Category"), TEXT("Tests"))
@@ -98,6 +107,7 @@ namespace
 		    .Param<int32>(TEXT("Amount"))
 		    .Param<FString>(TEXT("Why"))
 		    .Returns<int32>();
+		Z_Construct_UClass_UTestThing_Statics::AddPrivateProperties(Thing);
 	}
 
 	FHostTypeRegistration GRegisterTestTypes(TEXT("/Script/HostTests"), &RegisterTestTypes);

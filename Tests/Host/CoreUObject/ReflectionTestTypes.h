@@ -100,4 +100,9 @@ public:
 	/** The class of the last object whose PostEditChangeProperty ran, for the tests. */
 	FName LastChangedProperty;
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
+
+private:
+	/** Registered from Z_Construct_UClass_UTestThing_Statics, which the generated body befriends. */
+	UPROPERTY()
+	int32 Secret = 5;
 };

@@ -176,7 +176,7 @@ TEST(Registry, ClassesNamesSupersFlagsAndMetadata)
 	EXPECT_EQ(Narrow(Thing->GetDisplayNameText().ToString()), "Test Thing");
 	EXPECT_EQ(Narrow(Base->GetDisplayNameText().ToString()), "Test Base");
 	EXPECT_EQ(UTestThing::StaticPackage(), FindPackage(nullptr, TEXT("/Script/HostTests")));
-	EXPECT_EQ(PropertyNames(Thing), "Child bShowArrow GridX Multiplier ");
+	EXPECT_EQ(PropertyNames(Thing), "Child bShowArrow GridX Secret Multiplier ");
 
 	const FObjectProperty* Child = FindFProperty<FObjectProperty>(Thing, TEXT("Child"));
 	ASSERT_NE(Child, nullptr);
@@ -254,4 +254,9 @@ TEST(Registry, UnregisteredTypesAbortWithTheirName)
 		HOST_DECLARE_STRUCT(FNotRegistered)
 	};
 	EXPECT_DEATH(FNotRegistered::StaticStruct(), "FNotRegistered is not registered");
+}
+
+TEST(Registry, GeneratedNoRegisterAccessorGivesTheClass)
+{
+	EXPECT_EQ(Z_Construct_UClass_UTestThing_NoRegister(), UTestThing::StaticClass());
 }
