@@ -44,7 +44,9 @@
 // - A class's super class is its generated `Super`; class flags inherit the config, transient,
 //   not-placeable and deprecated flags of the super class. Defaults are the C++ default member
 //   values: the class default object and default-constructed structures.
-// - Members must be accessible where the registration function is written.
+// - Members must be accessible where the registration function is written. For private members,
+//   write that part in `struct Z_Construct_UClass_<Class>_Statics` (or Z_Construct_UScriptStruct_
+//   <Struct>_Statics), which the generated body befriends, and call it from the registration.
 
 #include "CoreMinimal.h"
 #include "UObject/Class.h"
