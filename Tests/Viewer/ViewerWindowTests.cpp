@@ -204,22 +204,27 @@ namespace ostra::viewer
 			    << "the error box sits in the centre";
 		}
 
-		TEST_F(ViewerWindow, UnusableTileGridFallsBackToTheAsset)
+		TEST_F(ViewerWindow, UnusableTileGridAndDataFileOnlyWarn)
 		{
 			const auto dir = test::MakeTestDir("ViewerWindowFallback");
 			test::WriteJpeg(dir / "preview_panorama.jpg", test::GradientImage(64, 32, 0.0f));
+			test::WriteText(dir / "preview_panorama_data.json", "{\"markers\": [");
 			ViewerOptions options;
 			options.mode = ViewerMode::Panorama;
 			options.asset = (dir / "preview_panorama.jpg").string();
+			options.data = (dir / "preview_panorama_data.json").string();
 			options.tiles = (dir / "tiles").string();
 			options.tileFormat = "png";
 			testing::internal::CaptureStderr();
 			ViewerApp app(options);
 			const std::string warnings = testing::internal::GetCapturedStderr();
 			EXPECT_EQ(
-			    warnings,
-			    "[ostra_viewer] Full-resolution panorama tiles unavailable, showing --asset instead: Unknown panorama "
-			    "tile format 'png'\n");
+			    warnings.rfind("[ostra_viewer] Full-resolution panorama tiles unavailable, showing --asset instead: "
+			                   "Unknown panorama tile format 'png'\n"
+			                   "[ostra_viewer] Annotation data file is not valid JSON: ",
+			                   0),
+			    0u)
+			    << warnings;
 			EXPECT_EQ(app.ErrorText(), "");
 			RunFrames(app, 2);
 			EXPECT_GT(DistinctColours(Capture(app, dir / "fallback.png")), 20u);
