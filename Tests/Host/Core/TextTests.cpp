@@ -1,6 +1,8 @@
 #include "CoreMinimal.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 #define LOCTEXT_NAMESPACE "SOstraNotesTab"
 
@@ -90,6 +92,27 @@ namespace
 		EXPECT_TRUE(FName(TEXT("none")).IsNone());
 		EXPECT_EQ(std::wstring(*FName(NAME_None).ToString()), L"None");
 		EXPECT_TRUE(FName(TEXT("apple")) < FName(TEXT("Banana")));
+	}
+	TEST(FNameTest, NamesCanBeMadeFromWorkerThreads)
+	{
+		std::vector<std::thread> Threads;
+		std::vector<int32> Mismatches(8, 0);
+		for (int32 Thread = 0; Thread < 8; ++Thread)
+			Threads.emplace_back(
+			    [Thread, &Mismatches]()
+			    {
+				    for (int32 Index = 0; Index < 2000; ++Index)
+				    {
+					    const FString Text = FString::Printf(TEXT("WorkerName%d"), (Index * 7 + Thread) % 97);
+					    const FName Name(Text);
+					    if (Name != FName(*Text.ToUpper()) || !Name.ToString().Equals(Text, ESearchCase::IgnoreCase))
+						    ++Mismatches[Thread];
+				    }
+			    });
+		for (std::thread& Thread : Threads)
+			Thread.join();
+		for (int32 Count : Mismatches)
+			EXPECT_EQ(Count, 0);
 	}
 } // namespace
 

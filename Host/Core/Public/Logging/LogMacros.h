@@ -46,7 +46,15 @@ struct CORE_API FMsg
 
 /** Declares a category as a static member of a class. */
 #define DECLARE_LOG_CATEGORY_CLASS(CategoryName, DefaultVerbosity, CompileTimeVerbosity)                               \
-	DEFINE_LOG_CATEGORY_STATIC(CategoryName, DefaultVerbosity, CompileTimeVerbosity)
+	struct FLogCategory##CategoryName                                                                                  \
+	    : public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity>                    \
+	{                                                                                                                  \
+		FLogCategory##CategoryName() : FLogCategory(TEXT(#CategoryName)) {}                                            \
+	};                                                                                                                 \
+	inline static FLogCategory##CategoryName CategoryName;
+
+/** Nothing to do: DECLARE_LOG_CATEGORY_CLASS defines the member inline. */
+#define DEFINE_LOG_CATEGORY_CLASS(Class, CategoryName)
 
 /** Whether a line of this category and verbosity would be written. */
 #define UE_LOG_ACTIVE(CategoryName, Verbosity)                                                                         \
