@@ -1,90 +1,213 @@
 #include "Misc/HostPrintf.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cwchar>
-#include <vector>
+#include <string>
 
 namespace UE::Core::Private
 {
 	namespace
 	{
-		// The wide C library reads %s as a narrow string and %ls as a wide one; the engine reads %s
-		// as TCHAR. Rewrite each conversion so the C library sees what the caller meant.
-		std::wstring TranslateFormat(const TCHAR* Format)
+		// Formats one value with a single-conversion format, growing the buffer as needed. Wide
+		// output of the values passed here cannot hit an encoding error, so -1 only means "too small".
+		template <typename T> void AppendOne(std::wstring& Out, const std::wstring& Spec, T Value)
 		{
-			std::wstring Out;
-			for (const TCHAR* P = Format; *P;)
+			wchar_t Small[128];
+			int Written = std::swprintf(Small, 128, Spec.c_str(), Value);
+			if (Written >= 0)
 			{
-				if (*P != L'%')
-				{
-					Out.push_back(*P++);
-					continue;
-				}
-				Out.push_back(*P++);
-				if (*P == L'%')
-				{
-					Out.push_back(*P++);
-					continue;
-				}
-				while (*P && std::wcschr(L"-+ #0'", *P))
-					Out.push_back(*P++);
-				while (*P && ((*P >= L'0' && *P <= L'9') || *P == L'*'))
-					Out.push_back(*P++);
-				if (*P == L'.')
-				{
-					Out.push_back(*P++);
-					while (*P && ((*P >= L'0' && *P <= L'9') || *P == L'*'))
-						Out.push_back(*P++);
-				}
-				std::wstring Length;
-				while (*P && std::wcschr(L"hlLqjzt", *P))
-					Length.push_back(*P++);
-				if (*P == L'I' && P[1] == L'6' && P[2] == L'4')
-				{
-					Length = L"ll";
-					P += 3;
-				}
-				const TCHAR Conversion = *P;
-				if (!Conversion)
-					break;
-				++P;
-				if (Conversion == L's' || Conversion == L'c')
-				{
-					// "h" marks an ANSI argument, which the wide C library reads without a length.
-					Out += (Length == L"h") ? L"" : L"l";
-				}
-				else if (Conversion == L'S' || Conversion == L'C')
-				{
-					Out += (Conversion == L'S') ? L"l" : L"l";
-					Out.push_back(Conversion == L'S' ? L's' : L'c');
-					continue;
-				}
-				else
-				{
-					Out += Length;
-				}
-				Out.push_back(Conversion);
+				Out.append(Small, size_t(Written));
+				return;
 			}
-			return Out;
+			for (size_t Size = 1024; Size <= (size_t(1) << 26); Size *= 4)
+			{
+				std::wstring Buffer(Size, L'\0');
+				Written = std::swprintf(Buffer.data(), Size, Spec.c_str(), Value);
+				if (Written >= 0)
+				{
+					Out.append(Buffer.data(), size_t(Written));
+					return;
+				}
+			}
+		}
+
+		std::wstring Digits(int Value)
+		{
+			return std::to_wstring(Value);
 		}
 	} // namespace
 
+	// Walks the format one conversion at a time and reads each argument with its real type, so that
+	// %s and %c take TCHAR values (the engine's convention) and %hs takes an ANSI string whose bytes
+	// are widened one by one, whatever the process locale.
 	std::wstring HostVFormat(const TCHAR* Format, va_list Args)
 	{
+		std::wstring Out;
 		if (!Format)
-			return std::wstring();
-		const std::wstring Translated = TranslateFormat(Format);
-		std::vector<wchar_t> Buffer(512);
-		for (;;)
+			return Out;
+		va_list Ap;
+		va_copy(Ap, Args);
+		const TCHAR* P = Format;
+		while (*P)
 		{
-			va_list Copy;
-			va_copy(Copy, Args);
-			const int Written = std::vswprintf(Buffer.data(), Buffer.size(), Translated.c_str(), Copy);
-			va_end(Copy);
-			if (Written >= 0 && size_t(Written) < Buffer.size())
-				return std::wstring(Buffer.data(), Written);
-			if (Buffer.size() >= (size_t(1) << 26))
-				return std::wstring(Buffer.data());
-			Buffer.resize(Buffer.size() * 4);
+			if (*P != L'%')
+			{
+				Out.push_back(*P++);
+				continue;
+			}
+			const TCHAR* SpecStart = P++;
+			if (*P == L'%')
+			{
+				Out.push_back(L'%');
+				++P;
+				continue;
+			}
+			std::wstring Flags;
+			while (*P && std::wcschr(L"-+ #0", *P))
+				Flags.push_back(*P++);
+			std::wstring Width;
+			if (*P == L'*')
+			{
+				int Value = va_arg(Ap, int);
+				if (Value < 0)
+				{
+					Flags.push_back(L'-');
+					Value = -Value;
+				}
+				Width = Digits(Value);
+				++P;
+			}
+			else
+			{
+				while (*P >= L'0' && *P <= L'9')
+					Width.push_back(*P++);
+			}
+			std::wstring Precision;
+			bool bHasPrecision = false;
+			if (*P == L'.')
+			{
+				bHasPrecision = true;
+				++P;
+				if (*P == L'*')
+				{
+					const int Value = va_arg(Ap, int);
+					bHasPrecision = Value >= 0;
+					Precision = bHasPrecision ? Digits(Value) : std::wstring();
+					++P;
+				}
+				else
+				{
+					while (*P >= L'0' && *P <= L'9')
+						Precision.push_back(*P++);
+				}
+			}
+			std::wstring Length;
+			while (*P && std::wcschr(L"hlLqjzt", *P))
+				Length.push_back(*P++);
+			if (P[0] == L'I' && P[1] == L'6' && P[2] == L'4')
+			{
+				Length = L"ll";
+				P += 3;
+			}
+			const TCHAR Conversion = *P;
+			if (!Conversion)
+			{
+				Out.append(SpecStart);
+				break;
+			}
+			++P;
+
+			const std::wstring Prefix = L"%" + Flags + Width + (bHasPrecision ? L"." + Precision : std::wstring());
+			switch (Conversion)
+			{
+			case L'd':
+			case L'i':
+				if (Length == L"ll" || Length == L"q" || Length == L"j")
+					AppendOne(Out, Prefix + L"lld", va_arg(Ap, long long));
+				else if (Length == L"l")
+					AppendOne(Out, Prefix + L"ld", va_arg(Ap, long));
+				else if (Length == L"z" || Length == L"t")
+					AppendOne(Out, Prefix + L"td", va_arg(Ap, ptrdiff_t));
+				else if (Length == L"hh")
+					AppendOne(Out, Prefix + L"d", int((signed char)va_arg(Ap, int)));
+				else if (Length == L"h")
+					AppendOne(Out, Prefix + L"d", int(short(va_arg(Ap, int))));
+				else
+					AppendOne(Out, Prefix + L"d", va_arg(Ap, int));
+				break;
+			case L'u':
+			case L'x':
+			case L'X':
+			case L'o':
+			{
+				const std::wstring Conv(1, Conversion);
+				if (Length == L"ll" || Length == L"q" || Length == L"j")
+					AppendOne(Out, Prefix + L"ll" + Conv, va_arg(Ap, unsigned long long));
+				else if (Length == L"l")
+					AppendOne(Out, Prefix + L"l" + Conv, va_arg(Ap, unsigned long));
+				else if (Length == L"z" || Length == L"t")
+					AppendOne(Out, Prefix + L"z" + Conv, va_arg(Ap, size_t));
+				else if (Length == L"hh")
+					AppendOne(Out, Prefix + Conv, unsigned((unsigned char)va_arg(Ap, unsigned)));
+				else if (Length == L"h")
+					AppendOne(Out, Prefix + Conv, unsigned((unsigned short)va_arg(Ap, unsigned)));
+				else
+					AppendOne(Out, Prefix + Conv, va_arg(Ap, unsigned));
+				break;
+			}
+			case L'f':
+			case L'F':
+			case L'e':
+			case L'E':
+			case L'g':
+			case L'G':
+			case L'a':
+			case L'A':
+				if (Length == L"L")
+					AppendOne(Out, Prefix + L"L" + Conversion, va_arg(Ap, long double));
+				else
+					AppendOne(Out, Prefix + Conversion, va_arg(Ap, double));
+				break;
+			case L'c':
+			case L'C':
+				if (Length == L"h")
+					AppendOne(Out, Prefix + L"lc", wint_t((unsigned char)va_arg(Ap, int)));
+				else
+					AppendOne(Out, Prefix + L"lc", wint_t(va_arg(Ap, wint_t)));
+				break;
+			case L's':
+			case L'S':
+				if (Length == L"h")
+				{
+					const char* Narrow = va_arg(Ap, const char*);
+					std::wstring Widened;
+					if (Narrow)
+						for (; *Narrow; ++Narrow)
+							Widened.push_back(wchar_t((unsigned char)*Narrow));
+					else
+						Widened = L"(null)";
+					AppendOne(Out, Prefix + L"ls", Widened.c_str());
+				}
+				else
+				{
+					const wchar_t* Wide = va_arg(Ap, const wchar_t*);
+					AppendOne(Out, Prefix + L"ls", Wide ? Wide : L"(null)");
+				}
+				break;
+			case L'p':
+				AppendOne(Out, Prefix + L"p", va_arg(Ap, void*));
+				break;
+			case L'n':
+				(void)va_arg(Ap, void*); // never written through
+				break;
+			default:
+				// Not a conversion we know: keep the text as written.
+				Out.append(SpecStart, P);
+				break;
+			}
 		}
+		va_end(Ap);
+		return Out;
 	}
 } // namespace UE::Core::Private
