@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include <sys/resource.h>
@@ -72,5 +73,6 @@ int main()
 	            "was busy)\n",
 	            cpu1 - cpu0, cpu2 - cpu1);
 	std::printf("(checksum %zu)\n", checksum);
+	std::filesystem::remove_all(dir);
 	return 0;
 }
