@@ -4,6 +4,7 @@
 #include "FaultInjector.h"
 #include "RequestLog.h"
 #include "ReviewStore.h"
+#include "UploadGrants.h"
 
 namespace OstraReview
 {
@@ -87,6 +88,10 @@ namespace OstraReview
 			HandleSessions(Request, Response);
 			return;
 		}
+		if (HandleStorage(Request, Response))
+		{
+			return;
+		}
 		if (Request.Matches({"shutdown"}) && Method == "POST")
 		{
 			Response.status = 202;
@@ -127,5 +132,47 @@ namespace OstraReview
 		{
 			ApiReply::Error(Response, 404, "not_found", "No such control endpoint.");
 		}
+	}
+
+	bool ControlApi::HandleStorage(const ApiRequest& Request, httplib::Response& Response)
+	{
+		const std::string& Method = Request.Http.method;
+		nlohmann::json Body;
+		if (Request.Matches({"storage"}) && Method == "PUT")
+		{
+			if (Request.JsonBody(Body, Response))
+			{
+				const std::string Mode = Body.value("mode", std::string());
+				if (Mode != "direct" && Mode != "redirect")
+				{
+					ApiReply::Error(Response, 400, "bad_request", "\"mode\" is \"direct\" or \"redirect\".");
+					return true;
+				}
+				Control.SetStorageMode(Mode == "redirect" ? EStorageMode::Redirect : EStorageMode::Direct);
+				ApiReply::Json(Response, 200, {{"mode", Mode}});
+			}
+			return true;
+		}
+		if (Request.Matches({"grants"}) && Method == "PUT")
+		{
+			if (Request.JsonBody(Body, Response))
+			{
+				const int Seconds = Body.value("lifetime_seconds", 0);
+				if (Seconds < 1)
+				{
+					ApiReply::Error(Response, 400, "bad_request", "\"lifetime_seconds\" must be at least 1.");
+					return true;
+				}
+				Control.SetGrantLifetimeSeconds(Seconds);
+				ApiReply::Json(Response, 200, {{"lifetime_seconds", Seconds}});
+			}
+			return true;
+		}
+		if (Request.Matches({"grants", "expire"}) && Method == "POST")
+		{
+			ApiReply::Json(Response, 200, {{"expired", Grants.ExpireAll()}});
+			return true;
+		}
+		return false;
 	}
 } // namespace OstraReview

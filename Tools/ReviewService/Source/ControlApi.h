@@ -10,14 +10,16 @@ namespace OstraReview
 	class FaultInjector;
 	class RequestLog;
 	class ReviewStore;
+	class UploadGrants;
 
 	/** The endpoints under "/_control/" through which tests and the demo steer the service. */
 	class ControlApi
 	{
 	public:
 		ControlApi(ReviewStore& InStore, ControlState& InControl, FaultInjector& InFaults, RequestLog& InLog,
-		           std::function<void()> InRequestStop)
-		    : Store(InStore), Control(InControl), Faults(InFaults), Log(InLog), RequestStop(std::move(InRequestStop))
+		           UploadGrants& InGrants, std::function<void()> InRequestStop)
+		    : Store(InStore), Control(InControl), Faults(InFaults), Log(InLog), Grants(InGrants),
+		      RequestStop(std::move(InRequestStop))
 		{
 		}
 
@@ -26,11 +28,13 @@ namespace OstraReview
 
 	private:
 		void HandleSessions(const ApiRequest& Request, httplib::Response& Response);
+		bool HandleStorage(const ApiRequest& Request, httplib::Response& Response);
 
 		ReviewStore& Store;
 		ControlState& Control;
 		FaultInjector& Faults;
 		RequestLog& Log;
+		UploadGrants& Grants;
 		std::function<void()> RequestStop;
 	};
 } // namespace OstraReview

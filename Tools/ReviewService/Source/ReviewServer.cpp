@@ -5,6 +5,8 @@
 #include "CatalogueApi.h"
 #include "ControlApi.h"
 #include "DemoSeed.h"
+#include "StorageApi.h"
+#include "VersionApi.h"
 
 #include <chrono>
 
@@ -31,8 +33,10 @@ namespace OstraReview
 	{
 		Auth = std::make_unique<AuthApi>(*StorePtr, ControlSwitches);
 		Catalogue = std::make_unique<CatalogueApi>(*StorePtr);
-		ControlEndpoints =
-		    std::make_unique<ControlApi>(*StorePtr, ControlSwitches, FaultRules, Log, [this] { RequestStop(); });
+		Versions = std::make_unique<VersionApi>(*StorePtr, GrantTable, ControlSwitches);
+		Storage = std::make_unique<StorageApi>(*StorePtr, GrantTable, ControlSwitches);
+		ControlEndpoints = std::make_unique<ControlApi>(*StorePtr, ControlSwitches, FaultRules, Log, GrantTable,
+		                                                [this] { RequestStop(); });
 
 		// Many parallel downloads (a panorama's 32 tiles) each hold a worker while their connection lives.
 		Http.new_task_queue = [] { return new httplib::ThreadPool(64); };
@@ -165,12 +169,7 @@ namespace OstraReview
 				ControlEndpoints->Handle(Api, Response);
 				return;
 			}
-			if (Segments[1] == "ostra")
-			{
-				Route(Api, Response);
-				return;
-			}
-			ApiReply::Error(Response, 404, "not_found", "Nothing is served here.");
+			Route(Segments[1], Api, Response);
 		}
 		catch (const nlohmann::json::exception&)
 		{
@@ -179,27 +178,57 @@ namespace OstraReview
 		}
 	}
 
-	void ReviewServer::Route(ApiRequest& Request, httplib::Response& Response)
+	bool ReviewServer::SignIn(ApiRequest& Request, httplib::Response& Response)
 	{
+		// The session id comes raw in "Authorization", with no scheme word in front.
+		const std::optional<std::string> UserId = StorePtr->SessionUser(Request.Http.get_header_value("Authorization"));
+		if (!UserId)
+		{
+			ApiReply::Error(Response, 401, "unauthorized", "No live session.");
+			return false;
+		}
+		Request.UserId = *UserId;
+		return true;
+	}
+
+	void ReviewServer::Route(const std::string& Area, ApiRequest& Request, httplib::Response& Response)
+	{
+		// Second addresses and grant posts carry their own token instead of a session and the release header.
+		if (Area == "_direct")
+		{
+			Storage->DirectDownload(Request, Response);
+			return;
+		}
+		if (Area == "_uploads")
+		{
+			Storage->Upload(Request, Response);
+			return;
+		}
+		if (Area != "ostra" && Area != "storage")
+		{
+			ApiReply::Error(Response, 404, "not_found", "Nothing is served here.");
+			return;
+		}
 		// The release check comes first: an outdated client is told so whether or not it is signed in.
 		if (ControlSwitches.IsRefusedRelease(Request.Http.get_header_value(ReleaseHeader)))
 		{
 			ApiReply::Error(Response, 426, "upgrade_required", UpgradeMessage);
 			return;
 		}
-		if (Auth->HandlePublic(Request, Response))
+		if (Area == "storage")
+		{
+			if (SignIn(Request, Response))
+			{
+				Storage->Download(Request, Response);
+			}
+			return;
+		}
+		if (Auth->HandlePublic(Request, Response) || !SignIn(Request, Response))
 		{
 			return;
 		}
-		const std::optional<std::string> UserId = StorePtr->SessionUser(Request.Http.get_header_value("Authorization"));
-		if (!UserId)
-		{
-			ApiReply::Error(Response, 401, "unauthorized", "No live session.");
-			return;
-		}
-		Request.UserId = *UserId;
-		if (Request.Segments.empty() ||
-		    !(Auth->HandleSignedIn(Request, Response) || Catalogue->Handle(Request, Response)))
+		if (Request.Segments.empty() || !(Auth->HandleSignedIn(Request, Response) ||
+		                                  Versions->Handle(Request, Response) || Catalogue->Handle(Request, Response)))
 		{
 			ApiReply::Error(Response, 404, "not_found", "No such endpoint.");
 		}

@@ -4,6 +4,7 @@
 #include "FaultInjector.h"
 #include "RequestLog.h"
 #include "ReviewStore.h"
+#include "UploadGrants.h"
 
 #include <httplib.h>
 
@@ -18,6 +19,8 @@ namespace OstraReview
 	class AuthApi;
 	class CatalogueApi;
 	class ControlApi;
+	class StorageApi;
+	class VersionApi;
 	struct ApiRequest;
 
 	/** How to start the service. */
@@ -33,7 +36,8 @@ namespace OstraReview
 
 	/**
 	 * The local review service: an HTTP server on 127.0.0.1 answering the REST API under "/ostra/",
-	 * the sign-in page and code exchange, and the control endpoints under "/_control/".
+	 * the sign-in page and code exchange, storage under "/storage/" with its second addresses under
+	 * "/_direct/", file posts with upload grants under "/_uploads/", and the control endpoints under "/_control/".
 	 * Runs on its own threads from Start until Stop; tests use it in-process, the executable wraps it.
 	 */
 	class ReviewServer
@@ -67,18 +71,23 @@ namespace OstraReview
 		ControlState& Control() { return ControlSwitches; }
 		FaultInjector& Faults() { return FaultRules; }
 		RequestLog& Requests() { return Log; }
+		UploadGrants& Grants() { return GrantTable; }
 
 	private:
 		void Dispatch(const httplib::Request& Request, httplib::Response& Response);
 		bool ApplyFault(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
-		void Route(ApiRequest& Request, httplib::Response& Response);
+		void Route(const std::string& Area, ApiRequest& Request, httplib::Response& Response);
+		bool SignIn(ApiRequest& Request, httplib::Response& Response);
 
 		ReviewServerOptions Options;
 		std::unique_ptr<ReviewStore> StorePtr;
 		ControlState ControlSwitches;
 		FaultInjector FaultRules;
 		RequestLog Log;
+		UploadGrants GrantTable;
 		std::unique_ptr<AuthApi> Auth;
+		std::unique_ptr<VersionApi> Versions;
+		std::unique_ptr<StorageApi> Storage;
 		std::unique_ptr<CatalogueApi> Catalogue;
 		std::unique_ptr<ControlApi> ControlEndpoints;
 

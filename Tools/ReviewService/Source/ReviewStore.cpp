@@ -19,14 +19,14 @@ namespace OstraReview
 	    : DataFolder(std::move(InDataFolder)), Users(Under(DataFolder, "users")),
 	      Organisations(Under(DataFolder, "organisations")), Projects(Under(DataFolder, "projects")),
 	      Assets(Under(DataFolder, "assets")), Versions(Under(DataFolder, "versions")),
-	      Sessions(Under(DataFolder, "sessions"))
+	      Sessions(Under(DataFolder, "sessions")), EmbedLists(Under(DataFolder, "embeds"))
 	{
 	}
 
 	void ReviewStore::Load()
 	{
 		std::lock_guard Lock(Mutex);
-		for (RecordTable* Table : {&Users, &Organisations, &Projects, &Assets, &Versions, &Sessions})
+		for (RecordTable* Table : {&Users, &Organisations, &Projects, &Assets, &Versions, &Sessions, &EmbedLists})
 		{
 			Table->Load();
 		}

@@ -23,6 +23,15 @@ namespace OstraReview
 		NotFound
 	};
 
+	/** The outcome of completing a staged version. */
+	enum class ECompleteResult
+	{
+		Completed,
+		AlreadyComplete,
+		NotFound,
+		Invalid
+	};
+
 	/** The outcome of redeeming a sign-in code. */
 	enum class ERedeemResult
 	{
@@ -110,6 +119,31 @@ namespace OstraReview
 		std::vector<nlohmann::json> ListVersions(const std::string& AssetId) const;
 		std::optional<nlohmann::json> FindVersion(const std::string& AssetId, const std::string& VersionId) const;
 
+		// Publishing (ReviewStoreVersions.cpp)
+
+		/** Stages a new version of an asset under a client-made id. */
+		ECreateResult StageVersion(const std::string& AssetId, const std::string& VersionId,
+		                           const std::string& CreatorId, nlohmann::json& OutVersion);
+
+		/**
+		 * Completes a staged version with its version-files document (kind, file, thumbnail, hash): it gets the
+		 * next number. The reply carries no "state", as the completion reply of the service does not.
+		 */
+		ECompleteResult CompleteVersion(const std::string& AssetId, const std::string& VersionId,
+		                                const nlohmann::json& FilesDocument, nlohmann::json& OutVersion);
+
+		/** Whether the version exists under that asset and is still staged. */
+		bool IsStaged(const std::string& AssetId, const std::string& VersionId) const;
+
+		/** "organisation/project/asset/version/": where the files of a version lie in storage; empty when unknown. */
+		std::string VersionStoragePrefix(const std::string& AssetId, const std::string& VersionId) const;
+
+		/** Replaces the embeds of a version with the given list; false when the version is unknown. */
+		bool PutEmbeds(const std::string& AssetId, const std::string& VersionId, const nlohmann::json& Embeds);
+
+		/** The embeds of a version as the service answers them: one element per node with its live model. */
+		nlohmann::json Embeds(const std::string& AssetId, const std::string& VersionId) const;
+
 		/** The asset types the service accepts. */
 		static bool IsAssetType(const std::string& Type);
 
@@ -137,6 +171,7 @@ namespace OstraReview
 		RecordTable Assets;
 		RecordTable Versions;
 		RecordTable Sessions;
+		RecordTable EmbedLists;
 		std::map<std::string, FSignInCode> SignInCodes;
 	};
 } // namespace OstraReview

@@ -1,0 +1,129 @@
+#include "StorageApi.h"
+
+#include "ControlState.h"
+#include "ReviewStore.h"
+#include "ServiceCrypto.h"
+#include "StoragePaths.h"
+#include "UploadGrants.h"
+
+#include <fstream>
+
+namespace OstraReview
+{
+	void StorageApi::ServeFile(const std::filesystem::path& File, const std::string& ContentType,
+	                           httplib::Response& Response)
+	{
+		std::ifstream Stream(File, std::ios::binary);
+		if (!Stream || !std::filesystem::is_regular_file(File))
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such file.");
+			return;
+		}
+		const std::string Bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+		Response.status = 200;
+		Response.set_content(Bytes, ContentType);
+	}
+
+	void StorageApi::Download(const ApiRequest& Request, httplib::Response& Response)
+	{
+		if (Request.Http.method != "GET")
+		{
+			ApiReply::Error(Response, 405, "method_not_allowed", "Storage is read with GET.");
+			return;
+		}
+		const std::string StoragePath = Request.Path.substr(std::string("/storage/").size());
+		std::filesystem::path File;
+		if (!StoragePaths::ToLocal(Store.StorageFolder(), StoragePath, true, File))
+		{
+			ApiReply::Error(Response, 400, "bad_request", "The storage path is not valid.");
+			return;
+		}
+		std::string Decoded;
+		ApiReply::PercentDecode(StoragePath, Decoded);
+		const std::string ContentType = StoragePaths::ContentTypeFor(Decoded);
+		if (Control.StorageMode() == EStorageMode::Direct || !std::filesystem::is_regular_file(File))
+		{
+			ServeFile(File, ContentType, Response);
+			return;
+		}
+		const std::string Token = ServiceCrypto::RandomToken(24);
+		{
+			std::lock_guard Lock(Mutex);
+			const auto Now = std::chrono::steady_clock::now();
+			for (auto It = DirectLinks.begin(); It != DirectLinks.end();)
+			{
+				It = It->second.Expiry <= Now ? DirectLinks.erase(It) : std::next(It);
+			}
+			DirectLinks[Token] = FDirectLink{File, ContentType, Now + std::chrono::seconds(DirectLinkSeconds)};
+		}
+		ApiReply::Json(Response, 200, {{"url", Request.BaseUrl + "/_direct/" + Token}});
+	}
+
+	void StorageApi::DirectDownload(const ApiRequest& Request, httplib::Response& Response)
+	{
+		if (Request.Http.method != "GET" || Request.Segments.size() != 1)
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such file.");
+			return;
+		}
+		FDirectLink Link;
+		{
+			std::lock_guard Lock(Mutex);
+			const auto Found = DirectLinks.find(Request.Segments[0]);
+			if (Found == DirectLinks.end() || Found->second.Expiry <= std::chrono::steady_clock::now())
+			{
+				ApiReply::Error(Response, 404, "not_found", "No such file.");
+				return;
+			}
+			Link = Found->second;
+		}
+		ServeFile(Link.File, Link.ContentType, Response);
+	}
+
+	void StorageApi::Upload(const ApiRequest& Request, httplib::Response& Response)
+	{
+		if (Request.Http.method != "POST" || Request.Segments.size() != 1)
+		{
+			ApiReply::Error(Response, 405, "method_not_allowed", "Files are posted to an upload grant.");
+			return;
+		}
+		const std::optional<UploadGrant> Grant = Grants.Find(Request.Segments[0]);
+		// An expired or unknown grant is refused with 403, the answer that makes a client renew its grant.
+		if (!Grant || std::chrono::system_clock::now() >= Grant->ExpiresAt)
+		{
+			ApiReply::Error(Response, 403, "grant_expired", "The upload grant is not valid any more.");
+			return;
+		}
+		if (!Store.IsStaged(Grant->AssetId, Grant->VersionId))
+		{
+			ApiReply::Error(Response, 403, "version_complete", "The version takes no more files.");
+			return;
+		}
+		if (!Request.Http.has_file("file"))
+		{
+			ApiReply::Error(Response, 400, "bad_request", "The post has no \"file\" part.");
+			return;
+		}
+		const httplib::MultipartFormData Part = Request.Http.get_file_value("file");
+		std::string Key =
+		    Request.Http.has_file("key") ? Request.Http.get_file_value("key").content : Grant->Prefix + "${filename}";
+		const size_t Placeholder = Key.find("${filename}");
+		if (Placeholder != std::string::npos)
+		{
+			Key.replace(Placeholder, 11, Part.filename);
+		}
+		std::filesystem::path File;
+		if (Key.rfind(Grant->Prefix, 0) != 0 || Key.size() == Grant->Prefix.size() ||
+		    !StoragePaths::ToLocal(Store.StorageFolder(), Key, false, File))
+		{
+			ApiReply::Error(Response, 403, "bad_key", "The key lies outside the grant's prefix.");
+			return;
+		}
+		if (Part.content.size() > UploadGrants::MaxBytes || !StoragePaths::WriteFile(File, Part.content))
+		{
+			ApiReply::Error(Response, 500, "storage_failed", "The file could not be stored.");
+			return;
+		}
+		Response.status = 204;
+	}
+} // namespace OstraReview

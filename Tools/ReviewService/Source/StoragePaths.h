@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace OstraReview
+{
+	/** Maps storage paths ("org/project/asset/version/name", from URLs and upload keys) to files of the data folder. */
+	class StoragePaths
+	{
+	public:
+		/**
+		 * The local file of a storage path, inside Root. Each "/"-separated segment is percent-decoded on
+		 * its own; an empty, "." or ".." segment, a control character or an overlong path is refused (false).
+		 * Every byte outside letters, digits, "-", "_" and "." is escaped in the file name, so a decoded
+		 * segment can never name a separator.
+		 */
+		static bool ToLocal(const std::filesystem::path& Root, const std::string& StoragePath, bool bDecode,
+		                    std::filesystem::path& OutFile);
+
+		/** The content type that storage answers a file with, from its extension. */
+		static std::string ContentTypeFor(const std::string& StoragePath);
+
+		/** Writes bytes to a file under a ".part" name first and then moves it into place, making folders. */
+		static bool WriteFile(const std::filesystem::path& File, const std::string& Bytes);
+	};
+} // namespace OstraReview
