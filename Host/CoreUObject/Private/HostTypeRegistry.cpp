@@ -301,6 +301,13 @@ UFunction* FHostReflection::CreateFunction(UClass* Owner, const TCHAR* Name, FNa
 	return Function;
 }
 
+void FHostReflection::ProcessPendingRegistrations()
+{
+	FHostTypeRegistry& Registry = FHostTypeRegistry::Get();
+	std::lock_guard<std::recursive_mutex> Lock(Registry.Mutex);
+	Registry.FlushPending();
+}
+
 void FHostReflection::ResolveType(const std::type_info& Type, std::function<void(UObject*)> Apply)
 {
 	FHostTypeRegistry& Registry = FHostTypeRegistry::Get();

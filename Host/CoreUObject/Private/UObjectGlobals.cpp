@@ -1,6 +1,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include "HostObjectTable.h"
+#include "Host/HostReflection.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 
@@ -121,6 +122,8 @@ UObject* StaticFindObject(const UClass* Class, UObject* Outer, const TCHAR* Name
 	{
 		return nullptr;
 	}
+	// Types of loaded modules are findable by path even before anything asked for them by type.
+	FHostReflection::ProcessPendingRegistrations();
 	const FString Path = StripTypePrefix(FString(Name));
 	const TArray<FString> Segments = SplitObjectPath(Path);
 	UObject* Current = Outer;
@@ -137,6 +140,7 @@ UObject* StaticFindObject(const UClass* Class, UObject* Outer, const TCHAR* Name
 
 UObject* StaticFindFirstObject(const UClass* Class, const TCHAR* Name)
 {
+	FHostReflection::ProcessPendingRegistrations();
 	const FString Wanted(Name);
 	for (UObject* Object : FHostObjectTable::Get().Snapshot())
 	{

@@ -76,6 +76,8 @@ struct COREUOBJECT_API FHostReflection
 	static UFunction* CreateFunction(UClass* Owner, const TCHAR* Name, FNativeFuncPtr Func, EFunctionFlags Flags);
 	/** Calls Apply with the type object of Type as soon as it is registered (at once if it is). */
 	static void ResolveType(const std::type_info& Type, std::function<void(UObject*)> Apply);
+	/** Builds the types of every module registered so far, as the engine does once a module has loaded. */
+	static void ProcessPendingRegistrations();
 };
 
 namespace HostReflectionPrivate
