@@ -1,0 +1,55 @@
+// The shared dark colour scheme of the plug-in's panels.
+
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Math/Color.h"
+
+// Each colour is given as 8-bit sRGB and decoded to linear light through the engine's sRGB table.
+// The constants have internal linkage: every file that includes this header builds its own copy
+// when the library loads, and nothing writes them afterwards.
+namespace OstraColors
+{
+	/** Panels (Capture, Model and Project tabs) and the help tab. */
+	static const FLinearColor Background = FLinearColor(FColor(0x1E, 0x1E, 0x1E, 0xFF));
+	/** Bands: the context header, tab bands, the Notes filter bar and overlay. */
+	static const FLinearColor HeaderBackground = FLinearColor(FColor(0x23, 0x22, 0x21, 0xFF));
+	/** Collapsible section headers and list header bands. */
+	static const FLinearColor SectionBackground = FLinearColor(FColor(0x3A, 0x39, 0x37, 0xFF));
+	/** Section titles. */
+	static const FLinearColor SectionTitle = FLinearColor(FColor(0xE9, 0xE9, 0xE9, 0xFF));
+	/** The inside of cards. */
+	static const FLinearColor CardFill = FLinearColor(FColor(0x33, 0x32, 0x30, 0xFF));
+	/** The one-pixel frame of cards and framed boxes. */
+	static const FLinearColor CardBorder = FLinearColor(FColor(0x3F, 0x3E, 0x3C, 0xFF));
+	/** Small secondary buttons. */
+	static const FLinearColor ButtonFill = FLinearColor(FColor(0x4C, 0x4B, 0x4A, 0xFF));
+	/** Secondary and waiting buttons. */
+	static const FLinearColor ButtonMuted = FLinearColor(FColor(0x4A, 0x49, 0x48, 0xFF));
+	/** Titles. */
+	static const FLinearColor TextBright = FLinearColor(FColor(0xF0, 0xF0, 0xF0, 0xFF));
+	/** Body and secondary-button text. */
+	static const FLinearColor TextBody = FLinearColor(FColor(0xDC, 0xDC, 0xDC, 0xFF));
+	/** Field labels and status text. */
+	static const FLinearColor TextMuted = FLinearColor(FColor(0x9B, 0x9B, 0x9B, 0xFF));
+	/** Hints and quiet icons. */
+	static const FLinearColor TextSubtle = FLinearColor(FColor(0x8E, 0x8E, 0x8E, 0xFF));
+	/** Secondary lines. */
+	static const FLinearColor TextDim = FLinearColor(FColor(0x7D, 0x7D, 0x7D, 0xFF));
+	/** The accent: the active asset's card, accent texts. */
+	static const FLinearColor Accent = FLinearColor(FColor(0xE0, 0x4A, 0x1E, 0xFF));
+	/** The main action button of a view. */
+	static const FLinearColor PrimaryButton = FLinearColor(FColor(0xD8, 0x45, 0x1B, 0xFF));
+	/** Chip fill. */
+	static const FLinearColor ChipFill = FLinearColor(FColor(0x5A, 0x21, 0x16, 0xFF));
+	/** Chip text. */
+	static const FLinearColor ChipText = FLinearColor(FColor(0xFF, 0x5A, 0x2B, 0xFF));
+	/** Success states. */
+	static const FLinearColor Success = FLinearColor(FColor(0x8F, 0xD4, 0x8F, 0xFF));
+	/** Errors and removal. */
+	static const FLinearColor Error = FLinearColor(FColor(0xD9, 0x53, 0x4F, 0xFF));
+	/** Primary row text. */
+	static const FLinearColor TextPrimary = FLinearColor(FColor(0xEC, 0xEC, 0xEC, 0xFF));
+	/** Separators and quiet glyphs. */
+	static const FLinearColor Separator = FLinearColor(FColor(0x6D, 0x6D, 0x6D, 0xFF));
+}

@@ -1,0 +1,20 @@
+// The three request-body builders that the version upload protocol is given.
+
+#pragma once
+
+#include "CoreMinimal.h"
+
+struct FOstraVersionFiles;
+
+/** Builders of the upload plan, the multipart form of one file and the version-files document. */
+struct FOstraUploadBodies
+{
+	/** (files folder, out plan: file names in upload order, out error) */
+	TFunction<bool(const FString&, TArray<FString>&, FString&)> BuildPlan;
+
+	/** (grant JSON, file name, file path, body file path, out Content-Type, out error) */
+	TFunction<bool(const FString&, const FString&, const FString&, const FString&, FString&, FString&)> BuildForm;
+
+	/** (version files, out body, out error) */
+	TFunction<bool(const FOstraVersionFiles&, FString&, FString&)> BuildVersionFiles;
+};
