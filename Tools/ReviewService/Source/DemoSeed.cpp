@@ -68,6 +68,70 @@ namespace OstraReview
 			        {"hash", OrNull(Hash)},
 			        {"source", nullptr}};
 		}
+		void Note(ReviewStore& Store, const char* Id, const char* AssetId, const char* Type, const char* Status,
+		          const char* AuthorId, const char* Created, nlohmann::json MetaData, const char* Name = "")
+		{
+			Store.SeedRecord("notes", Id,
+			                 {{"id", Id},
+			                  {"name", Name},
+			                  {"note_type", Type},
+			                  {"status", Status},
+			                  {"date_created", Created},
+			                  {"date_modified", Created},
+			                  {"node_id", MetaData.value("node_id", std::string())},
+			                  {"author_id", AuthorId},
+			                  {"assignee_id", DemoSeed::DemoUserId},
+			                  {"asset_id", AssetId},
+			                  {"version", 1},
+			                  {"meta_data", MetaData}});
+		}
+
+		void Reply(ReviewStore& Store, const char* Id, const char* NoteId, const char* Body, const char* AuthorId,
+		           const char* Created)
+		{
+			Store.SeedRecord("replies", Id,
+			                 {{"id", Id},
+			                  {"note_id", NoteId},
+			                  {"body", Body},
+			                  {"author_id", AuthorId},
+			                  {"date_created", Created},
+			                  {"date_modified", Created}});
+		}
+
+		void SeedNotes(ReviewStore& Store)
+		{
+			const nlohmann::json Point = {{"x", 1.5}, {"y", 2.0}, {"z", 1.2}};
+			Note(Store, "note-lobby-light", "ast-lobby", "comment", "open", DemoSeed::DemoUserId,
+			     "2026-11-04T09:00:00Z",
+			     {{"node_id", "grid_0[0,1,0]"},
+			      {"groupId", "grid_0"},
+			      {"version", 2},
+			      {"position", Point},
+			      {"direction", {{"x", 0.05}, {"y", 0.05}, {"z", 1.0}}},
+			      {"sceneObject", {{"name", "Lamp_01"}, {"hash", 12345}}}},
+			     "Warmer light here");
+			Note(Store, "note-lobby-sketch", "ast-lobby", "annotation", "open", "u-other", "2026-11-05T09:00:00Z",
+			     {{"node_id", "grid_0[0,1,0]"},
+			      {"version", 2},
+			      {"position", Point},
+			      {"nodePosition", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
+			      {"color", {{"r", 1.0}, {"g", 0.2}, {"b", 0.2}}},
+			      {"thickness", 2.0},
+			      {"segments", {{{"points", {0.1, 0.2, 1.0, 0.3, 0.4, 1.0}}, {"indices", {0, 1}}, {"closed", false}}}}},
+			     "Move the bench");
+			Note(Store, "note-lobby-old", "ast-lobby", "comment", "resolved", "u-gone", "2026-11-01T11:00:00Z",
+			     {{"legacy", true}, {"version", 1}}, "From the old review");
+			Note(Store, "note-chair-arm", "ast-chair", "comment", "open", DemoSeed::DemoUserId, "2026-11-03T10:00:00Z",
+			     {{"position", {{"x", 0.1}, {"y", 0.4}, {"z", 0.0}}},
+			      {"sceneObject", {{"name", "Armrest"}, {"hash", 42}}}},
+			     "Armrest too thick");
+			Note(Store, "note-facade-sky", "ast-facade", "comment", "open", DemoSeed::DemoUserId,
+			     "2026-11-03T11:00:00Z", {{"position", {{"x", 50}, {"y", -25}}}}, "Sky too bright");
+
+			Reply(Store, "reply-light-1", "note-lobby-light", "Agreed, 3000 K?", "u-other", "2026-11-04T10:00:00Z");
+			Reply(Store, "reply-light-2", "note-lobby-light", "Yes, 3000 K.", DemoSeed::DemoUserId,
+			      "2026-11-04T11:00:00Z");
+		}
 	} // namespace
 
 	void DemoSeed::Seed(ReviewStore& Store)
@@ -113,5 +177,9 @@ namespace OstraReview
 		        Files("image", "facade1.jpg", nullptr, "facade1.jpg", "facade1"));
 		Version(Store, "ver-flythrough-1", "ast-flythrough", 1,
 		        Files("video", "flythrough1.mp4", nullptr, "flythrough1_thumb.jpg", "flythrough1"));
+
+		// The lobby's latest panorama shows the chair model on one of its nodes.
+		Store.PutEmbeds("ast-lobby", "ver-lobby-2", {{{"node", "grid_0/0_1_0"}, {"model_id", "ast-chair"}}});
+		SeedNotes(Store);
 	}
 } // namespace OstraReview

@@ -5,6 +5,7 @@
 #include "CatalogueApi.h"
 #include "ControlApi.h"
 #include "DemoSeed.h"
+#include "NotesApi.h"
 #include "StorageApi.h"
 #include "VersionApi.h"
 
@@ -34,6 +35,7 @@ namespace OstraReview
 		Auth = std::make_unique<AuthApi>(*StorePtr, ControlSwitches);
 		Catalogue = std::make_unique<CatalogueApi>(*StorePtr);
 		Versions = std::make_unique<VersionApi>(*StorePtr, GrantTable, ControlSwitches);
+		NoteEndpoints = std::make_unique<NotesApi>(*StorePtr);
 		Storage = std::make_unique<StorageApi>(*StorePtr, GrantTable, ControlSwitches);
 		ControlEndpoints = std::make_unique<ControlApi>(*StorePtr, ControlSwitches, FaultRules, Log, GrantTable,
 		                                                [this] { RequestStop(); });
@@ -227,8 +229,9 @@ namespace OstraReview
 		{
 			return;
 		}
-		if (Request.Segments.empty() || !(Auth->HandleSignedIn(Request, Response) ||
-		                                  Versions->Handle(Request, Response) || Catalogue->Handle(Request, Response)))
+		if (Request.Segments.empty() ||
+		    !(Auth->HandleSignedIn(Request, Response) || Versions->Handle(Request, Response) ||
+		      NoteEndpoints->Handle(Request, Response) || Catalogue->Handle(Request, Response)))
 		{
 			ApiReply::Error(Response, 404, "not_found", "No such endpoint.");
 		}

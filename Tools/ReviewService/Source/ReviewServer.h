@@ -19,6 +19,7 @@ namespace OstraReview
 	class AuthApi;
 	class CatalogueApi;
 	class ControlApi;
+	class NotesApi;
 	class StorageApi;
 	class VersionApi;
 	struct ApiRequest;
@@ -87,6 +88,7 @@ namespace OstraReview
 		UploadGrants GrantTable;
 		std::unique_ptr<AuthApi> Auth;
 		std::unique_ptr<VersionApi> Versions;
+		std::unique_ptr<NotesApi> NoteEndpoints;
 		std::unique_ptr<StorageApi> Storage;
 		std::unique_ptr<CatalogueApi> Catalogue;
 		std::unique_ptr<ControlApi> ControlEndpoints;

@@ -19,14 +19,16 @@ namespace OstraReview
 	    : DataFolder(std::move(InDataFolder)), Users(Under(DataFolder, "users")),
 	      Organisations(Under(DataFolder, "organisations")), Projects(Under(DataFolder, "projects")),
 	      Assets(Under(DataFolder, "assets")), Versions(Under(DataFolder, "versions")),
-	      Sessions(Under(DataFolder, "sessions")), EmbedLists(Under(DataFolder, "embeds"))
+	      Sessions(Under(DataFolder, "sessions")), EmbedLists(Under(DataFolder, "embeds")),
+	      Notes(Under(DataFolder, "notes")), Replies(Under(DataFolder, "replies"))
 	{
 	}
 
 	void ReviewStore::Load()
 	{
 		std::lock_guard Lock(Mutex);
-		for (RecordTable* Table : {&Users, &Organisations, &Projects, &Assets, &Versions, &Sessions, &EmbedLists})
+		for (RecordTable* Table :
+		     {&Users, &Organisations, &Projects, &Assets, &Versions, &Sessions, &EmbedLists, &Notes, &Replies})
 		{
 			Table->Load();
 		}
@@ -69,6 +71,14 @@ namespace OstraReview
 		if (Kind == "versions")
 		{
 			return &Versions;
+		}
+		if (Kind == "notes")
+		{
+			return &Notes;
+		}
+		if (Kind == "replies")
+		{
+			return &Replies;
 		}
 		return nullptr;
 	}

@@ -61,7 +61,8 @@ namespace OstraReview
 		/** The folder holding stored files (empty for a memory-only store). */
 		std::filesystem::path StorageFolder() const;
 
-		/** Seeding: adds a raw record of one kind ("users", "organisations", "projects", "assets", "versions"). */
+		/** Seeding: adds a raw record of one kind ("users", "organisations", "projects", "assets", "versions", "notes",
+		 * "replies"). */
 		bool SeedRecord(const std::string& Kind, const std::string& Id, const nlohmann::json& Record);
 
 		// Users and sessions (ReviewStore.cpp)
@@ -144,6 +145,24 @@ namespace OstraReview
 		/** The embeds of a version as the service answers them: one element per node with its live model. */
 		nlohmann::json Embeds(const std::string& AssetId, const std::string& VersionId) const;
 
+		// Notes (ReviewStoreNotes.cpp)
+
+		/** The notes of an asset in creation order, as the service answers them. */
+		std::vector<nlohmann::json> ListNotes(const std::string& AssetId) const;
+
+		/** The asset of a note, for access checks; empty when the note is unknown. */
+		std::string AssetOfNote(const std::string& NoteId) const;
+
+		/** The replies of a note in creation order. */
+		std::vector<nlohmann::json> ListReplies(const std::string& NoteId) const;
+
+		/** Adds a reply under a client-made id; Invalid also for a legacy note, which takes no replies. */
+		ECreateResult AddReply(const std::string& NoteId, const std::string& ReplyId, const std::string& Body,
+		                       const std::string& AuthorId, nlohmann::json& OutReply);
+
+		/** Sets a note's status ("open" or "resolved"). */
+		ECreateResult SetNoteStatus(const std::string& NoteId, const std::string& Status, nlohmann::json& OutNote);
+
 		/** The asset types the service accepts. */
 		static bool IsAssetType(const std::string& Type);
 
@@ -161,6 +180,9 @@ namespace OstraReview
 		int LatestVersionNumber(const std::string& AssetId) const;
 		nlohmann::json VersionReply(const nlohmann::json& Version) const;
 		nlohmann::json AssetSummary(const nlohmann::json& Asset) const;
+		nlohmann::json UserRef(const std::string& UserId) const;
+		nlohmann::json NoteReply(const nlohmann::json& Note) const;
+		nlohmann::json ReplyReply(const nlohmann::json& Reply) const;
 		RecordTable* TableFor(const std::string& Kind);
 
 		std::filesystem::path DataFolder;
@@ -172,6 +194,8 @@ namespace OstraReview
 		RecordTable Versions;
 		RecordTable Sessions;
 		RecordTable EmbedLists;
+		RecordTable Notes;
+		RecordTable Replies;
 		std::map<std::string, FSignInCode> SignInCodes;
 	};
 } // namespace OstraReview
