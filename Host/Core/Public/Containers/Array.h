@@ -5,6 +5,7 @@
 #include "HAL/Platform.h"
 #include "Misc/AssertionMacros.h"
 #include "Misc/CoreMiscDefines.h"
+#include "Containers/AllowShrinking.h"
 #include "Containers/ContainerAllocationPolicies.h"
 #include "Templates/UnrealTemplate.h"
 #include "Templates/TypeHash.h"
@@ -99,6 +100,7 @@ public:
 		(void)bAllowShrinking;
 		return Result;
 	}
+	ElementType Pop(EAllowShrinking) { return Pop(); }
 	void Push(const ElementType& Item) { Add(Item); }
 	void Push(ElementType&& Item) { Add(MoveTemp(Item)); }
 
@@ -239,6 +241,11 @@ public:
 		Data.erase(Data.begin() + Index, Data.begin() + Index + Count);
 		(void)bAllowShrinking;
 	}
+	void RemoveAt(int32 Index, int32 Count, EAllowShrinking) { RemoveAt(Index, Count); }
+	void RemoveAt(int32 Index, EAllowShrinking) { RemoveAt(Index, 1); }
+	void RemoveAtSwap(int32 Index, int32 Count, EAllowShrinking) { RemoveAtSwap(Index, Count); }
+	void RemoveAtSwap(int32 Index, EAllowShrinking) { RemoveAtSwap(Index, 1); }
+
 	/** Removes Count elements at Index, filling the gap from the end (order not kept). */
 	void RemoveAtSwap(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
 	{
@@ -401,6 +408,9 @@ public:
 	void SetNumZeroed(int32 NewNum, bool bAllowShrinking = true) { SetNum(NewNum, bAllowShrinking); }
 	/** Resizes; the caller fills in new elements. */
 	void SetNumUninitialized(int32 NewNum, bool bAllowShrinking = true) { SetNum(NewNum, bAllowShrinking); }
+	void SetNum(int32 NewNum, EAllowShrinking) { SetNum(NewNum); }
+	void SetNumZeroed(int32 NewNum, EAllowShrinking) { SetNum(NewNum); }
+	void SetNumUninitialized(int32 NewNum, EAllowShrinking) { SetNum(NewNum); }
 	/** Replaces the contents with Number copies of Element. */
 	void Init(const ElementType& Element, int32 Number) { Data.assign(Number, StorageType(Element)); }
 

@@ -4,6 +4,7 @@
 // search helpers unless told otherwise.
 
 #include "CoreTypes.h"
+#include "Containers/AllowShrinking.h"
 #include "Containers/Array.h"
 #include "Misc/CString.h"
 #include "Templates/TypeHash.h"
@@ -110,6 +111,8 @@ public:
 	void InsertAt(int32 Index, TCHAR Character);
 	void InsertAt(int32 Index, const FString& Characters);
 	void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true);
+	void RemoveAt(int32 Index, int32 Count, EAllowShrinking) { RemoveAt(Index, Count); }
+	void RemoveAt(int32 Index, EAllowShrinking) { RemoveAt(Index, 1); }
 	/** Removes Prefix from the start if present; true when removed. */
 	bool RemoveFromStart(const FString& Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
 	bool RemoveFromStart(const TCHAR* Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase)
@@ -184,9 +187,13 @@ public:
 	/** Count characters from Start (both clamped). */
 	FString Mid(int32 Start, int32 Count = 0x7fffffff) const;
 	void LeftInline(int32 Count) { *this = Left(Count); }
+	void LeftInline(int32 Count, EAllowShrinking) { LeftInline(Count); }
 	void LeftChopInline(int32 Count) { *this = LeftChop(Count); }
+	void LeftChopInline(int32 Count, EAllowShrinking) { LeftChopInline(Count); }
 	void RightInline(int32 Count) { *this = Right(Count); }
+	void RightInline(int32 Count, EAllowShrinking) { RightInline(Count); }
 	void RightChopInline(int32 Count) { *this = RightChop(Count); }
+	void RightChopInline(int32 Count, EAllowShrinking) { RightChopInline(Count); }
 	void MidInline(int32 Start, int32 Count = 0x7fffffff) { *this = Mid(Start, Count); }
 
 	/** Copy without leading white space. */
