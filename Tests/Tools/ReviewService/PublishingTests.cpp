@@ -201,3 +201,43 @@ namespace
 		EXPECT_EQ(SendSignedIn("PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", {{"x", 1}}).first, 400);
 	}
 } // namespace
+
+namespace
+{
+	class SeededFilesTest : public ReviewServiceTest
+	{
+	protected:
+		void SetUp() override
+		{
+			bSeedFiles = true;
+			ReviewServiceTest::SetUp();
+		}
+	};
+
+	TEST_F(SeededFilesTest, DemoVersionsHaveTheirFilesInStorage)
+	{
+		httplib::Client Http = Client();
+		const auto Get = [&](const std::string& Path)
+		{
+			const httplib::Result Result = Http.Get("/storage/org-demo/prj-harbour/" + Path, Auth());
+			EXPECT_TRUE(Result && Result->status == 200) << Path;
+			return Result ? Result->body : std::string();
+		};
+		EXPECT_EQ(Get("ast-lobby/ver-lobby-2/preview.jpg").substr(0, 2), "\xFF\xD8");
+		EXPECT_EQ(Get("ast-facade/ver-facade-1/facade1.jpg").substr(0, 2), "\xFF\xD8");
+		EXPECT_EQ(Get("ast-chair/ver-chair-1/chair1.glb").substr(0, 4), "glTF");
+
+		const json Manifest = json::parse(Get("ast-lobby/ver-lobby-2/lobby2_environment.json"), nullptr, false);
+		ASSERT_TRUE(Manifest.is_object());
+		const json& Node = Manifest["grids"][0]["nodes"][0];
+		const std::string NodeFolder = "ast-lobby/ver-lobby-2/grid_0/0_1_0/";
+		EXPECT_EQ(Get(NodeFolder + Node["tileHash"].get<std::string>() + "_node.jpg").substr(0, 2), "\xFF\xD8");
+		for (const char* Tile : {"0_0", "7_3"})
+		{
+			EXPECT_EQ(Get(NodeFolder + std::to_string(Manifest["capture"]["tileSize"].get<int>()) + "/lobby2_" + Tile +
+			              ".jpg")
+			              .substr(0, 2),
+			          "\xFF\xD8");
+		}
+	}
+} // namespace

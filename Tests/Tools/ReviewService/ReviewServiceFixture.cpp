@@ -37,6 +37,7 @@ void ReviewServiceTest::StartServer(bool bSeed)
 	OstraReview::ReviewServerOptions Options;
 	Options.DataFolder = DataFolder;
 	Options.bSeedDemoData = bSeed;
+	Options.bSeedDemoFiles = bSeedFiles;
 	Server = std::make_unique<OstraReview::ReviewServer>(Options);
 	ASSERT_TRUE(Server->Start());
 	ASSERT_GT(Server->Port(), 0);

@@ -20,6 +20,9 @@ protected:
 	/** Starts (or restarts) the server over the same data folder. */
 	void StartServer(bool bSeed = true);
 
+	/** Whether a fresh data folder also gets the demo's stored files (slower; only the tests that read them). */
+	bool bSeedFiles = false;
+
 	/** A client of the server. */
 	httplib::Client Client() const;
 

@@ -1,5 +1,6 @@
 #include "DemoSeed.h"
 
+#include "DemoFiles.h"
 #include "ReviewStore.h"
 
 #include <string>
@@ -134,7 +135,7 @@ namespace OstraReview
 		}
 	} // namespace
 
-	void DemoSeed::Seed(ReviewStore& Store)
+	void DemoSeed::Seed(ReviewStore& Store, bool bFiles)
 	{
 		// The first user is the one the sign-in page signs in; no password exists for anyone.
 		Store.SeedRecord(
@@ -181,5 +182,9 @@ namespace OstraReview
 		// The lobby's latest panorama shows the chair model on one of its nodes.
 		Store.PutEmbeds("ast-lobby", "ver-lobby-2", {{{"node", "grid_0/0_1_0"}, {"model_id", "ast-chair"}}});
 		SeedNotes(Store);
+		if (bFiles)
+		{
+			DemoFiles::Write(Store.StorageFolder());
+		}
 	}
 } // namespace OstraReview

@@ -14,8 +14,9 @@ namespace OstraReview
 
 		/**
 		 * Adds the demo records: the demo user in two workspaces, a second user elsewhere, open and archived
-		 * projects, and an asset of each type with complete versions (and a staged one).
+		 * projects, an asset of each type with complete versions (and a staged one), notes and replies, and
+		 * with bFiles the versions' stored files.
 		 */
-		static void Seed(ReviewStore& Store);
+		static void Seed(ReviewStore& Store, bool bFiles = true);
 	};
 } // namespace OstraReview

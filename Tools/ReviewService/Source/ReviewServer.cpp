@@ -62,7 +62,7 @@ namespace OstraReview
 		StorePtr->Load();
 		if (Options.bSeedDemoData && StorePtr->IsEmpty())
 		{
-			DemoSeed::Seed(*StorePtr);
+			DemoSeed::Seed(*StorePtr, Options.bSeedDemoFiles);
 		}
 		// Loopback only: the service hands out sessions to whoever asks the sign-in page.
 		BoundPort = Options.Port == 0 ? Http.bind_to_any_port("127.0.0.1")

@@ -33,6 +33,8 @@ namespace OstraReview
 		int Port = 0;
 		/** Seed the demo data when the data folder holds no records yet. */
 		bool bSeedDemoData = true;
+		/** With the demo data, also write its stored files (images, model, panorama tiles). */
+		bool bSeedDemoFiles = true;
 	};
 
 	/**
