@@ -1,7 +1,8 @@
 #pragma once
 
 // Processes and dynamic libraries of the platform: loading a library and its functions, starting a
-// program with arguments (never through a shell), waiting for it and reading its output.
+// program with arguments (never through a shell), waiting for it and reading its output; the user's
+// settings folder and opening a URL in the browser.
 
 #include "HAL/Platform.h"
 #include "Containers/UnrealString.h"
@@ -65,4 +66,13 @@ struct CORE_API FPlatformProcess
 
 	/** Suspends the calling thread. */
 	static void Sleep(float Seconds);
+
+	/** The user's settings folder with a trailing slash: $XDG_CONFIG_HOME, else ~/.config (Host seam:
+	 * Host/HostUserSettingsDir.h). The text stays valid until that seam changes the folder. */
+	static const TCHAR* UserSettingsDir();
+
+	/** Opens URL (with Parms appended after a blank, when given) in the user's browser: the browser
+	 * hook of Host/HostBrowser.h when one is installed, else the URL is recorded and printed. Never
+	 * runs a shell. Error, when given, is emptied. */
+	static void LaunchURL(const TCHAR* URL, const TCHAR* Parms, FString* Error);
 };

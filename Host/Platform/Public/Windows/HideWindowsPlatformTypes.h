@@ -1,0 +1,1 @@
+// Closes a block opened by Windows/AllowWindowsPlatformTypes.h; nothing to undo here.
