@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Interfaces/IHttpRequest.h"
+
+/** The request object that FHttpModule hands out; it is sent by whichever transport Host has chosen. */
+class FHostHttpRequest : public IHttpRequest, public TSharedFromThis<FHostHttpRequest, ESPMode::ThreadSafe>
+{
+public:
+	FString GetURL() const override { return URL; }
+	FString GetHeader(const FString& HeaderName) const override;
+	TArray<FString> GetAllHeaders() const override;
+	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
+	uint64 GetContentLength() const override;
+	const TArray<uint8>& GetContent() const override { return Content; }
+
+	FString GetVerb() const override { return Verb; }
+	void SetVerb(const FString& InVerb) override;
+	void SetURL(const FString& InURL) override { URL = InURL; }
+	void SetContent(const TArray<uint8>& ContentPayload) override;
+	void SetContent(TArray<uint8>&& ContentPayload) override;
+	void SetContentAsString(const FString& ContentString) override;
+	bool SetContentAsStreamedFile(const FString& Filename) override;
+	void SetHeader(const FString& HeaderName, const FString& HeaderValue) override;
+	void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) override;
+	bool ProcessRequest() override;
+	void CancelRequest() override;
+	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
+	EHttpRequestStatus::Type GetStatus() const override { return Status; }
+	FHttpResponsePtr GetResponse() const override { return Response; }
+
+	/** Ends the request on the game thread and runs its completion (called by FHostHttpState). */
+	void Finish(FHttpResponsePtr InResponse, bool bConnected);
+
+private:
+	FString Verb = TEXT("GET");
+	FString URL;
+	TArray<TPair<FString, FString>> Headers;
+	TArray<uint8> Content;
+	FString StreamedFile;
+	FHttpRequestCompleteDelegate CompleteDelegate;
+	EHttpRequestStatus::Type Status = EHttpRequestStatus::NotStarted;
+	FHttpResponsePtr Response;
+	/** The id under which the request is in flight; 0 when it is not. */
+	uint64 InFlightId = 0;
+};

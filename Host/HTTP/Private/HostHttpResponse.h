@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Interfaces/IHttpResponse.h"
+
+/** A response as either transport builds it; immutable once handed to the game thread. */
+class FHostHttpResponse : public IHttpResponse
+{
+public:
+	FHostHttpResponse(FString InURL, int32 InCode, TArray<TPair<FString, FString>> InHeaders, TArray<uint8> InContent);
+
+	FString GetURL() const override { return URL; }
+	FString GetHeader(const FString& HeaderName) const override;
+	TArray<FString> GetAllHeaders() const override;
+	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
+	uint64 GetContentLength() const override { return (uint64)Content.Num(); }
+	const TArray<uint8>& GetContent() const override { return Content; }
+	int32 GetResponseCode() const override { return Code; }
+	FString GetContentAsString() const override;
+
+private:
+	FString URL;
+	int32 Code = 0;
+	TArray<TPair<FString, FString>> Headers;
+	TArray<uint8> Content;
+};

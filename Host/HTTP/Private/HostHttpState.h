@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "HostHttpTransport.h"
+
+class FHostHttpRequest;
+
+/**
+ * The module's shared state: the requests in flight (kept alive here until their completion has run on
+ * the game thread), the chosen transport, the origin mappings and the completion count.
+ */
+class FHostHttpState
+{
+public:
+	/** Registers a started request and hands it to the current transport; returns its id. */
+	static uint64 Start(const TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe>& Request, FHostHttpOutgoing&& Outgoing);
+	/** Completes a request that could not start, at the next Pump. */
+	static uint64 StartFailed(const TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe>& Request);
+	/** Cancels a request in flight: the transport drops it and its completion is posted, not connected. */
+	static void Cancel(uint64 Id);
+	/** Queues the outcome of a request for the game thread; callable from any thread. */
+	static void PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected);
+	/** The origin mapping applied to a URL. */
+	static FString ResolveUrl(const FString& Url);
+};

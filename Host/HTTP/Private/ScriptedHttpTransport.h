@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Host/HostHttp.h"
+#include "HostHttpTransport.h"
+
+#include <map>
+
+/**
+ * The scripted transport: records each request and answers only from the script or from Reply.
+ * Lives on the game thread.
+ */
+class FScriptedHttpTransport : public IHostHttpTransport
+{
+public:
+	void Start(uint64 Id, FHostHttpOutgoing&& Outgoing) override;
+	void Cancel(uint64 Id) override;
+
+	/** Forgets recordings, waiting requests and the script. */
+	void Clear();
+	/** Answers the waiting request with that index; false when none waits under it. */
+	bool Reply(int32 Index, const FHostHttpScriptedReply& Reply);
+	void SetScript(TFunction<bool(const FHostHttpRecordedRequest&, FHostHttpScriptedReply&)> InScript);
+
+	const TArray<FHostHttpRecordedRequest>& GetRecorded() const { return Recorded; }
+	TArray<int32> GetPending() const;
+
+private:
+	void Deliver(uint64 Id, const FString& URL, const FHostHttpScriptedReply& Reply);
+
+	TArray<FHostHttpRecordedRequest> Recorded;
+	/** Waiting requests: recorded index to request id. */
+	std::map<int32, uint64> Pending;
+	TFunction<bool(const FHostHttpRecordedRequest&, FHostHttpScriptedReply&)> Script;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Delegates/DelegateCombinations.h"
+#include "Interfaces/IHttpBase.h"
+
+/** Where a request is in its life. */
+namespace EHttpRequestStatus
+{
+	enum Type
+	{
+		NotStarted,
+		Processing,
+		Failed,
+		Succeeded,
+	};
+
+	/** Whether the request has ended, either way. */
+	inline bool IsFinished(Type Status)
+	{
+		return Status == Failed || Status == Succeeded;
+	}
+} // namespace EHttpRequestStatus
+
+/** Completion: the request, its response (null when none arrived) and whether the connection succeeded. */
+DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/,
+                             bool /*bConnectedSuccessfully*/);
+
+/**
+ * One web request. Set it up, then ProcessRequest; the completion delegate runs exactly once, later,
+ * on the game thread, also when the request fails or is cancelled. HTTP redirects are followed.
+ */
+class HTTP_API IHttpRequest : public IHttpBase
+{
+public:
+	/** The verb; "GET" when none was set. */
+	virtual FString GetVerb() const = 0;
+	/** Sets the verb ("GET", "POST", "PUT", "PATCH", ...). */
+	virtual void SetVerb(const FString& Verb) = 0;
+	/** Sets the URL. */
+	virtual void SetURL(const FString& URL) = 0;
+	/** Sets the content bytes. */
+	virtual void SetContent(const TArray<uint8>& ContentPayload) = 0;
+	/** Sets the content bytes, taking them over. */
+	virtual void SetContent(TArray<uint8>&& ContentPayload) = 0;
+	/** Sets the content as the UTF-8 encoding of the text. */
+	virtual void SetContentAsString(const FString& ContentString) = 0;
+	/** Streams the content from a file when sent; false (content unchanged) when the file cannot be read. */
+	virtual bool SetContentAsStreamedFile(const FString& Filename) = 0;
+	/** Sets a header, replacing its value when already set; headers go out in the order first set. */
+	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) = 0;
+	/** Appends to a header's value with ", ", or sets it when not yet set. */
+	virtual void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) = 0;
+	/** Starts the request; false when it cannot start (the completion still runs, failed). */
+	virtual bool ProcessRequest() = 0;
+	/** Cancels a request in flight; its completion runs, not connected. */
+	virtual void CancelRequest() = 0;
+	/** The completion delegate. */
+	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() = 0;
+	/** Where the request is in its life. */
+	virtual EHttpRequestStatus::Type GetStatus() const = 0;
+	/** The response once one arrived. */
+	virtual FHttpResponsePtr GetResponse() const = 0;
+};
