@@ -25,14 +25,14 @@ FString::FString(int32 Len, const ANSICHAR* Str)
 
 TCHAR& FString::operator[](int32 Index)
 {
-	checkf(Index >= 0 && Index <= Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"),
+	checkf(Index >= 0 && Index < Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"),
 	       Index, Len());
 	return Data.data()[Index];
 }
 
 const TCHAR& FString::operator[](int32 Index) const
 {
-	checkf(Index >= 0 && Index <= Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"),
+	checkf(Index >= 0 && Index < Len(), TEXT("String index out of bounds: Index %d from a string with a length of %d"),
 	       Index, Len());
 	return Data.c_str()[Index];
 }
