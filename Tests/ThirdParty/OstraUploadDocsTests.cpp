@@ -117,7 +117,8 @@ TEST(OstraLibUpload, VersionFilesDocumentPerKind)
 	    {1, "h.mp4", "t.jpg", "h", json::parse(R"({"kind":"video","file":"h.mp4","thumbnail":"t.jpg","hash":"h"})")},
 	    {2, "h.glb", nullptr, "h", json::parse(R"({"kind":"model","file":"h.glb","thumbnail":null,"hash":"h"})")},
 	    {3, "h_environment.json", "p.jpg", nullptr,
-	     json::parse(R"({"kind":"environment","manifest":"h_environment.json","thumbnail":"p.jpg","hash":null})")},
+	     json::parse(R"({"kind":"environment","file":"h_environment.json","manifest":"h_environment.json",
+		                 "thumbnail":"p.jpg","hash":null})")},
 	};
 	for (const Case& C : Cases)
 	{

@@ -263,8 +263,12 @@ namespace ostra
 		const auto OrNull = [](const char* Text) { return Text ? json(Text) : json(nullptr); };
 		json Files = json::object();
 		Files["kind"] = Kinds[Kind];
-		// An environment's main file is its manifest; the service lists it under that name.
-		Files[Kind == 3 ? "manifest" : "file"] = FileName;
+		// An environment's main file is its manifest, which the service also lists under that name.
+		Files["file"] = FileName;
+		if (Kind == 3)
+		{
+			Files["manifest"] = FileName;
+		}
 		Files["thumbnail"] = OrNull(Thumbnail);
 		Files["hash"] = OrNull(Hash);
 		return WriteJson(OutPath, json{{"files", Files}});

@@ -80,8 +80,9 @@ OSTRA_API int ostra_upload_plan_build_file(const char* version_dir, const char* 
 OSTRA_API int ostra_upload_form_build_file(const char* grant_json, const char* file_name, const char* file_path,
 	const char* body_path, char* out_content_type, size_t out_size);
 
-/* Writes the body of the request that completes a version: {"files": {...}}. thumbnail and
- * hash may be null. */
+/* Writes the body of the request that completes a version: {"files": {"kind", "file",
+ * "thumbnail", "hash"}}, with "manifest" too for an environment, whose main file is its manifest.
+ * thumbnail and hash may be null and are then written as null. */
 OSTRA_API int ostra_version_files_build_file(int kind, const char* file_name, const char* thumbnail,
 	const char* hash, const char* out_path);
 
