@@ -16,7 +16,8 @@ template <typename... Types> struct TTuple
 	TTuple() = default;
 
 	template <typename... ArgTypes,
-	          typename = std::enable_if_t<sizeof...(ArgTypes) == sizeof...(Types) && (sizeof...(Types) > 0)>>
+	          typename = std::enable_if_t<sizeof...(ArgTypes) == sizeof...(Types) && (sizeof...(Types) > 0) &&
+	                                      !(std::is_same_v<std::decay_t<ArgTypes>, TTuple> && ...)>>
 	TTuple(ArgTypes&&... Args) : Values(std::forward<ArgTypes>(Args)...)
 	{
 	}
