@@ -3,6 +3,8 @@
 #include "RecordTable.h"
 #include "ReviewServiceFixture.h"
 
+#include <fstream>
+
 using nlohmann::json;
 using OstraReview::RecordTable;
 
@@ -56,6 +58,24 @@ namespace
 		EXPECT_TRUE(std::filesystem::exists(DataFolder / "records" / "projects" / "%2E%2E%2F%2E%2E%2Fescape.json"));
 		StartServer();
 		EXPECT_EQ(SendSignedIn("GET", "/ostra/projects/..%2F..%2Fescape").second["name"], "E");
+	}
+
+	TEST_F(StoreTest, DamagedRecordFilesAreSkippedAtStart)
+	{
+		const std::filesystem::path Folder = DataFolder / "records" / "projects";
+		const std::pair<const char*, const char*> Files[] = {
+		    {"garbage.json", "not json"},
+		    {"array.json", "[1, 2]"},
+		    {"wrong-seq.json", "{\"id\": \"wrong-seq\", \"seq\": \"x\", \"record\": {}}"},
+		    {"renamed.json", "{\"id\": \"other-name\", \"seq\": 1, \"record\": {}}"},
+		};
+		for (const auto& [Name, Text] : Files)
+		{
+			std::ofstream(Folder / Name) << Text;
+		}
+		StartServer();
+		EXPECT_EQ(SendSignedIn("GET", "/ostra/projects/prj-harbour").first, 200);
+		EXPECT_EQ(SendSignedIn("GET", "/ostra/projects/other-name").first, 404) << "a file answers only for its own id";
 	}
 
 	TEST_F(StoreTest, AFreshFolderWithoutSeedingIsEmpty)

@@ -38,7 +38,7 @@ namespace OstraReview
 				continue;
 			}
 			FEntry Entry;
-			Entry.Sequence = File.value("seq", uint64_t(0));
+			Entry.Sequence = File.contains("seq") && File["seq"].is_number_unsigned() ? File["seq"].get<uint64_t>() : 0;
 			Entry.Record = File["record"];
 			NextSequence = std::max(NextSequence, Entry.Sequence + 1);
 			Records[Id] = std::move(Entry);
