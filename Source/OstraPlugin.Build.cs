@@ -54,6 +54,12 @@ public class OstraPlugin : ModuleRules
 		// Secure random bytes for the sign-in secrets and the UUID fallback.
 		AddEngineThirdPartyPrivateStaticDependencies(Target, "OpenSSL");
 
+		// The data protection functions that seal the saved sign-in.
+		if (Target.Platform == UnrealTargetPlatform.Win64)
+		{
+			PublicSystemLibraries.Add("crypt32.lib");
+		}
+
 		// The companion library is loaded at run time from Binaries/ThirdParty/ostra/Win64.
 		string OstraLibDir = Path.Combine(PluginDirectory, "Binaries", "ThirdParty", "ostra", "Win64");
 		RuntimeDependencies.Add(Path.Combine(OstraLibDir, "ostra.dll"));

@@ -1,0 +1,86 @@
+#include "OstraPrivateFile.h"
+
+#include "HAL/FileManager.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+#include "Windows/AllowWindowsPlatformTypes.h"
+#include <dpapi.h>
+#include "Windows/HideWindowsPlatformTypes.h"
+
+namespace
+{
+	// Optional entropy bound to every protected file: the same 19 bytes for writing and reading,
+	// so a blob protected by another program for this user does not open here.
+	constexpr char ProtectionEntropy[] = "OstraPluginSession1";
+	static_assert(sizeof(ProtectionEntropy) - 1 == 19, "the entropy is 19 bytes without terminator");
+
+	DATA_BLOB EntropyBlob()
+	{
+		DATA_BLOB Blob;
+		Blob.cbData = static_cast<DWORD>(sizeof(ProtectionEntropy) - 1);
+		Blob.pbData = reinterpret_cast<BYTE*>(const_cast<char*>(ProtectionEntropy));
+		return Blob;
+	}
+}
+
+bool FOstraPrivateFile::WriteBytes(const FString& Path, const TArray<uint8>& Bytes)
+{
+	if (!IFileManager::Get().MakeDirectory(*FPaths::GetPath(Path), /*Tree=*/true))
+	{
+		return false;
+	}
+
+	DATA_BLOB In;
+	In.cbData = static_cast<DWORD>(Bytes.Num());
+	In.pbData = const_cast<BYTE*>(Bytes.GetData());
+	DATA_BLOB Entropy = EntropyBlob();
+	DATA_BLOB Out = {0, nullptr};
+	if (!CryptProtectData(&In, nullptr, &Entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Out))
+	{
+		return false;
+	}
+
+	TArray<uint8> Protected;
+	Protected.Append(Out.pbData, static_cast<int32>(Out.cbData));
+	LocalFree(Out.pbData);
+	return FFileHelper::SaveArrayToFile(Protected, *Path);
+}
+
+bool FOstraPrivateFile::ReadBytes(const FString& Path, TArray<uint8>& OutBytes)
+{
+	OutBytes.Empty();
+	if (!FPaths::FileExists(Path))
+	{
+		return false;
+	}
+
+	TArray<uint8> Protected;
+	if (!FFileHelper::LoadFileToArray(Protected, *Path))
+	{
+		return false;
+	}
+
+	DATA_BLOB In;
+	In.cbData = static_cast<DWORD>(Protected.Num());
+	In.pbData = Protected.GetData();
+	DATA_BLOB Entropy = EntropyBlob();
+	DATA_BLOB Out = {0, nullptr};
+	if (!CryptUnprotectData(&In, nullptr, &Entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Out))
+	{
+		return false;
+	}
+
+	OutBytes.Append(Out.pbData, static_cast<int32>(Out.cbData));
+	LocalFree(Out.pbData);
+	return true;
+}
+
+bool FOstraPrivateFile::Delete(const FString& Path)
+{
+	if (!FPaths::FileExists(Path))
+	{
+		return true;
+	}
+	return IFileManager::Get().Delete(*Path, /*RequireExists=*/false, /*EvenReadOnly=*/true, /*Quiet=*/true);
+}
