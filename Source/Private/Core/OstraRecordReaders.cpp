@@ -1,0 +1,203 @@
+#include "OstraRecordReaders.h"
+
+#include "OstraApiJson.h"
+#include "OstraNoteVersion.h"
+#include "OstraViewerSidecar.h"
+#include "Policies/PrettyJsonPrintPolicy.h"
+#include "Serialization/JsonSerializer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+	/** Truncated toward zero; a value outside int32 counts as the most negative int32, which every clamp lifts to 0. */
+	int32 IndexValue(const TSharedPtr<FJsonValue>& Value)
+	{
+		double Number = 0.0;
+		if (!Value.IsValid() || !Value->TryGetNumber(Number))
+		{
+			return 0;
+		}
+		const double Truncated = std::trunc(Number);
+		if (!(Truncated >= double(std::numeric_limits<int32>::min()) &&
+		      Truncated <= double(std::numeric_limits<int32>::max())))
+		{
+			return std::numeric_limits<int32>::min();
+		}
+		return int32(Truncated);
+	}
+
+	/** Truncated toward zero and clamped to int64: the service keeps scene object hashes as signed 64-bit. */
+	int64 TruncToInt64(double Value)
+	{
+		const double Truncated = std::trunc(Value);
+		if (Truncated >= 9223372036854775807.0)
+		{
+			return std::numeric_limits<int64>::max();
+		}
+		if (Truncated <= -9223372036854775808.0)
+		{
+			return std::numeric_limits<int64>::min();
+		}
+		return int64(Truncated);
+	}
+
+	FString WritePretty(const TSharedPtr<FJsonObject>& Object)
+	{
+		FString Text;
+		FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
+		return Text;
+	}
+} // namespace
+
+FOstraProject FOstraRecordReaders::JsonToProject(const TSharedPtr<FJsonObject>& Object)
+{
+	FOstraProject Project;
+	Project.Id = Object->GetStringField(TEXT("id"));
+	Project.Name = Object->GetStringField(TEXT("name"));
+	Project.OrganisationId = Object->GetStringField(TEXT("organisation_id"));
+	return Project;
+}
+
+FOstraAsset FOstraRecordReaders::JsonToAsset(const TSharedPtr<FJsonObject>& Object)
+{
+	FOstraAsset Asset;
+	Asset.Id = Object->GetStringField(TEXT("id"));
+	Asset.Name = Object->GetStringField(TEXT("name"));
+	Asset.OrganisationId = Object->GetStringField(TEXT("organisation_id"));
+	Object->TryGetStringField(TEXT("project_id"), Asset.ProjectId);
+	Asset.AssetType = Object->GetStringField(TEXT("asset_type"));
+	Asset.Status = Object->GetStringField(TEXT("status"));
+	Object->TryGetStringField(TEXT("date_created"), Asset.DateCreated);
+	Object->TryGetStringField(TEXT("date_modified"), Asset.DateModified);
+	TSharedPtr<FJsonObject> MetaData;
+	if (Object->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+	{
+		MetaData->TryGetStringField(TEXT("url"), Asset.MetaDataUrl);
+	}
+	FOstraApiJson::ReadAssetSummary(Object, Asset);
+	return Asset;
+}
+
+int32 FOstraRecordReaders::CountStrokes(const TSharedPtr<FJsonObject>& MetaData)
+{
+	const TArray<TSharedPtr<FJsonValue>>* Segments = nullptr;
+	if (!MetaData.IsValid() || !MetaData->TryGetArrayField(TEXT("segments"), Segments))
+	{
+		return 0;
+	}
+	int32 Count = 0;
+	for (const TSharedPtr<FJsonValue>& SegmentValue : *Segments)
+	{
+		const TSharedPtr<FJsonObject>* Segment = nullptr;
+		if (!SegmentValue.IsValid() || !SegmentValue->TryGetObject(Segment) || !Segment->IsValid())
+		{
+			continue;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Points = nullptr;
+		if (!(*Segment)->TryGetArrayField(TEXT("points"), Points) || Points->Num() < 6)
+		{
+			continue;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Indices = nullptr;
+		if (!(*Segment)->TryGetArrayField(TEXT("indices"), Indices) || Indices->Num() < 2)
+		{
+			++Count;
+			continue;
+		}
+		const int32 LastPoint = Points->Num() / 3 - 1;
+		for (int32 Pair = 0; Pair + 1 < Indices->Num(); Pair += 2)
+		{
+			const int32 First = FMath::Clamp(IndexValue((*Indices)[Pair]), 0, LastPoint);
+			const int32 Last = FMath::Clamp(IndexValue((*Indices)[Pair + 1]), 0, LastPoint);
+			if (Last > First)
+			{
+				++Count;
+			}
+		}
+	}
+	return Count;
+}
+
+FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object)
+{
+	FOstraNote Note;
+	Note.Id = Object->GetStringField(TEXT("id"));
+	Object->TryGetStringField(TEXT("name"), Note.Name);
+	Note.NoteType = Object->GetStringField(TEXT("note_type"));
+	Note.Status = Object->GetStringField(TEXT("status"));
+	Note.DateCreated = Object->GetStringField(TEXT("date_created"));
+	Note.DateModified = Object->GetStringField(TEXT("date_modified"));
+	Object->TryGetStringField(TEXT("node_id"), Note.NodeId);
+
+	FOstraApiJson::ReadUserRef(Object, TEXT("author"), Note.UserId, Note.AuthorName);
+	FString AssigneeName;
+	FOstraApiJson::ReadUserRef(Object, TEXT("assignee"), Note.AssigneeId, AssigneeName);
+
+	TSharedPtr<FJsonObject> Asset;
+	if (Object->TryGetObjectField(TEXT("asset"), Asset) && Asset.IsValid())
+	{
+		Asset->TryGetStringField(TEXT("id"), Note.AssetId);
+	}
+
+	TSharedPtr<FJsonObject> MetaData;
+	if (Object->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+	{
+		TSharedPtr<FJsonObject> Position;
+		if (MetaData->TryGetObjectField(TEXT("position"), Position) && Position.IsValid())
+		{
+			Note.bHasPosition = true;
+			Note.PosX = float(Position->GetNumberField(TEXT("x")));
+			Note.PosY = float(Position->GetNumberField(TEXT("y")));
+			Note.PosZ = float(Position->GetNumberField(TEXT("z")));
+		}
+		TSharedPtr<FJsonObject> Direction;
+		if (MetaData->TryGetObjectField(TEXT("direction"), Direction) && Direction.IsValid())
+		{
+			Note.bHasDirection = true;
+			Note.DirX = float(Direction->GetNumberField(TEXT("x")));
+			Note.DirY = float(Direction->GetNumberField(TEXT("y")));
+			Note.DirZ = float(Direction->GetNumberField(TEXT("z")));
+		}
+		TSharedPtr<FJsonObject> SceneObject;
+		if (MetaData->TryGetObjectField(TEXT("sceneObject"), SceneObject) && SceneObject.IsValid())
+		{
+			SceneObject->TryGetStringField(TEXT("name"), Note.SceneObjectName);
+			double Hash = 0.0;
+			if (SceneObject->TryGetNumberField(TEXT("hash"), Hash))
+			{
+				Note.SceneObjectHash = TruncToInt64(Hash);
+			}
+		}
+		bool bLegacy = false;
+		if (MetaData->TryGetBoolField(TEXT("legacy"), bLegacy))
+		{
+			Note.bIsLegacy = bLegacy;
+		}
+		Note.AssetVersion = FOstraNoteVersion::ParseAssetVersion(MetaData);
+
+		if (Note.NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase))
+		{
+			Note.StrokeCount = CountStrokes(MetaData);
+			// Annotations drawn on a capture node store their point relative to the node; the first
+			// stroke point gives the direction to look along.
+			const TSharedPtr<FJsonObject> StrokeDirection = FOstraViewerSidecar::GetDirection(Object);
+			TSharedPtr<FJsonObject> NodePosition;
+			if (Note.bHasPosition && !Note.bHasDirection && StrokeDirection.IsValid() &&
+			    MetaData->TryGetObjectField(TEXT("nodePosition"), NodePosition) && NodePosition.IsValid())
+			{
+				Note.PosX += float(NodePosition->GetNumberField(TEXT("x")));
+				Note.PosY += float(NodePosition->GetNumberField(TEXT("y")));
+				Note.PosZ += float(NodePosition->GetNumberField(TEXT("z")));
+				Note.bHasDirection = true;
+				Note.DirX = float(StrokeDirection->GetNumberField(TEXT("x")));
+				Note.DirY = float(StrokeDirection->GetNumberField(TEXT("y")));
+				Note.DirZ = float(StrokeDirection->GetNumberField(TEXT("z")));
+			}
+		}
+	}
+
+	Note.RawJson = WritePretty(Object);
+	return Note;
+}
