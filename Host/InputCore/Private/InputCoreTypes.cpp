@@ -1,0 +1,28 @@
+#include "InputCoreTypes.h"
+
+bool FKey::IsMouseButton() const
+{
+	return *this == EKeys::LeftMouseButton || *this == EKeys::RightMouseButton || *this == EKeys::MiddleMouseButton;
+}
+
+const FKey EKeys::LeftMouseButton(TEXT("LeftMouseButton"));
+const FKey EKeys::RightMouseButton(TEXT("RightMouseButton"));
+const FKey EKeys::MiddleMouseButton(TEXT("MiddleMouseButton"));
+const FKey EKeys::MouseWheelAxis(TEXT("MouseWheelAxis"));
+const FKey EKeys::MouseScrollUp(TEXT("MouseScrollUp"));
+const FKey EKeys::MouseScrollDown(TEXT("MouseScrollDown"));
+const FKey EKeys::Enter(TEXT("Enter"));
+const FKey EKeys::Escape(TEXT("Escape"));
+const FKey EKeys::Tab(TEXT("Tab"));
+const FKey EKeys::BackSpace(TEXT("BackSpace"));
+const FKey EKeys::Delete(TEXT("Delete"));
+const FKey EKeys::SpaceBar(TEXT("SpaceBar"));
+const FKey EKeys::Left(TEXT("Left"));
+const FKey EKeys::Right(TEXT("Right"));
+const FKey EKeys::Up(TEXT("Up"));
+const FKey EKeys::Down(TEXT("Down"));
+const FKey EKeys::Home(TEXT("Home"));
+const FKey EKeys::End(TEXT("End"));
+const FKey EKeys::LeftShift(TEXT("LeftShift"));
+const FKey EKeys::LeftControl(TEXT("LeftControl"));
+const FKey EKeys::Invalid;

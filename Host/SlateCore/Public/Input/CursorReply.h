@@ -1,0 +1,4 @@
+#pragma once
+
+// FCursorReply lives beside FReply.
+#include "Input/Reply.h"

@@ -1,0 +1,86 @@
+// The painter: brushes and text become pixels, and bound attributes are read again at every paint.
+
+#include "Brushes/SlateRoundedBoxBrush.h"
+#include "Host/HostSlate.h"
+#include "Host/HostSlateFonts.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Text/STextBlock.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	int32 CountPixels(const FHostSlateImage& Image, const FSlateRect& Area, TFunctionRef<bool(const FColor&)> Pred)
+	{
+		int32 Count = 0;
+		for (int32 Y = int32(Area.Top); Y < int32(Area.Bottom); ++Y)
+			for (int32 X = int32(Area.Left); X < int32(Area.Right); ++X)
+				Count += Pred(Image.GetPixel(X, Y)) ? 1 : 0;
+		return Count;
+	}
+} // namespace
+
+TEST(HostSlatePaint, BorderFillsWithItsColourAndTextLeavesInkWhereItIs)
+{
+	ASSERT_TRUE(FHostSlateFonts::AreFontsAvailable());
+	TSharedPtr<STextBlock> Text;
+	TSharedRef<SWidget> Root = SNew(SBorder)
+	                               .BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
+	                               .BorderBackgroundColor(FLinearColor(FColor(0x1E, 0x1E, 0x1E)))
+	                               .Padding(FMargin(10))
+	                               .HAlign(HAlign_Left)
+	                               .VAlign(VAlign_Top)[SAssignNew(Text, STextBlock)
+	                                                       .Text(FText::FromString(TEXT("Sign in")))
+	                                                       .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 18))
+	                                                       .ColorAndOpacity(FLinearColor::White)];
+	FHostSlate Surface(Root, FVector2D(200, 80));
+	const FHostSlateImage Image = Surface.Paint();
+
+	EXPECT_EQ(Image.GetPixel(2, 2), FColor(0x1E, 0x1E, 0x1E));
+	EXPECT_EQ(Image.GetPixel(190, 70), FColor(0x1E, 0x1E, 0x1E));
+	const FSlateRect TextRect = Surface.GetRect(Text.ToSharedRef());
+	EXPECT_EQ(TextRect.Left, 10);
+	EXPECT_GT(TextRect.GetSize().X, 40);
+	const int32 Ink = CountPixels(Image, TextRect, [](const FColor& C) { return C.R > 0xC0; });
+	EXPECT_GT(Ink, 50);
+	EXPECT_EQ(
+	    CountPixels(Image, FSlateRect(TextRect.Right + 2, 0, 200, 80), [](const FColor& C) { return C.R > 0x40; }), 0);
+	if (const char* Dir = std::getenv("HOST_SLATE_PNG_DIR"))
+	{
+		Image.SavePng(FString(Dir) / TEXT("HostSlatePaintText.png"));
+	}
+}
+
+TEST(HostSlatePaint, BoundAttributesAreReadAgainAtEveryPaint)
+{
+	int32 Reads = 0;
+	FLinearColor Colour = FLinearColor::Red;
+	TSharedRef<SWidget> Root = SNew(SBorder)
+	                               .BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
+	                               .BorderBackgroundColor_Lambda(
+	                                   [&]
+	                                   {
+		                                   ++Reads;
+		                                   return FSlateColor(Colour);
+	                                   });
+	FHostSlate Surface(Root, FVector2D(20, 20));
+
+	EXPECT_EQ(Surface.GetPixel(10, 10), FColor(255, 0, 0));
+	const int32 ReadsAfterFirst = Reads;
+	EXPECT_GE(ReadsAfterFirst, 1);
+	Colour = FLinearColor::Blue;
+	EXPECT_EQ(Surface.GetPixel(10, 10), FColor(0, 0, 255));
+	EXPECT_GT(Reads, ReadsAfterFirst);
+}
+
+TEST(HostSlatePaint, RoundedBoxesKeepTheirCornersClear)
+{
+	const FSlateRoundedBoxBrush Rounded(FLinearColor::White, 8.f);
+	TSharedRef<SWidget> Root = SNew(SBorder).Padding(0).BorderImage(&Rounded);
+	FHostSlate Surface(Root, FVector2D(40, 40));
+	const FHostSlateImage Image = Surface.Paint();
+	EXPECT_EQ(Image.GetPixel(0, 0), FColor(0, 0, 0));
+	EXPECT_EQ(Image.GetPixel(20, 20), FColor(255, 255, 255));
+	EXPECT_EQ(Image.GetPixel(20, 0), FColor(255, 255, 255));
+}
