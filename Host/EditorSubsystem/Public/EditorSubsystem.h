@@ -1,0 +1,24 @@
+#pragma once
+
+// Editor subsystems: the editor engine creates one instance of every non-abstract class derived from
+// UEditorSubsystem when it starts (calling Initialize) and destroys them when it shuts down (after
+// Deinitialize). A plug-in's class takes part by being registered with the type registry when the
+// plug-in's library loads; nothing else creates it.
+
+#include "CoreMinimal.h"
+#include "Subsystems/Subsystem.h"
+#include "Subsystems/SubsystemCollection.h"
+
+#ifndef EDITORSUBSYSTEM_API
+#define EDITORSUBSYSTEM_API
+#endif
+
+/** The base of subsystems that live as long as the editor engine. */
+class EDITORSUBSYSTEM_API UEditorSubsystem : public USubsystem
+{
+	HOST_DECLARE_CLASS(UEditorSubsystem, USubsystem)
+
+public:
+	UEditorSubsystem() = default;
+	~UEditorSubsystem() override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The engine object (GEngine) and its world context.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+
+class UWorld;
+
+/** Which world an engine context holds. */
+struct ENGINE_API FWorldContext
+{
+	/** The context's world; null when it has none. */
+	UWorld* World() const { return ThisCurrentWorld; }
+
+	/** Makes World the context's world (null clears it). */
+	void SetCurrentWorld(UWorld* World) { ThisCurrentWorld = World; }
+
+private:
+	UWorld* ThisCurrentWorld = nullptr;
+};
+
+/** The engine: the base of the editor engine. */
+class ENGINE_API UEngine : public UObject
+{
+	HOST_DECLARE_CLASS(UEngine, UObject)
+
+public:
+	UEngine() = default;
+	~UEngine() override;
+};
+
+/** The running engine; null when there is none (in the editor, the editor engine). */
+extern ENGINE_API UEngine* GEngine;

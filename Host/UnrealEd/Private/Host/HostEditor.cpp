@@ -1,0 +1,58 @@
+// Host's editor session: what the engine does around the editor engine's life.
+
+#include "Host/HostEditor.h"
+
+#include "Editor.h"
+#include "Engine/World.h"
+#include "Host/HostObjects.h"
+#include "Host/HostReflection.h"
+#include "UObject/Package.h"
+
+UEditorEngine* FHostEditor::Start()
+{
+	Shutdown();
+	FHostReflection::ProcessPendingRegistrations();
+
+	UEditorEngine* Editor = NewObject<UEditorEngine>(GetTransientPackage());
+	GEditor = Editor;
+	GEngine = Editor;
+
+	UPackage* WorldPackage = CreatePackage(TEXT("/Temp/Untitled"));
+	UWorld* World = NewObject<UWorld>(WorldPackage, FName(TEXT("Untitled")));
+	Editor->EditorWorldContext.SetCurrentWorld(World);
+
+	// Subsystems come last so that their Initialize finds the editor and its world in place.
+	Editor->EditorSubsystemCollection.Initialize(Editor);
+	return Editor;
+}
+
+void FHostEditor::Shutdown()
+{
+	UEditorEngine* Editor = GEditor;
+	if (!Editor)
+	{
+		return;
+	}
+	Editor->EditorSubsystemCollection.Deinitialize();
+	if (UWorld* World = Editor->EditorWorldContext.World())
+	{
+		World->MarkAsGarbage();
+		Editor->EditorWorldContext.SetCurrentWorld(nullptr);
+	}
+	GEditor = nullptr;
+	GEngine = nullptr;
+	Editor->MarkAsGarbage();
+	// Destroyed now, as the engine's collection after shut-down would: weak pointers to the
+	// subsystems go stale and their destructors run before the next editor starts.
+	FHostObjects::CollectGarbage();
+}
+
+void FHostEditor::StartWithoutEditor()
+{
+	Shutdown();
+}
+
+bool FHostEditor::IsRunning()
+{
+	return GEditor != nullptr;
+}
