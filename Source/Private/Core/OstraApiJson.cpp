@@ -1,7 +1,7 @@
 #include "OstraApiJson.h"
 
 #include "Containers/Set.h"
-#include "OstraUrlEncoding.h"
+#include "GenericPlatform/GenericPlatformHttp.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -77,7 +77,12 @@ FString FOstraApiJson::CreateVersionBody(const FString& VersionId)
 
 FString FOstraApiJson::PathSegment(const FString& Id)
 {
-	return FOstraUrlEncoding::PathSegment(Id);
+	// "." and ".." survive percent-encoding but would be folded away as dot segments by URL handling.
+	if (Id == TEXT(".") || Id == TEXT(".."))
+	{
+		return Id.Replace(TEXT("."), TEXT("%2E"), ESearchCase::CaseSensitive);
+	}
+	return FGenericPlatformHttp::UrlEncode(Id);
 }
 
 FString FOstraApiJson::PageEndpoint(const FString& Endpoint, const FString& Cursor)
@@ -88,7 +93,7 @@ FString FOstraApiJson::PageEndpoint(const FString& Endpoint, const FString& Curs
 	if (!Cursor.IsEmpty())
 	{
 		Result += TEXT("&after=");
-		Result += FOstraUrlEncoding::Encode(Cursor);
+		Result += FGenericPlatformHttp::UrlEncode(Cursor);
 	}
 	return Result;
 }
@@ -313,9 +318,9 @@ FString FOstraApiJson::VersionStoragePath(const FString& ProjectId, const FOstra
 	FileName.ParseIntoArray(FileParts, TEXT("/"), false);
 	for (FString& Part : FileParts)
 	{
-		Part = FOstraUrlEncoding::PathSegment(Part);
+		Part = PathSegment(Part);
 	}
-	return FString::Printf(TEXT("%s/%s/%s/%s/%s"), *FOstraUrlEncoding::PathSegment(Version.OrganisationId),
-	                       *FOstraUrlEncoding::PathSegment(ProjectId), *FOstraUrlEncoding::PathSegment(Version.AssetId),
-	                       *FOstraUrlEncoding::PathSegment(Version.Id), *FString::Join(FileParts, TEXT("/")));
+	return FString::Printf(TEXT("%s/%s/%s/%s/%s"), *PathSegment(Version.OrganisationId), *PathSegment(ProjectId),
+	                       *PathSegment(Version.AssetId), *PathSegment(Version.Id),
+	                       *FString::Join(FileParts, TEXT("/")));
 }

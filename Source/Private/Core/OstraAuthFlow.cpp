@@ -1,8 +1,8 @@
 #include "OstraAuthFlow.h"
 
 #include "Containers/StringConv.h"
+#include "GenericPlatform/GenericPlatformHttp.h"
 #include "Misc/Base64.h"
-#include "OstraUrlEncoding.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -74,7 +74,7 @@ FString FOstraAuthFlow::BuildLoginUrl(const FString& ServerUrl, int32 Port, cons
 		Base.LeftChopInline(1);
 	}
 	return FString::Printf(TEXT("%s/ostra/auth/plugin_login?port=%d&challenge=%s&state=%s"), *Base, Port,
-	                       *FOstraUrlEncoding::Encode(Challenge), *FOstraUrlEncoding::Encode(State));
+	                       *FGenericPlatformHttp::UrlEncode(Challenge), *FGenericPlatformHttp::UrlEncode(State));
 }
 
 FOstraLoopbackRequest FOstraAuthFlow::ParseLoopbackRequest(const FString& RequestLine, const FString& ExpectedState)
@@ -108,15 +108,15 @@ FOstraLoopbackRequest FOstraAuthFlow::ParseLoopbackRequest(const FString& Reques
 		}
 		if (Key.Equals(TEXT("code"), ESearchCase::IgnoreCase))
 		{
-			Code = FOstraUrlEncoding::Decode(Value);
+			Code = FGenericPlatformHttp::UrlDecode(Value);
 		}
 		else if (Key.Equals(TEXT("state"), ESearchCase::IgnoreCase))
 		{
-			State = FOstraUrlEncoding::Decode(Value);
+			State = FGenericPlatformHttp::UrlDecode(Value);
 		}
 		else if (Key.Equals(TEXT("error"), ESearchCase::IgnoreCase))
 		{
-			Error = FOstraUrlEncoding::Decode(Value);
+			Error = FGenericPlatformHttp::UrlDecode(Value);
 		}
 	}
 
