@@ -96,18 +96,7 @@ namespace
 
 FHostSlate::FHostSlate(TSharedRef<SWidget> InRoot, const FVector2D& InSize) : Root(InRoot), Size(InSize) {}
 
-FHostSlate::~FHostSlate()
-{
-	// A capture or focus inside this tree ends with it.
-	if (!PathTo(FSlateApplicationBase::GetMouseCaptor().Get()).IsEmpty())
-	{
-		FSlateApplicationBase::SetMouseCaptor(nullptr);
-	}
-	if (!PathTo(FSlateApplicationBase::GetKeyboardFocusedWidget().Get()).IsEmpty())
-	{
-		FSlateApplicationBase::SetKeyboardFocusedWidget(nullptr);
-	}
-}
+FHostSlate::~FHostSlate() = default;
 
 void FHostSlate::Layout()
 {

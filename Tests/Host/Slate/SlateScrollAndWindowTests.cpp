@@ -1,0 +1,112 @@
+// Scroll boxes with their own or an external bar, and modal windows run through a scripted loop.
+
+#include "Framework/Application/SlateApplication.h"
+#include "Host/HostSlate.h"
+#include "Host/HostSlateModal.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/Layout/SScrollBox.h"
+#include "Widgets/SOverlay.h"
+#include "Widgets/Text/STextBlock.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	TSharedRef<SScrollBox> MakeList(TArray<TSharedPtr<SWidget>>& OutRows, TSharedPtr<SScrollBar> External = nullptr)
+	{
+		TSharedRef<SScrollBox> Box = SNew(SScrollBox).ExternalScrollbar(External);
+		for (int32 Index = 0; Index < 10; ++Index)
+		{
+			TSharedPtr<SWidget> Row;
+			Box->AddSlot()[SAssignNew(Row, SBox).HeightOverride(30)];
+			OutRows.Add(Row);
+		}
+		return Box;
+	}
+
+	class HostSlateWindows : public ::testing::Test
+	{
+	protected:
+		void TearDown() override { FSlateApplication::Get().HostReset(); }
+	};
+} // namespace
+
+TEST(HostSlateScroll, WheelAndScrollToEndMoveTheContentUnderItsOwnBar)
+{
+	TArray<TSharedPtr<SWidget>> Rows;
+	TSharedRef<SScrollBox> Box = MakeList(Rows);
+	FHostSlate Surface(Box, FVector2D(100, 100));
+
+	// The bar (8 thick, 2 padding each side) takes 12 units while the content overflows.
+	EXPECT_EQ(Surface.GetRect(Rows[0].ToSharedRef()), FSlateRect(0, 0, 88, 30));
+	EXPECT_TRUE(Surface.Scroll(FVector2D(40, 40), -1.f).IsEventHandled());
+	EXPECT_EQ(Box->GetScrollOffset(), 32);
+	EXPECT_EQ(Surface.GetRect(Rows[0].ToSharedRef()).Top, -32);
+	Box->ScrollToEnd();
+	EXPECT_EQ(Surface.GetRect(Rows[9].ToSharedRef()).Bottom, 100);
+	EXPECT_EQ(Box->GetScrollOffset(), 200);
+	// Rows scrolled out of view cannot be clicked through the clip.
+	EXPECT_EQ(Surface.QueryCursor(FVector2D(40, 5)), EMouseCursor::Default);
+}
+
+TEST(HostSlateScroll, DraggingAnExternalBarScrollsTheBoxAndTheBarTakesNoWidth)
+{
+	TSharedRef<SScrollBar> Bar =
+	    SNew(SScrollBar).Orientation(Orient_Vertical).Thickness(FVector2D(6, 6)).Padding(FMargin(0, 2, 2, 2));
+	TArray<TSharedPtr<SWidget>> Rows;
+	TSharedRef<SScrollBox> Box = MakeList(Rows, Bar);
+	FHostSlate Surface(SNew(SOverlay) + SOverlay::Slot()[Box] +
+	                       SOverlay::Slot().HAlign(HAlign_Right).VAlign(VAlign_Fill)[Bar],
+	                   FVector2D(100, 100));
+
+	EXPECT_EQ(Surface.GetRect(Rows[0].ToSharedRef()).Right, 100);
+	EXPECT_EQ(Surface.GetRect(Bar), FSlateRect(92, 0, 100, 100));
+	EXPECT_FLOAT_EQ(Bar->GetThumbSizeFraction(), 100.f / 300.f);
+	Surface.Drag(FVector2D(95, 10), FVector2D(95, 200));
+	EXPECT_FLOAT_EQ(Box->GetScrollOffset(), 200);
+	EXPECT_NEAR(Bar->DistanceFromBottom(), 0.f, 1e-5f);
+}
+
+TEST_F(HostSlateWindows, ModalWindowRunsItsScriptAndReturnsOnceClosed)
+{
+	int32 Clicks = 0;
+	TSharedPtr<SButton> Ok;
+	TSharedRef<SWindow> Window = SNew(SWindow)
+	                                 .Title(FText::FromString(TEXT("Add Sequence")))
+	                                 .ClientSize(FVector2D(360, 180))
+	                                 .SizingRule(ESizingRule::FixedSize);
+	TWeakPtr<SWindow> WeakWindow = Window;
+	Window->SetContent(SAssignNew(Ok, SButton)
+	                       .OnClicked_Lambda(
+	                           [&Clicks, WeakWindow]
+	                           {
+		                           ++Clicks;
+		                           WeakWindow.Pin()->RequestDestroyWindow();
+		                           return FReply::Handled();
+	                           })[SNew(STextBlock).Text(FText::FromString(TEXT("OK")))]);
+
+	bool bSawWindow = false;
+	FHostSlateModal::QueueHandler(
+	    [&](const TSharedRef<SWindow>& Modal)
+	    {
+		    bSawWindow = FSlateApplication::Get().FindWidgetWindow(Ok.ToSharedRef()) == Modal &&
+		                 FSlateApplication::Get().GetActiveModalWindow() == Modal;
+		    FHostSlate Surface(Modal, Modal->GetClientSizeInScreen());
+		    Surface.ClickText(TEXT("OK"));
+	    });
+	FSlateApplication::Get().AddModalWindow(Window, nullptr, false);
+
+	EXPECT_TRUE(bSawWindow);
+	EXPECT_EQ(Clicks, 1);
+	EXPECT_TRUE(Window->IsHostDestroyed());
+	EXPECT_FALSE(FSlateApplication::Get().FindWidgetWindow(Ok.ToSharedRef()).IsValid());
+	EXPECT_FALSE(FSlateApplication::Get().GetActiveModalWindow().IsValid());
+}
+
+TEST_F(HostSlateWindows, UnscriptedModalWindowClosesAtOnce)
+{
+	TSharedRef<SWindow> Window = SNew(SWindow).Title(FText::FromString(TEXT("Confirm")));
+	FSlateApplication::Get().AddModalWindow(Window, nullptr);
+	EXPECT_TRUE(Window->IsHostDestroyed());
+	EXPECT_EQ(FHostSlateModal::GetModalWindowCount(), 1);
+}
