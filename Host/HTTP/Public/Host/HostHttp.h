@@ -52,6 +52,8 @@ struct HTTP_API FHostHttpScriptedReply
  * Host's control of the HTTP module (never used by the plug-in). Requests normally go out over libcurl;
  * tests can map an origin to a local server, or switch to the scripted transport, which records every
  * request and answers only when told to. Completions always arrive through FHostLoop::Pump.
+ * Call these on the game thread; the origin mapping functions may be called from any thread.
+ * FHostLoop::Reset discards completions already posted: reset HTTP with FHostHttp::Reset as well.
  */
 class HTTP_API FHostHttp
 {
