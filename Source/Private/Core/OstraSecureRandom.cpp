@@ -1,37 +1,8 @@
 #include "OstraSecureRandom.h"
 
-#include <openssl/rand.h>
+#include "OstraAuthFlow.h"
 
-namespace
-{
-	/** Unpadded base64url, the form the sign-in secrets travel in. */
-	FString EncodeBase64Url(const TArray<uint8>& Data)
-	{
-		static const TCHAR Alphabet[] = TEXT("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
-		FString Out;
-		int32 i = 0;
-		for (; i + 2 < Data.Num(); i += 3)
-		{
-			const uint32 Triple = (uint32(Data[i]) << 16) | (uint32(Data[i + 1]) << 8) | Data[i + 2];
-			Out.AppendChar(Alphabet[(Triple >> 18) & 63]);
-			Out.AppendChar(Alphabet[(Triple >> 12) & 63]);
-			Out.AppendChar(Alphabet[(Triple >> 6) & 63]);
-			Out.AppendChar(Alphabet[Triple & 63]);
-		}
-		const int32 Rest = Data.Num() - i;
-		if (Rest > 0)
-		{
-			const uint32 Triple = (uint32(Data[i]) << 16) | (Rest == 2 ? uint32(Data[i + 1]) << 8 : 0u);
-			Out.AppendChar(Alphabet[(Triple >> 18) & 63]);
-			Out.AppendChar(Alphabet[(Triple >> 12) & 63]);
-			if (Rest == 2)
-			{
-				Out.AppendChar(Alphabet[(Triple >> 6) & 63]);
-			}
-		}
-		return Out;
-	}
-} // namespace
+#include <openssl/rand.h>
 
 TArray<uint8> FOstraSecureRandom::Bytes(int32 Count)
 {
@@ -57,5 +28,5 @@ FString FOstraSecureRandom::Secret()
 	{
 		return FString();
 	}
-	return EncodeBase64Url(Random);
+	return FOstraAuthFlow::Base64Url(Random);
 }
