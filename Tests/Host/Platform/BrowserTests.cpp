@@ -55,8 +55,11 @@ TEST_F(FHostBrowserTest, MappedOriginsReachTheHookReplaced)
 		EXPECT_EQ(FHostBrowser::GetLaunchedUrls().Last(), Case.Launched);
 	}
 
-	FHostBrowser::MapOrigin(TEXT("https://review.ostra.example"), FString());
+	FHostBrowser::UnmapOrigin(TEXT("https://review.ostra.example"));
 	EXPECT_EQ(FHostBrowser::ResolveUrl(TEXT("https://review.ostra.example/x")), TEXT("https://review.ostra.example/x"));
+	FHostBrowser::MapOrigin(TEXT("https://a.example"), TEXT("http://127.0.0.1:1"));
+	FHostBrowser::ClearOriginMappings();
+	EXPECT_EQ(FHostBrowser::ResolveUrl(TEXT("https://a.example/x")), TEXT("https://a.example/x"));
 }
 
 TEST_F(FHostBrowserTest, WithoutAHookTheUrlIsPrintedAndRecorded)

@@ -79,6 +79,12 @@ void FHostBrowser::MapOrigin(const FString& From, const FString& To)
 	}
 }
 
+void FHostBrowser::ClearOriginMappings()
+{
+	std::lock_guard<std::mutex> Lock(GBrowserMutex);
+	GMappings.clear();
+}
+
 FString FHostBrowser::ResolveUrl(const FString& Url)
 {
 	std::lock_guard<std::mutex> Lock(GBrowserMutex);

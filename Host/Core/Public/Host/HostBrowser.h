@@ -27,8 +27,15 @@ public:
 	static void SetHook(FHook Hook);
 
 	/** Sends URLs of origin From ("scheme://host[:port]", compared ignoring case) to origin To
-	 * instead; an empty To removes the mapping. */
+	 * instead; an empty To removes the mapping. Same shape as FHostHttp::MapOrigin: tests and the
+	 * demo map the service's origin in both. */
 	static void MapOrigin(const FString& From, const FString& To);
+
+	/** Removes the mapping of an origin. */
+	static void UnmapOrigin(const FString& From) { MapOrigin(From, FString()); }
+
+	/** Removes every origin mapping. */
+	static void ClearOriginMappings();
 
 	/** Url with its origin replaced when that origin is mapped; otherwise Url unchanged. */
 	static FString ResolveUrl(const FString& Url);
