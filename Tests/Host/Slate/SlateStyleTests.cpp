@@ -1,0 +1,84 @@
+// Style sets, the registry and the application style, and image brushes painted from PNG files.
+
+#include "Brushes/SlateImageBrush.h"
+#include "Host/HostSlate.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Styling/SlateStyle.h"
+#include "Styling/SlateStyleRegistry.h"
+#include "Styling/SlateTypes.h"
+#include "Textures/SlateIcon.h"
+#include "Widgets/Images/SImage.h"
+#include "Widgets/SBoxPanel.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace
+{
+	FString WriteTestPng()
+	{
+		const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "HostSlateStyleTests";
+		std::filesystem::create_directories(Dir);
+		FHostSlateImage Image(4, 4, FColor(255, 255, 255, 255));
+		Image.SetPixel(0, 0, FColor(255, 0, 0, 255));
+		const FString Path = FString(Dir.wstring()) / TEXT("icon.png");
+		EXPECT_TRUE(Image.SavePng(Path));
+		return Path;
+	}
+} // namespace
+
+TEST(HostSlateStyle, RegisteredSetsAreFoundByNameAndServeTheirBrushes)
+{
+	const FString Png = WriteTestPng();
+	FSlateStyleSet Style(TEXT("OstraTestStyle"));
+	Style.Set(TEXT("Ostra.ToolbarIcon"), new FSlateImageBrush(Png, FVector2D(40, 40)));
+	FSlateStyleRegistry::RegisterSlateStyle(Style);
+
+	const FSlateIcon Icon(TEXT("OstraTestStyle"), TEXT("Ostra.ToolbarIcon"), TEXT("Ostra.ToolbarIcon.Small"));
+	ASSERT_EQ(FSlateStyleRegistry::FindSlateStyle(TEXT("OstraTestStyle")), &Style);
+	ASSERT_NE(Icon.GetIcon(), nullptr);
+	EXPECT_EQ(Icon.GetIcon()->GetImageSize(), FVector2D(40, 40));
+	EXPECT_EQ(Icon.GetIcon()->GetTint(), FLinearColor::White);
+	EXPECT_EQ(Icon.GetIcon()->DrawAs, ESlateBrushDrawType::Image);
+	EXPECT_FALSE(FSlateIcon().IsSet());
+
+	FSlateStyleRegistry::UnRegisterSlateStyle(Style);
+	EXPECT_EQ(FSlateStyleRegistry::FindSlateStyle(TEXT("OstraTestStyle")), nullptr);
+	EXPECT_EQ(Icon.GetIcon(), nullptr);
+}
+
+TEST(HostSlateStyle, ApplicationStyleHasTheBaseStylesAndFallsBackToDefaults)
+{
+	const ISlateStyle& App = FAppStyle::Get();
+	EXPECT_TRUE(App.HasWidgetStyle<FButtonStyle>(TEXT("Button")));
+	EXPECT_TRUE(App.HasWidgetStyle<FButtonStyle>(TEXT("NoBorder")));
+	EXPECT_TRUE(App.HasWidgetStyle<FTableRowStyle>(TEXT("TableView.Row")));
+	EXPECT_TRUE(App.HasWidgetStyle<FScrollBarStyle>(TEXT("Scrollbar")));
+	EXPECT_FALSE(App.HasWidgetStyle<FButtonStyle>(TEXT("NoSuchButton")));
+	EXPECT_EQ(&App.GetWidgetStyle<FButtonStyle>(TEXT("NoSuchButton")), &FButtonStyle::GetDefault());
+	EXPECT_EQ(FAppStyle::GetBrush(TEXT("WhiteBrush"))->GetTint(), FLinearColor::White);
+
+	const FSlateFontInfo Bold = FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12);
+	EXPECT_EQ(Bold.TypefaceFontName, FName(TEXT("Bold")));
+	EXPECT_EQ(Bold.Size, 12);
+}
+
+TEST(HostSlateStyle, ImageBrushesDrawTheirPngTintedAtTheirSize)
+{
+	const FString Png = WriteTestPng();
+	const FSlateImageBrush Brush(Png, FVector2D(40, 40));
+	TSharedPtr<SImage> Image;
+	FHostSlate Surface(
+	    SNew(SHorizontalBox) +
+	        SHorizontalBox::Slot()
+	            .AutoWidth()[SAssignNew(Image, SImage).Image(&Brush).ColorAndOpacity(FLinearColor(1, 1, 1, 1))],
+	    FVector2D(100, 40));
+	EXPECT_EQ(Surface.GetRect(Image.ToSharedRef()), FSlateRect(0, 0, 40, 40));
+	const FHostSlateImage Painted = Surface.Paint();
+	EXPECT_EQ(Painted.GetPixel(2, 2), FColor(255, 0, 0));
+	EXPECT_EQ(Painted.GetPixel(30, 30), FColor(255, 255, 255));
+	EXPECT_EQ(Painted.GetPixel(60, 20), FColor(0, 0, 0));
+
+	Image->SetColorAndOpacity(FLinearColor(0, 1, 0, 1));
+	EXPECT_EQ(Surface.GetPixel(30, 30), FColor(0, 255, 0));
+}
