@@ -1,6 +1,7 @@
 // Scroll boxes with their own or an external bar, and modal windows run through a scripted loop.
 
 #include "Framework/Application/SlateApplication.h"
+#include "Host/HostLoop.h"
 #include "Host/HostSlate.h"
 #include "Host/HostSlateModal.h"
 #include "Widgets/Input/SButton.h"
@@ -109,4 +110,17 @@ TEST_F(HostSlateWindows, UnscriptedModalWindowClosesAtOnce)
 	FSlateApplication::Get().AddModalWindow(Window, nullptr);
 	EXPECT_TRUE(Window->IsHostDestroyed());
 	EXPECT_EQ(FHostSlateModal::GetModalWindowCount(), 1);
+}
+
+TEST_F(HostSlateWindows, OpenWindowsTickFromTheEditorLoop)
+{
+	TSharedPtr<SBox> Content;
+	TSharedRef<SWindow> Window = SNew(SWindow).ClientSize(FVector2D(320, 200))[SAssignNew(Content, SBox)];
+	FSlateApplication::Get().AddWindow(Window);
+	EXPECT_EQ(Content->GetTickSpaceGeometry().GetLocalSize().X, 0);
+	FHostLoop::Pump();
+	EXPECT_EQ(Content->GetTickSpaceGeometry().GetLocalSize(), FVector2D(320, 200));
+	EXPECT_EQ(FSlateApplication::Get().FindWidgetWindow(Content.ToSharedRef()), Window);
+	Window->RequestDestroyWindow();
+	EXPECT_TRUE(FSlateApplication::Get().GetTopLevelWindows().IsEmpty());
 }

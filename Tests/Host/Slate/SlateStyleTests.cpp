@@ -15,9 +15,21 @@
 
 namespace
 {
+	const std::filesystem::path TestDir = std::filesystem::temp_directory_path() / "HostSlateStyleTests";
+
+	/** Removes the test's image folder when the test ends. */
+	struct FTempFolder
+	{
+		~FTempFolder()
+		{
+			std::error_code Ignored;
+			std::filesystem::remove_all(TestDir, Ignored);
+		}
+	};
+
 	FString WriteTestPng()
 	{
-		const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "HostSlateStyleTests";
+		const std::filesystem::path& Dir = TestDir;
 		std::filesystem::create_directories(Dir);
 		FHostSlateImage Image(4, 4, FColor(255, 255, 255, 255));
 		Image.SetPixel(0, 0, FColor(255, 0, 0, 255));
@@ -29,6 +41,7 @@ namespace
 
 TEST(HostSlateStyle, RegisteredSetsAreFoundByNameAndServeTheirBrushes)
 {
+	FTempFolder Cleanup;
 	const FString Png = WriteTestPng();
 	FSlateStyleSet Style(TEXT("OstraTestStyle"));
 	Style.Set(TEXT("Ostra.ToolbarIcon"), new FSlateImageBrush(Png, FVector2D(40, 40)));
@@ -65,6 +78,7 @@ TEST(HostSlateStyle, ApplicationStyleHasTheBaseStylesAndFallsBackToDefaults)
 
 TEST(HostSlateStyle, ImageBrushesDrawTheirPngTintedAtTheirSize)
 {
+	FTempFolder Cleanup;
 	const FString Png = WriteTestPng();
 	const FSlateImageBrush Brush(Png, FVector2D(40, 40));
 	TSharedPtr<SImage> Image;

@@ -45,6 +45,7 @@ TSharedRef<SWindow> FSlateApplication::AddWindow(TSharedRef<SWindow> InSlateWind
 	{
 		Windows.Add(InSlateWindow);
 	}
+	UpdateLoopTick();
 	return InSlateWindow;
 }
 
@@ -84,6 +85,7 @@ void FSlateApplication::AddModalWindow(TSharedRef<SWindow> InSlateWindow, const 
 void FSlateApplication::OnWindowDestroyed(const TSharedRef<SWindow>& Window)
 {
 	Windows.Remove(Window);
+	UpdateLoopTick();
 	if (TSharedPtr<SWidget> Captor = GetMouseCaptor())
 	{
 		if (ContainsWidget(Window, Captor.Get()))
@@ -133,10 +135,25 @@ void FSlateApplication::Tick(float DeltaSeconds)
 	}
 }
 
+void FSlateApplication::UpdateLoopTick()
+{
+	if (!Windows.IsEmpty() && LoopTickHandle == 0)
+	{
+		LoopTickHandle =
+		    FHostLoop::AddTickCallback([](float DeltaSeconds) { FSlateApplication::Get().Tick(DeltaSeconds); });
+	}
+	else if (Windows.IsEmpty() && LoopTickHandle != 0)
+	{
+		FHostLoop::RemoveTickCallback(LoopTickHandle);
+		LoopTickHandle = 0;
+	}
+}
+
 void FSlateApplication::HostReset()
 {
 	Windows.Empty();
 	ModalStack.Empty();
+	UpdateLoopTick();
 	FHostSlateModal::ClearHandlers();
 	FHostSlateModal::ResetCount();
 	ResetInputState();

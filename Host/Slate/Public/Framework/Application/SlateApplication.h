@@ -7,7 +7,8 @@
 /**
  * The application: the open windows, modal windows and keyboard focus. A modal window runs a
  * nested loop until it is closed; in Host the loop first runs the next handler scripted with
- * FHostSlateModal (which clicks inside the window), then pumps the editor loop.
+ * FHostSlateModal (which clicks inside the window), then pumps the editor loop. While windows are
+ * open, each pump of the editor loop lays them out and ticks their widgets.
  */
 class FSlateApplication : public FSlateApplicationBase
 {
@@ -49,7 +50,11 @@ private:
 	FSlateApplication();
 	void OnWindowDestroyed(const TSharedRef<SWindow>& Window);
 
+	/** Ticks open windows from the editor loop while any is open. */
+	void UpdateLoopTick();
+
 	TArray<TSharedRef<SWindow>> Windows;
 	TArray<TSharedRef<SWindow>> ModalStack;
 	float LastDeltaTime = 0.f;
+	uint64 LoopTickHandle = 0;
 };
