@@ -1,0 +1,193 @@
+#include "OstraEditorSubsystem.h"
+
+#include "Dom/JsonObject.h"
+#include "Host/HostReflection.h"
+#include "Misc/ConfigCacheIni.h"
+#include "OstraLoopbackListener.h"
+#include "OstraSettingsKeys.h"
+
+namespace
+{
+	float ClampSetting(float Value, float Min, float Max)
+	{
+		// Upper bound first, then the lower one, so a reversed range still ends at its minimum.
+		return FMath::Max(FMath::Min(Value, Max), Min);
+	}
+
+	void RegisterOstraEditorSubsystem(FHostPackageBuilder& Package)
+	{
+		// A plain class for the editor: no reflected properties or functions.
+		Package.Class<UOstraEditorSubsystem>(TEXT("OstraEditorSubsystem"));
+	}
+
+	FHostTypeRegistration GRegisterOstraEditorSubsystem(TEXT("/Script/OstraPlugin"), &RegisterOstraEditorSubsystem);
+
+	/** The thirteen selection keys with the member each one holds, in their persisted order. */
+	TArray<TPair<const TCHAR*, FString*>> SelectionFields(UOstraEditorSubsystem& Subsystem)
+	{
+		return {
+		    {OstraSettings::ActiveOrganisationId, &Subsystem.ActiveOrganisation.Id},
+		    {OstraSettings::ActiveOrganisationName, &Subsystem.ActiveOrganisation.Name},
+		    {OstraSettings::ActiveProjectId, &Subsystem.ActiveProject.Id},
+		    {OstraSettings::ActiveProjectName, &Subsystem.ActiveProject.Name},
+		    {OstraSettings::ActiveProjectOrgId, &Subsystem.ActiveProject.OrganisationId},
+		    {OstraSettings::ActiveAssetId, &Subsystem.ActiveAsset.Id},
+		    {OstraSettings::ActiveAssetName, &Subsystem.ActiveAsset.Name},
+		    {OstraSettings::ActiveAssetOrganisationId, &Subsystem.ActiveAsset.OrganisationId},
+		    {OstraSettings::ActiveAssetProjectId, &Subsystem.ActiveAsset.ProjectId},
+		    {OstraSettings::ActiveAssetType, &Subsystem.ActiveAsset.AssetType},
+		    {OstraSettings::ActiveAssetStatus, &Subsystem.ActiveAsset.Status},
+		    {OstraSettings::ActiveAssetMetaUrl, &Subsystem.ActiveAsset.MetaDataUrl},
+		    {OstraSettings::ActiveAssetThumbnailPath, &Subsystem.ActiveAsset.ThumbnailPath},
+		};
+	}
+
+	bool ReadFloatSetting(const TCHAR* Key, float& OutValue)
+	{
+		return GConfig && GConfig->GetFloat(OstraSettings::Section, Key, OutValue, GEditorPerProjectIni);
+	}
+} // namespace
+
+UOstraEditorSubsystem::~UOstraEditorSubsystem() = default;
+
+void UOstraEditorSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	LoadCredentials();
+	RestoreActiveSelection();
+	ReadMarkerSettings();
+	if (!Credentials.SessionId.IsEmpty())
+	{
+		ResumeSessionAsync([](bool) {});
+	}
+}
+
+void UOstraEditorSubsystem::Deinitialize()
+{
+	CancelLoginAsync();
+	Super::Deinitialize();
+}
+
+void UOstraEditorSubsystem::ReadMarkerSettings()
+{
+	float Value = 0.0f;
+	if (ReadFloatSetting(OstraSettings::LegacyNoteMarkerScale, Value))
+	{
+		NoteMarkerStyle.IconScale = Value;
+		NoteMarkerStyle.TextScale = Value;
+		NoteMarkerStyle.TextSideOffsetCm = 15.0f * Value;
+	}
+	// The per-field keys came later and win over the single legacy scale.
+	ReadFloatSetting(OstraSettings::NoteMarkerIconScale, NoteMarkerStyle.IconScale);
+	ReadFloatSetting(OstraSettings::NoteMarkerTextScale, NoteMarkerStyle.TextScale);
+	ReadFloatSetting(OstraSettings::NoteMarkerTextOffset, NoteMarkerStyle.TextOffsetCm);
+	ReadFloatSetting(OstraSettings::NoteMarkerTextSideOffset, NoteMarkerStyle.TextSideOffsetCm);
+	NoteMarkerStyle.IconScale =
+	    ClampSetting(NoteMarkerStyle.IconScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
+	NoteMarkerStyle.TextScale =
+	    ClampSetting(NoteMarkerStyle.TextScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
+	NoteMarkerStyle.TextOffsetCm =
+	    ClampSetting(NoteMarkerStyle.TextOffsetCm, OstraSettings::TextOffsetMin, OstraSettings::TextOffsetMax);
+	NoteMarkerStyle.TextSideOffsetCm =
+	    ClampSetting(NoteMarkerStyle.TextSideOffsetCm, OstraSettings::TextOffsetMin, OstraSettings::TextOffsetMax);
+
+	if (ReadFloatSetting(OstraSettings::CaptureMarkerScale, Value))
+	{
+		CaptureMarkerScale = Value;
+	}
+	CaptureMarkerScale = ClampSetting(CaptureMarkerScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
+	if (ReadFloatSetting(OstraSettings::CaptureMarkerThickness, Value))
+	{
+		CaptureMarkerThickness = Value;
+	}
+	CaptureMarkerThickness =
+	    ClampSetting(CaptureMarkerThickness, OstraSettings::ThicknessMin, OstraSettings::ThicknessMax);
+}
+
+void UOstraEditorSubsystem::SetActiveOrganisation(const FOstraOrganisation& Organisation)
+{
+	ActiveOrganisation = Organisation;
+	ActiveProject = FOstraProject();
+	ActiveAsset = FOstraAsset();
+	Projects.Empty();
+	Assets.Empty();
+	Notes.Empty();
+	EmbeddedModelAssets.Empty();
+	PersistActiveSelection();
+	OnOrganisationsChanged.Broadcast();
+	OnProjectsChanged.Broadcast();
+	OnAssetsChanged.Broadcast();
+	OnNotesChanged.Broadcast();
+}
+
+void UOstraEditorSubsystem::SetActiveProject(const FOstraProject& Project)
+{
+	ClearNoteMarkers();
+	ClearRenderLocationMarkers();
+	ActiveProject = Project;
+	ActiveAsset = FOstraAsset();
+	Assets.Empty();
+	Notes.Empty();
+	EmbeddedModelAssets.Empty();
+	PersistActiveSelection();
+	OnProjectsChanged.Broadcast();
+	OnAssetsChanged.Broadcast();
+	OnNotesChanged.Broadcast();
+}
+
+void UOstraEditorSubsystem::SetActiveAsset(const FOstraAsset& Asset)
+{
+	ClearNoteMarkers();
+	ClearRenderLocationMarkers();
+	ActiveAsset = Asset;
+	Notes.Empty();
+	EmbeddedModelAssets.Empty();
+	PersistActiveSelection();
+	OnAssetsChanged.Broadcast();
+	OnNotesChanged.Broadcast();
+}
+
+void UOstraEditorSubsystem::PersistActiveSelection()
+{
+	if (!GConfig)
+	{
+		return;
+	}
+	for (const TPair<const TCHAR*, FString*>& Field : SelectionFields(*this))
+	{
+		GConfig->SetString(OstraSettings::Section, Field.Key, **Field.Value, GEditorPerProjectIni);
+	}
+	GConfig->Flush(false, GEditorPerProjectIni);
+}
+
+void UOstraEditorSubsystem::RestoreActiveSelection()
+{
+	if (!GConfig)
+	{
+		return;
+	}
+	for (const TPair<const TCHAR*, FString*>& Field : SelectionFields(*this))
+	{
+		FString Value;
+		if (GConfig->GetString(OstraSettings::Section, Field.Key, Value, GEditorPerProjectIni))
+		{
+			*Field.Value = Value;
+		}
+	}
+}
+
+void UOstraEditorSubsystem::BroadcastStatus(const FString& Status)
+{
+	UE_LOG(LogTemp, Log, TEXT("Ostra: %s"), *Status);
+	OnStatus.Broadcast(Status);
+}
+
+void UOstraEditorSubsystem::ClearNoteMarkers()
+{
+	// The note markers arrive with the review-notes code; until then there is nothing to remove.
+}
+
+void UOstraEditorSubsystem::ClearRenderLocationMarkers()
+{
+	// As ClearNoteMarkers: no render-location markers exist yet.
+}

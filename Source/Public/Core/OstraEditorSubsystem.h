@@ -1,0 +1,134 @@
+// The editor's one holder of the review-service session, the active selection, the fetched lists
+// and the events the panels follow.
+
+#pragma once
+
+#include "CoreMinimal.h"
+#include "EditorSubsystem.h"
+#include "OstraTypes.h"
+#include "Templates/Function.h"
+#include "OstraEditorSubsystem.generated.h"
+
+class FJsonObject;
+class FOstraLoopbackListener;
+
+/** An event without arguments: listeners re-read the subsystem's members. */
+DECLARE_MULTICAST_DELEGATE(FOstraSubsystemEvent);
+/** The status event: one line of text for the dashboard's log. */
+DECLARE_MULTICAST_DELEGATE_OneParam(FOstraStatusEvent, FString);
+
+/** Session, selection, fetched lists, marker settings and change events of the Ostra plug-in. */
+UCLASS()
+class OSTRAPLUGIN_API UOstraEditorSubsystem : public UEditorSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	~UOstraEditorSubsystem() override;
+	void Initialize(FSubsystemCollectionBase& Collection) override;
+	void Deinitialize() override;
+
+	FOstraOrganisation ActiveOrganisation;
+	FOstraProject ActiveProject;
+	FOstraAsset ActiveAsset;
+	TArray<FOstraOrganisation> Organisations;
+	TArray<FOstraProject> Projects;
+	TArray<FOstraAsset> Assets;
+	TArray<FOstraNote> Notes;
+	/** Model assets embedded in the latest version of the asset whose notes were fetched last. */
+	TArray<FOstraAsset> EmbeddedModelAssets;
+
+	FOstraSubsystemEvent OnAuthStateChanged;
+	FOstraSubsystemEvent OnOrganisationsChanged;
+	FOstraSubsystemEvent OnProjectsChanged;
+	FOstraSubsystemEvent OnAssetsChanged;
+	FOstraSubsystemEvent OnNotesChanged;
+	FOstraStatusEvent OnStatus;
+
+	/** New active organisation: resets project, asset and lists, raises four events. */
+	void SetActiveOrganisation(const FOstraOrganisation& Organisation);
+	/** New active project: resets the asset and its lists, raises three events. */
+	void SetActiveProject(const FOstraProject& Project);
+	/** New active asset: empties the notes, raises two events. */
+	void SetActiveAsset(const FOstraAsset& Asset);
+	/** Writes the thirteen selection keys and flushes the settings file. */
+	void PersistActiveSelection();
+	/** Reads the selection keys that exist in the settings. */
+	void RestoreActiveSelection();
+	/** Logs the line and hands it to every status listener. */
+	void BroadcastStatus(const FString& Status);
+
+	const FOstraCredentials& GetCredentials() const { return Credentials; }
+	const FOstraNoteMarkerStyle& GetNoteMarkerStyle() const { return NoteMarkerStyle; }
+	float GetCaptureMarkerScale() const { return CaptureMarkerScale; }
+	float GetCaptureMarkerThickness() const { return CaptureMarkerThickness; }
+	/** Signed in: a session id and a server URL. */
+	bool IsAuthenticated() const { return !Credentials.SessionId.IsEmpty() && !Credentials.ServerUrl.IsEmpty(); }
+	/** A browser sign-in is waiting for its redirect. */
+	bool IsLoginInProgress() const { return LoopbackListener.IsValid(); }
+
+	/** The user's organisations from "me", the home organisation first. */
+	void FetchOrganisationsAsync(TFunction<void(bool, TArray<FOstraOrganisation>)> OnDone);
+	/** Every open project of the active (or home) organisation. */
+	void FetchProjectsAsync(TFunction<void(bool, TArray<FOstraProject>)> OnDone);
+	/** Creates a project under a client-made id in the active (or home) organisation. */
+	void CreateProjectAsync(const FString& Name, TFunction<void(bool, FOstraProject)> OnDone);
+	/** Every asset of a project. */
+	void FetchAssetsAsync(const FString& ProjectId, TFunction<void(bool, TArray<FOstraAsset>)> OnDone);
+	/** One asset; refreshes the active asset's latest version and thumbnail when it is that asset. */
+	void FetchAssetAsync(const FString& AssetId, TFunction<void(bool, FOstraAsset)> OnDone);
+	/** Creates an asset under a client-made id. */
+	void CreateAssetAsync(const FString& ProjectId, const FString& Name, const FString& AssetType,
+	                      TFunction<void(bool, FOstraAsset)> OnDone);
+	/** The finished versions of an asset, in the service's order. */
+	void FetchVersionsAsync(const FString& AssetId, TFunction<void(bool, TArray<FOstraVersion>)> OnDone);
+
+	/** Browser sign-in; the message is for the sign-in panel. Never called back when cancelled. */
+	void LoginAsync(TFunction<void(bool, FString)> OnDone);
+	/** Stops a waiting browser sign-in without calling its completion. */
+	void CancelLoginAsync();
+	/** Ends the session here and on the service (without waiting for it). */
+	void LogoutAsync();
+	/** Re-validates a loaded session with the service. */
+	void ResumeSessionAsync(TFunction<void(bool)> OnDone);
+
+	/** Removes the note markers from the level. */
+	void ClearNoteMarkers();
+	/** Removes the render-location markers from the level. */
+	void ClearRenderLocationMarkers();
+
+private:
+	using FRequestDone = TFunction<void(bool, int32, FString)>;
+	using FPagesDone = TFunction<void(bool, TArray<TSharedPtr<FJsonObject>>)>;
+
+	static FString BuildUrl(const FString& ServerUrl, const FString& Endpoint);
+	void MakeRequest(const FString& Verb, const FString& Endpoint, const FString& Body, bool bWithAuth,
+	                 FRequestDone OnDone);
+	void FetchAllPagesAsync(const FString& Endpoint, FPagesDone OnDone);
+	void FetchNextPageAsync(const FString& Endpoint, const FString& Cursor, TArray<TSharedPtr<FJsonObject>> Items,
+	                        FPagesDone OnDone);
+	void FetchNextPageAsync(const FString& Endpoint, const FString& Cursor, TArray<TSharedPtr<FJsonObject>> Items,
+	                        TArray<FString> SeenCursors, FPagesDone OnDone);
+	void FinishCreateProject(bool bOk, const FString& Text, TFunction<void(bool, FOstraProject)> OnDone);
+	void FinishCreateAsset(bool bOk, const FOstraAsset& Asset, const FString& AssetType,
+	                       TFunction<void(bool, FOstraAsset)> OnDone);
+	FString RequestOrganisationId() const;
+
+	static FOstraAsset JsonToAsset(const TSharedPtr<FJsonObject>& Object);
+	static FOstraProject JsonToProject(const TSharedPtr<FJsonObject>& Object);
+	static FOstraNote JsonToNote(const TSharedPtr<FJsonObject>& Object);
+
+	void LoadUserAsync(TFunction<void(bool)> OnDone);
+	void RedeemTicketAsync(const FString& Code, const FString& Verifier, TFunction<void(bool, FString)> OnDone);
+	void LoadCredentials();
+	void SaveCredentials();
+	void ReadMarkerSettings();
+
+	FOstraCredentials Credentials;
+	TSharedPtr<FOstraLoopbackListener> LoopbackListener;
+	FString PendingVerifier;
+	FOstraNoteMarkerStyle NoteMarkerStyle;
+	float CaptureMarkerScale = 1.0f;
+	float CaptureMarkerThickness = 1.0f;
+	TMap<FString, TSharedPtr<FJsonObject>> ManifestCache;
+};
