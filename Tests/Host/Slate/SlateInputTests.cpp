@@ -49,7 +49,48 @@ namespace
 		int32 Moves = 0;
 		FVector2D LastLocal;
 	};
+	/** A focusable field that records typed characters and Enter. */
+	class STestField : public SCompoundWidget
+	{
+	public:
+		SLATE_BEGIN_ARGS(STestField) {}
+		SLATE_END_ARGS()
+
+		void Construct(const FArguments&) { ChildSlot[SNew(SBox).WidthOverride(100).HeightOverride(20)]; }
+		virtual bool SupportsKeyboardFocus() const override { return true; }
+		virtual FReply OnKeyChar(const FGeometry&, const FCharacterEvent& Event) override
+		{
+			Typed.AppendChar(Event.GetCharacter());
+			return FReply::Handled();
+		}
+		virtual FReply OnKeyDown(const FGeometry&, const FKeyEvent& Event) override
+		{
+			bEnter = bEnter || Event.GetKey() == EKeys::Enter;
+			return Event.GetKey() == EKeys::Enter ? FReply::Handled() : FReply::Unhandled();
+		}
+
+		FString Typed;
+		bool bEnter = false;
+	};
 } // namespace
+
+TEST(HostSlateInput, ClickingAFocusableWidgetGivesItTheTypedKeys)
+{
+	TSharedPtr<STestField> Field;
+	TSharedRef<SWidget> Root = SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[SAssignNew(Field, STestField)];
+	FHostSlate Surface(Root, FVector2D(200, 100));
+
+	EXPECT_FALSE(Surface.TypeText(TEXT("x")));
+	Surface.Click(Field.ToSharedRef());
+	EXPECT_TRUE(Field->HasKeyboardFocus());
+	EXPECT_TRUE(Surface.TypeText(TEXT("Harbour")));
+	EXPECT_TRUE(Surface.PressKey(EKeys::Enter));
+	EXPECT_FALSE(Surface.PressKey(EKeys::Escape));
+	EXPECT_EQ(Field->Typed, TEXT("Harbour"));
+	EXPECT_TRUE(Field->bEnter);
+	Surface.ClickAt(FVector2D(150, 80));
+	EXPECT_FALSE(Field->HasKeyboardFocus());
+}
 
 TEST(HostSlateInput, ClickOnAHandlingChildDoesNotReachTheOuterButton)
 {
