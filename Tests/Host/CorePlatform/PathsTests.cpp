@@ -14,7 +14,7 @@ TEST(FPathsTest, CombineJoinsWithExactlyOneSeparator)
 	    {FPaths::Combine(TEXT("a/"), TEXT("b")), TEXT("a/b")},
 	    {FPaths::Combine(TEXT("a/"), TEXT("/b")), TEXT("a/b")},
 	    {FPaths::Combine(TEXT("a"), TEXT("/b")), TEXT("a/b")},
-	    {FPaths::Combine(FString(TEXT("/root")), TEXT("x"), FString(TEXT("y.png"))), TEXT("/root/x/y.png")},
+	    {FPaths::Combine(FString(TEXT("/base")), TEXT("x"), FString(TEXT("y.png"))), TEXT("/base/x/y.png")},
 	    {FPaths::Combine(TEXT("a"), TEXT(""), TEXT("b")), TEXT("a/b")},
 	    {FPaths::Combine(TEXT(""), TEXT("b")), TEXT("b")},
 	    {FPaths::Combine(TEXT("C:\\dir\\"), TEXT("f")), TEXT("C:\\dir\\f")},
