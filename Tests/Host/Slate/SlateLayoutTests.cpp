@@ -129,3 +129,25 @@ TEST(HostSlateLayout, TextWrapsAtTheGivenWidthOrTheAllottedOne)
 	EXPECT_FLOAT_EQ(float(Auto->GetDesiredSize().Y), LineHeight * Auto->BreakLines(120).Num());
 	EXPECT_GT(Auto->BreakLines(120).Num(), 1);
 }
+
+TEST(HostSlateLayout, RenderTransformsMoveWidgetsAfterLayout)
+{
+	float Lerp = 0.f;
+	TSharedPtr<SWidget> Sliding, Next;
+	TSharedRef<SWidget> Column =
+	    SNew(SVerticalBox) +
+	    SVerticalBox::Slot().AutoHeight()[SAssignNew(Sliding, SBox)
+	                                          .HeightOverride(20)
+	                                          .RenderTransform_Lambda(
+	                                              [&Lerp] {
+		                                              return TOptional<FSlateRenderTransform>(
+		                                                  FSlateRenderTransform(FVector2D((1 - Lerp) * 500, 0)));
+	                                              })] +
+	    SVerticalBox::Slot().AutoHeight()[SAssignNew(Next, SSpacer).Size(FVector2D(10, 10))];
+	FHostSlate Surface(Column, FVector2D(600, 100));
+
+	EXPECT_EQ(Surface.GetRect(Sliding.ToSharedRef()), FSlateRect(500, 0, 1100, 20));
+	EXPECT_EQ(Surface.GetRect(Next.ToSharedRef()), FSlateRect(0, 20, 600, 30));
+	Lerp = 1.f;
+	EXPECT_EQ(Surface.GetRect(Sliding.ToSharedRef()), FSlateRect(0, 0, 600, 20));
+}

@@ -11,6 +11,7 @@ void SWidget::SWidgetConstruct(const FSlateBaseNamedArgs& Args)
 	Visibility = Args._Visibility;
 	EnabledState = Args._IsEnabled;
 	Cursor = Args._Cursor;
+	RenderTransform = Args._RenderTransform;
 	RenderOpacity = Args._RenderOpacity;
 	Clipping = Args._Clipping;
 	Tag = Args._Tag;
@@ -43,7 +44,20 @@ void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 
 void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
+	const int32 First = ArrangedChildren.Num();
 	OnArrangeChildren(AllottedGeometry, ArrangedChildren);
+	// Render transforms apply after layout, so every pass that walks arranged children sees them.
+	for (int32 Index = First; Index < ArrangedChildren.Num(); ++Index)
+	{
+		FArrangedWidget& Child = ArrangedChildren[Index];
+		const TOptional<FSlateRenderTransform> Transform = Child.Widget->GetRenderTransform();
+		if (Transform.IsSet() && !Transform.GetValue().IsIdentity())
+		{
+			FGeometry& G = Child.Geometry;
+			G = FGeometry(G.GetAbsolutePosition() + Transform.GetValue().GetTranslation() * double(G.GetScale()),
+			              G.GetLocalSize(), G.GetScale() * Transform.GetValue().GetScale());
+		}
+	}
 }
 
 int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,

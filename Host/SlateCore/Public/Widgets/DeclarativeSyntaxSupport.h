@@ -22,6 +22,7 @@ struct FSlateBaseNamedArgs
 	TAttribute<EVisibility> _Visibility = EVisibility::Visible;
 	TAttribute<bool> _IsEnabled = true;
 	TAttribute<TOptional<EMouseCursor::Type>> _Cursor;
+	TAttribute<TOptional<FSlateRenderTransform>> _RenderTransform;
 	float _RenderOpacity = 1.f;
 	EWidgetClipping _Clipping = EWidgetClipping::Inherit;
 	FName _Tag;
@@ -86,6 +87,21 @@ template <typename WidgetArgsType> struct TSlateBaseNamedArgs : public FSlateBas
 	WidgetArgsType& Cursor(EMouseCursor::Type In)
 	{
 		_Cursor = TOptional<EMouseCursor::Type>(In);
+		return Me();
+	}
+	WidgetArgsType& RenderTransform(const TAttribute<TOptional<FSlateRenderTransform>>& In)
+	{
+		_RenderTransform = In;
+		return Me();
+	}
+	template <typename F> WidgetArgsType& RenderTransform_Lambda(F&& Fn)
+	{
+		_RenderTransform = TAttribute<TOptional<FSlateRenderTransform>>::CreateLambda(std::forward<F>(Fn));
+		return Me();
+	}
+	template <typename U, typename M> WidgetArgsType& RenderTransform(U* Obj, M Method)
+	{
+		_RenderTransform = TAttribute<TOptional<FSlateRenderTransform>>::CreateBound(Obj, Method);
 		return Me();
 	}
 	WidgetArgsType& RenderOpacity(float In)

@@ -10,6 +10,7 @@
 #include "Layout/Visibility.h"
 #include "Misc/Attribute.h"
 #include "Rendering/DrawElements.h"
+#include "Rendering/SlateRenderTransform.h"
 #include "Types/SlateEnums.h"
 
 struct FSlateBaseNamedArgs;
@@ -102,6 +103,12 @@ public:
 	TOptional<EMouseCursor::Type> GetCursor() const { return Cursor.Get(TOptional<EMouseCursor::Type>()); }
 	float GetRenderOpacity() const { return RenderOpacity; }
 	void SetRenderOpacity(float InOpacity) { RenderOpacity = InOpacity; }
+	/** Moves (and scales) the widget after layout, for drawing and hit testing; layout is unchanged. */
+	void SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> InTransform) { RenderTransform = InTransform; }
+	TOptional<FSlateRenderTransform> GetRenderTransform() const
+	{
+		return RenderTransform.Get(TOptional<FSlateRenderTransform>());
+	}
 	EWidgetClipping GetClipping() const { return Clipping; }
 	void SetClipping(EWidgetClipping InClipping) { Clipping = InClipping; }
 	FName GetTag() const { return Tag; }
@@ -142,6 +149,7 @@ protected:
 	TAttribute<bool> EnabledState = true;
 	TAttribute<FText> ToolTipText;
 	TAttribute<TOptional<EMouseCursor::Type>> Cursor;
+	TAttribute<TOptional<FSlateRenderTransform>> RenderTransform;
 	float RenderOpacity = 1.f;
 	EWidgetClipping Clipping = EWidgetClipping::Inherit;
 	FName Tag;
