@@ -116,3 +116,10 @@ private:
 
 /** True for a live object: not null and not marked as garbage. */
 COREUOBJECT_API bool IsValid(const UObject* Test);
+
+// Defined here, where UObject is complete.
+template <class T>
+T* FObjectInitializer::CreateDefaultSubobject(UObject* Outer, FName SubobjectName, bool bTransient) const
+{
+	return Outer->template CreateDefaultSubobject<T>(SubobjectName, bTransient);
+}

@@ -55,12 +55,6 @@ T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags, UObjec
 	return static_cast<T*>(StaticConstructObject(T::StaticClass(), Outer, Name, Flags));
 }
 
-template <class T>
-T* FObjectInitializer::CreateDefaultSubobject(UObject* Outer, FName SubobjectName, bool bTransient) const
-{
-	return Outer->template CreateDefaultSubobject<T>(SubobjectName, bTransient);
-}
-
 /** The object at a path ("/Script/Pkg.Name", "Outer.Name:Sub"), or a name inside Outer; null when absent. */
 COREUOBJECT_API UObject* StaticFindObject(const UClass* Class, UObject* Outer, const TCHAR* Name,
                                           bool bExactClass = false);
