@@ -110,6 +110,8 @@ bool FOstraLoopbackListener::Tick(float DeltaTime)
 
 FOstraLoopbackRequest FOstraLoopbackListener::ServeOne(FSocket* Connection) const
 {
+	// A client that connects and stays silent must not hold the editor beyond the short wait.
+	Connection->SetNonBlocking(true);
 	Connection->Wait(ESocketWaitConditions::WaitForRead, FTimespan::FromSeconds(0.25));
 
 	TArray<uint8> Buffer;
