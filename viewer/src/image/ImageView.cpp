@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace ostra::viewer
@@ -44,19 +45,7 @@ void main()
 		const float h = static_cast<float>(height);
 		const float vertices[] = {0, 0, 0.5f, 0, 0, w, 0, 0.5f, 1, 0, w, h, 0.5f, 1, 1, 0, h, 0.5f, 0, 1};
 		const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
-		glGenVertexArrays(1, &vertexArray);
-		glBindVertexArray(vertexArray);
-		glGenBuffers(1, &vertexBuffer);
-		glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-		glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-		glGenBuffers(1, &indexBuffer);
-		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
-		glEnableVertexAttribArray(0);
-		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-		glEnableVertexAttribArray(1);
-		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
-		glBindVertexArray(0);
+		quad = std::make_unique<TexturedMesh>(vertices, std::size(vertices), indices, std::size(indices));
 
 		program = BuildProgram(kTexturedVertexShader, kFragmentShader);
 	}
@@ -64,9 +53,6 @@ void main()
 	ImageView::~ImageView()
 	{
 		glDeleteProgram(program);
-		glDeleteBuffers(1, &indexBuffer);
-		glDeleteBuffers(1, &vertexBuffer);
-		glDeleteVertexArrays(1, &vertexArray);
 		glDeleteTextures(1, &texture);
 	}
 
@@ -78,8 +64,7 @@ void main()
 		glActiveTexture(GL_TEXTURE0);
 		glBindTexture(GL_TEXTURE_2D, texture);
 		glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-		glBindVertexArray(vertexArray);
-		glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+		quad->Draw();
 		glBindVertexArray(0);
 	}
 } // namespace ostra::viewer

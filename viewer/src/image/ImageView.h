@@ -2,6 +2,9 @@
 
 #include "image/ImageViewport.h"
 #include "render/Gl.h"
+#include "render/TexturedMesh.h"
+
+#include <memory>
 
 #include <string>
 
@@ -35,9 +38,7 @@ namespace ostra::viewer
 
 	private:
 		GLuint texture = 0;
-		GLuint vertexArray = 0;
-		GLuint vertexBuffer = 0;
-		GLuint indexBuffer = 0;
+		std::unique_ptr<TexturedMesh> quad;
 		GLuint program = 0;
 		int width = 0;
 		int height = 0;

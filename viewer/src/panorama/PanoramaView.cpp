@@ -91,21 +91,8 @@ void main()
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
 		const SphereMesh mesh = BuildPanoramaSphere();
-		indexCount = static_cast<GLsizei>(mesh.indices.size());
-		glGenVertexArrays(1, &vertexArray);
-		glBindVertexArray(vertexArray);
-		glGenBuffers(1, &vertexBuffer);
-		glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-		glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(float), mesh.vertices.data(), GL_STATIC_DRAW);
-		glGenBuffers(1, &indexBuffer);
-		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(),
-		             GL_STATIC_DRAW);
-		glEnableVertexAttribArray(0);
-		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-		glEnableVertexAttribArray(1);
-		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
-		glBindVertexArray(0);
+		sphere = std::make_unique<TexturedMesh>(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(),
+		                                        mesh.indices.size());
 
 		program = BuildProgram(kTexturedVertexShader, kFragmentShader);
 	}
@@ -113,9 +100,6 @@ void main()
 	PanoramaView::~PanoramaView()
 	{
 		glDeleteProgram(program);
-		glDeleteBuffers(1, &indexBuffer);
-		glDeleteBuffers(1, &vertexBuffer);
-		glDeleteVertexArrays(1, &vertexArray);
 		glDeleteTextures(1, &texture);
 	}
 
@@ -136,8 +120,7 @@ void main()
 		glBindTexture(GL_TEXTURE_2D, texture);
 		glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
 		glUniform1i(glGetUniformLocation(program, "u_input_color_space"), linear ? 0 : 1);
-		glBindVertexArray(vertexArray);
-		glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+		sphere->Draw();
 		glBindVertexArray(0);
 	}
 } // namespace ostra::viewer

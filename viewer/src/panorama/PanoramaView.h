@@ -2,6 +2,9 @@
 
 #include "panorama/PanoramaCamera.h"
 #include "render/Gl.h"
+#include "render/TexturedMesh.h"
+
+#include <memory>
 
 #include <string>
 
@@ -41,11 +44,8 @@ namespace ostra::viewer
 
 	private:
 		GLuint texture = 0;
-		GLuint vertexArray = 0;
-		GLuint vertexBuffer = 0;
-		GLuint indexBuffer = 0;
+		std::unique_ptr<TexturedMesh> sphere;
 		GLuint program = 0;
-		GLsizei indexCount = 0;
 		bool linear = false;
 	};
 } // namespace ostra::viewer
