@@ -1,0 +1,196 @@
+// The whole session against the local review service: browser sign-in through the loopback
+// listener, the saved sign-in resumed by a new editor, browsing, log-out and a session the service ended.
+
+#include "HAL/FileManager.h"
+#include "Misc/FileHelper.h"
+#include "SubsystemTestSupport.h"
+
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace OstraSubsystemTest;
+
+namespace
+{
+	class FSessionEndToEndTest : public SubsystemTest
+	{
+	protected:
+		void SetUp() override
+		{
+			SubsystemTest::SetUp();
+			FHostHttp::UseRealTransport();
+			StartService();
+			const FString Local = FString::Printf(TEXT("http://127.0.0.1:%d"), ServicePort);
+			FHostHttp::MapOrigin(OstraService::BaseUrl, Local);
+			FHostBrowser::MapOrigin(OstraService::BaseUrl, Local);
+			// The browser: follows the sign-in page's redirect to the plug-in's listener, from its own
+			// thread because the listener is served by the game thread.
+			FHostBrowser::SetHook(
+			    [this](const FString& Url)
+			    {
+				    const std::string Target = TCHAR_TO_UTF8(*Url.RightChop(Url.Find(TEXT("/ostra/"))));
+				    const int Port = ServicePort;
+				    Browser = std::thread(
+				        [Port, Target]
+				        {
+					        const std::string Page = LoopbackExchange(
+					            Port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+					        const size_t At = Page.find("Location: http://127.0.0.1:");
+					        if (At == std::string::npos)
+					        {
+						        return;
+					        }
+					        const size_t PortStart = At + 27;
+					        const size_t PathStart = Page.find('/', PortStart);
+					        const int ListenerPort = std::stoi(Page.substr(PortStart, PathStart - PortStart));
+					        const std::string Path = Page.substr(PathStart, Page.find("\r\n", PathStart) - PathStart);
+					        LoopbackExchange(ListenerPort, "GET " + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+				        });
+			    });
+		}
+
+		void TearDown() override
+		{
+			if (Browser.joinable())
+			{
+				Browser.join();
+			}
+			FHostEditor::Shutdown();
+			if (ServicePid > 0)
+			{
+				kill(ServicePid, SIGTERM);
+				waitpid(ServicePid, nullptr, 0);
+			}
+			SubsystemTest::TearDown();
+		}
+
+		void StartService()
+		{
+			const std::string Data = TCHAR_TO_UTF8(*FPaths::Combine(Root, TEXT("Service")));
+			int Pipe[2];
+			ASSERT_EQ(pipe(Pipe), 0);
+			posix_spawn_file_actions_t Actions;
+			posix_spawn_file_actions_init(&Actions);
+			posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+			posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+			std::string Program = OSTRA_REVIEW_SERVICE;
+			std::string DataFlag = "--data", PortFlag = "--port", Zero = "0";
+			char* Argv[] = {Program.data(),  DataFlag.data(), const_cast<char*>(Data.c_str()),
+			                PortFlag.data(), Zero.data(),     nullptr};
+			ASSERT_EQ(posix_spawn(&ServicePid, Program.c_str(), &Actions, nullptr, Argv, environ), 0);
+			posix_spawn_file_actions_destroy(&Actions);
+			close(Pipe[1]);
+			FILE* Out = fdopen(Pipe[0], "r");
+			char Line[256] = {};
+			ASSERT_NE(fgets(Line, sizeof(Line), Out), nullptr);
+			fclose(Out);
+			ASSERT_EQ(sscanf(Line, "listening 127.0.0.1:%d", &ServicePort), 1) << Line;
+		}
+
+		/** A control request to the service, answered before it returns. */
+		void Control(const std::string& Verb, const std::string& Path)
+		{
+			LoopbackExchange(ServicePort,
+			                 Verb + " " + Path +
+			                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+		}
+
+		bool SignIn()
+		{
+			bool bDone = false, bResult = false;
+			Subsystem->LoginAsync(
+			    [&](bool bOk, FString)
+			    {
+				    bDone = true;
+				    bResult = bOk;
+			    });
+			FHostLoop::PumpUntil([&] { return bDone; }, 30.0);
+			if (Browser.joinable())
+			{
+				Browser.join();
+			}
+			return bDone && bResult;
+		}
+
+		template <class T> bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out)
+		{
+			bool bDone = false, bResult = false;
+			Call(
+			    [&](bool bOk, T Value)
+			    {
+				    bDone = true;
+				    bResult = bOk;
+				    Out = Value;
+			    });
+			FHostLoop::PumpUntil([&] { return bDone; }, 30.0);
+			return bDone && bResult;
+		}
+
+		pid_t ServicePid = 0;
+		int ServicePort = 0;
+		std::thread Browser;
+	};
+
+	TEST_F(FSessionEndToEndTest, SignInResumeBrowseLogOutAndEndedSession)
+	{
+		StartEditor();
+		ASSERT_TRUE(SignIn());
+		EXPECT_TRUE(Subsystem->IsAuthenticated());
+		const FString SessionId = Subsystem->GetCredentials().SessionId;
+		ASSERT_TRUE(CredentialsFileExists());
+		FString Saved;
+		FFileHelper::LoadFileToString(Saved, *FOstraCredentialStore::GetPath());
+		EXPECT_FALSE(Saved.Contains(SessionId)) << "the saved sign-in is encrypted";
+
+		// A new editor resumes the saved session.
+		FHostEditor::Shutdown();
+		StartEditor();
+		FollowEvents();
+		ASSERT_TRUE(FHostLoop::PumpUntil([&] { return Events.Contains(TEXT("Auth")); }, 30.0));
+		EXPECT_TRUE(Subsystem->IsAuthenticated());
+		EXPECT_EQ(Subsystem->GetCredentials().SessionId, SessionId);
+
+		TArray<FOstraOrganisation> Organisations;
+		ASSERT_TRUE(Await<TArray<FOstraOrganisation>>(
+		    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations));
+		ASSERT_FALSE(Organisations.IsEmpty());
+		EXPECT_EQ(Organisations[0].Id, Subsystem->GetCredentials().OrganisationId);
+
+		TArray<FOstraProject> Projects;
+		ASSERT_TRUE(
+		    Await<TArray<FOstraProject>>([&](auto Done) { Subsystem->FetchProjectsAsync(MoveTemp(Done)); }, Projects));
+		ASSERT_FALSE(Projects.IsEmpty());
+		int32 AssetCount = 0;
+		for (const FOstraProject& Project : Projects)
+		{
+			TArray<FOstraAsset> Assets;
+			ASSERT_TRUE(Await<TArray<FOstraAsset>>(
+			    [&](auto Done) { Subsystem->FetchAssetsAsync(Project.Id, MoveTemp(Done)); }, Assets));
+			AssetCount += Assets.Num();
+		}
+		EXPECT_GT(AssetCount, 0);
+
+		// Log-out deletes the saved sign-in at once.
+		Subsystem->LogoutAsync();
+		EXPECT_FALSE(Subsystem->IsAuthenticated());
+		EXPECT_FALSE(CredentialsFileExists());
+
+		// Signed in again, the service ends every session: the next request signs the user out.
+		ASSERT_TRUE(SignIn());
+		ASSERT_TRUE(CredentialsFileExists());
+		Control("DELETE", "/_control/sessions");
+		Events.Empty();
+		TArray<FOstraOrganisation> None;
+		EXPECT_FALSE(Await<TArray<FOstraOrganisation>>(
+		    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, None));
+		EXPECT_FALSE(Subsystem->IsAuthenticated());
+		EXPECT_FALSE(CredentialsFileExists());
+		EXPECT_EQ(Events, (TArray<FString>{TEXT("Auth")}));
+	}
+} // namespace
