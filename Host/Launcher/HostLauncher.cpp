@@ -8,12 +8,28 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 
+#include "Editor.h"
+#include "Host/HostBrowser.h"
+#include "Host/HostEditor.h"
+#include "Host/HostHttp.h"
+#include "Host/HostLoop.h"
+#include "HttpModule.h"
+#include "Interfaces/IHttpRequest.h"
+#include "OstraConstants.h"
+#include "OstraEditorSubsystem.h"
+
 #include "OstraPluginRelease.h"
 #include "OstraSettingsKeys.h"
 
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -31,30 +47,150 @@ namespace
 	{
 		PrintLine(FString::Printf(TEXT("Settings [%s] in %s"), OstraSettings::Section, *GEditorPerProjectIni));
 		const TCHAR* StringKeys[] = {
-			OstraSettings::ActiveOrganisationId, OstraSettings::ActiveOrganisationName, OstraSettings::ActiveProjectId,
-			OstraSettings::ActiveProjectName, OstraSettings::ActiveProjectOrgId, OstraSettings::ActiveAssetId,
-			OstraSettings::ActiveAssetName, OstraSettings::ActiveAssetOrganisationId, OstraSettings::ActiveAssetProjectId,
-			OstraSettings::ActiveAssetType, OstraSettings::ActiveAssetStatus, OstraSettings::ActiveAssetMetaUrl,
-			OstraSettings::ActiveAssetThumbnailPath,
+		    OstraSettings::ActiveOrganisationId,     OstraSettings::ActiveOrganisationName,
+		    OstraSettings::ActiveProjectId,          OstraSettings::ActiveProjectName,
+		    OstraSettings::ActiveProjectOrgId,       OstraSettings::ActiveAssetId,
+		    OstraSettings::ActiveAssetName,          OstraSettings::ActiveAssetOrganisationId,
+		    OstraSettings::ActiveAssetProjectId,     OstraSettings::ActiveAssetType,
+		    OstraSettings::ActiveAssetStatus,        OstraSettings::ActiveAssetMetaUrl,
+		    OstraSettings::ActiveAssetThumbnailPath,
 		};
 		for (const TCHAR* Key : StringKeys)
 		{
 			FString Value;
 			const bool bFound = GConfig && GConfig->GetString(OstraSettings::Section, Key, Value, GEditorPerProjectIni);
-			PrintLine(FString::Printf(TEXT("  %s = %s"), Key, bFound ? *FString::Printf(TEXT("\"%s\""), *Value) : TEXT("(not set)")));
+			PrintLine(FString::Printf(TEXT("  %s = %s"), Key,
+			                          bFound ? *FString::Printf(TEXT("\"%s\""), *Value) : TEXT("(not set)")));
 		}
 		const TCHAR* FloatKeys[] = {
-			OstraSettings::NoteMarkerIconScale, OstraSettings::NoteMarkerTextScale, OstraSettings::NoteMarkerTextOffset,
-			OstraSettings::NoteMarkerTextSideOffset, OstraSettings::CaptureMarkerScale, OstraSettings::CaptureMarkerThickness,
+		    OstraSettings::NoteMarkerIconScale,  OstraSettings::NoteMarkerTextScale,
+		    OstraSettings::NoteMarkerTextOffset, OstraSettings::NoteMarkerTextSideOffset,
+		    OstraSettings::CaptureMarkerScale,   OstraSettings::CaptureMarkerThickness,
 		};
 		for (const TCHAR* Key : FloatKeys)
 		{
 			float Value = 0.0f;
 			const bool bFound = GConfig && GConfig->GetFloat(OstraSettings::Section, Key, Value, GEditorPerProjectIni);
-			PrintLine(FString::Printf(TEXT("  %s = %s"), Key, bFound ? *FString::Printf(TEXT("%g"), Value) : TEXT("(not set)")));
+			PrintLine(FString::Printf(TEXT("  %s = %s"), Key,
+			                          bFound ? *FString::Printf(TEXT("%g"), Value) : TEXT("(not set)")));
 		}
 	}
-}
+} // namespace
+
+namespace
+{
+	/** Starts the local review service on a free port; its process id and port, or false. */
+	bool StartReviewService(const FString& DataDir, pid_t& OutPid, int& OutPort)
+	{
+		int Pipe[2];
+		if (pipe(Pipe) != 0)
+		{
+			return false;
+		}
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+		std::string Program = OSTRA_REVIEW_SERVICE;
+		std::string Data = TCHAR_TO_UTF8(*DataDir);
+		std::string DataFlag = "--data", PortFlag = "--port", Zero = "0";
+		char* Argv[] = {Program.data(), DataFlag.data(), Data.data(), PortFlag.data(), Zero.data(), nullptr};
+		const bool bSpawned = posix_spawn(&OutPid, Program.c_str(), &Actions, nullptr, Argv, environ) == 0;
+		posix_spawn_file_actions_destroy(&Actions);
+		close(Pipe[1]);
+		FILE* Out = fdopen(Pipe[0], "r");
+		char Line[256] = {};
+		const bool bRead = bSpawned && std::fgets(Line, sizeof(Line), Out) != nullptr;
+		std::fclose(Out);
+		return bRead && std::sscanf(Line, "listening 127.0.0.1:%d", &OutPort) == 1;
+	}
+
+	template <class T> bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out)
+	{
+		bool bDone = false, bResult = false;
+		Call(
+		    [&](bool bOk, T Value)
+		    {
+			    bDone = true;
+			    bResult = bOk;
+			    Out = Value;
+		    });
+		FHostLoop::PumpUntil([&] { return bDone; }, 60.0);
+		return bDone && bResult;
+	}
+
+	/** Signs in through the local review service and prints its workspaces, projects and assets. */
+	int RunSession(const FString& DataDir)
+	{
+		pid_t ServicePid = 0;
+		int Port = 0;
+		if (!StartReviewService(DataDir, ServicePid, Port))
+		{
+			std::fprintf(stderr, "ostra_host: the local review service did not start\n");
+			return 1;
+		}
+		const FString Local = FString::Printf(TEXT("http://127.0.0.1:%d"), Port);
+		FHostHttp::MapOrigin(OstraService::BaseUrl, Local);
+		FHostBrowser::MapOrigin(OstraService::BaseUrl, Local);
+		// The browser opens the sign-in page and follows its redirect to the plug-in's listener.
+		FHostBrowser::SetHook(
+		    [](const FString& Url)
+		    {
+			    const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
+			    Request->SetURL(Url);
+			    Request->ProcessRequest();
+		    });
+		PrintLine(FString::Printf(TEXT("Review service %s"), *Local));
+
+		FHostEditor::Start();
+		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
+		int Result = 1;
+		FString Message;
+		if (!Subsystem->IsAuthenticated())
+		{
+			Await<FString>([&](auto Done) { Subsystem->LoginAsync(MoveTemp(Done)); }, Message);
+		}
+		if (Subsystem->IsAuthenticated())
+		{
+			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
+			TArray<FOstraOrganisation> Organisations;
+			Await<TArray<FOstraOrganisation>>([&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); },
+			                                  Organisations);
+			for (const FOstraOrganisation& Organisation : Organisations)
+			{
+				PrintLine(FString::Printf(TEXT("Workspace %s (%s)"), *Organisation.Name, *Organisation.Id));
+				Subsystem->SetActiveOrganisation(Organisation);
+				TArray<FOstraProject> Projects;
+				Await<TArray<FOstraProject>>([&](auto Done) { Subsystem->FetchProjectsAsync(MoveTemp(Done)); },
+				                             Projects);
+				for (const FOstraProject& Project : Projects)
+				{
+					PrintLine(FString::Printf(TEXT("  Project %s (%s)"), *Project.Name, *Project.Id));
+					TArray<FOstraAsset> Assets;
+					Await<TArray<FOstraAsset>>(
+					    [&](auto Done) { Subsystem->FetchAssetsAsync(Project.Id, MoveTemp(Done)); }, Assets);
+					for (const FOstraAsset& Asset : Assets)
+					{
+						PrintLine(FString::Printf(TEXT("    Asset %s [%s], latest version %d"), *Asset.Name,
+						                          *Asset.AssetType, Asset.LatestVersion));
+					}
+				}
+			}
+			Subsystem->LogoutAsync();
+			PrintLine(TEXT("Signed out"));
+			Result = 0;
+		}
+		else
+		{
+			std::fprintf(stderr, "ostra_host: sign-in failed: %s\n", TCHAR_TO_UTF8(*Message));
+		}
+		FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 10.0);
+		FHostEditor::Shutdown();
+		kill(ServicePid, SIGTERM);
+		waitpid(ServicePid, nullptr, 0);
+		return Result;
+	}
+} // namespace
 
 int main(int Argc, char** Argv)
 {
@@ -96,7 +232,8 @@ int main(int Argc, char** Argv)
 	const TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("OstraPlugin"));
 	check(Plugin.IsValid());
 
-	const FString LibraryPath = FPaths::Combine(Plugin->GetBaseDir(), TEXT("Binaries/Linux/libUnrealEditor-OstraPlugin.so"));
+	const FString LibraryPath =
+	    FPaths::Combine(Plugin->GetBaseDir(), TEXT("Binaries/Linux/libUnrealEditor-OstraPlugin.so"));
 	void* Library = FPlatformProcess::GetDllHandle(*LibraryPath);
 	if (!Library)
 	{
@@ -104,13 +241,16 @@ int main(int Argc, char** Argv)
 		return 1;
 	}
 
-	PrintLine(FString::Printf(TEXT("Plug-in     %s %s"), *Plugin->GetDescriptor().FriendlyName, *Plugin->GetDescriptor().VersionName));
+	PrintLine(FString::Printf(TEXT("Plug-in     %s %s"), *Plugin->GetDescriptor().FriendlyName,
+	                          *Plugin->GetDescriptor().VersionName));
 	PrintLine(FString::Printf(TEXT("Base folder %s"), *Plugin->GetBaseDir()));
 	PrintLine(FString::Printf(TEXT("Library     %s"), *LibraryPath));
 	PrintLine(FString::Printf(TEXT("Project     %s"), *FPaths::ProjectDir()));
-	PrintLine(FString::Printf(TEXT("Release     %s: %s"), FOstraPluginRelease::HeaderName, *FOstraPluginRelease::HeaderValue()));
+	PrintLine(FString::Printf(TEXT("Release     %s: %s"), FOstraPluginRelease::HeaderName,
+	                          *FOstraPluginRelease::HeaderValue()));
 	PrintSettings();
 
+	const int Result = RunSession(FPaths::Combine(FPaths::GetPath(PluginDir), TEXT("ReviewServiceData")));
 	FPlatformProcess::FreeDllHandle(Library);
-	return 0;
+	return Result;
 }
