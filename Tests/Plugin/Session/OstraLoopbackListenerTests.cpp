@@ -3,6 +3,7 @@
 #include "OstraLoopbackListener.h"
 #include "SubsystemTestSupport.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace OstraSubsystemTest;
@@ -24,7 +25,7 @@ namespace
 		std::string Exchange(const std::string& Request, int SilentMillis = 0)
 		{
 			std::string Answer;
-			bool bDone = false;
+			std::atomic<bool> bDone = false;
 			std::thread Client(
 			    [&]
 			    {

@@ -21,6 +21,10 @@ namespace OstraSubsystemTest
 		Address.sin_family = AF_INET;
 		Address.sin_port = htons(uint16_t(Port));
 		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		// A listener that never answers must fail the test, not hang it.
+		timeval ReceiveTimeout{};
+		ReceiveTimeout.tv_sec = 30;
+		setsockopt(Fd, SOL_SOCKET, SO_RCVTIMEO, &ReceiveTimeout, sizeof(ReceiveTimeout));
 		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0)
 		{
 			close(Fd);
