@@ -32,7 +32,7 @@ namespace
 				    Answer = LoopbackExchange(Listener->GetPort(), Request, SilentMillis);
 				    bDone = true;
 			    });
-			FHostLoop::PumpUntil([&] { return bDone; }, 10.0);
+			FHostLoop::PumpUntil([&] { return bDone.load(); }, 10.0);
 			Client.join();
 			return Answer;
 		}
