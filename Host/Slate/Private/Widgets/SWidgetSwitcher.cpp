@@ -69,20 +69,8 @@ FVector2D SWidgetSwitcher::ComputeDesiredSize(float) const
 
 void SWidgetSwitcher::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	const FSlot* Slot = GetActiveSlot();
-	if (!Slot || !ArrangedChildren.Accepts(Slot->GetWidget()->GetVisibility()))
+	if (const FSlot* Slot = GetActiveSlot())
 	{
-		return;
+		ArrangeSingleChild(AllottedGeometry, ArrangedChildren, *Slot);
 	}
-	const FMargin Padding = Slot->GetPadding();
-	const FVector2D Size = AllottedGeometry.GetLocalSize();
-	const FVector2D Desired = Slot->GetWidget()->GetDesiredSize();
-	const AlignmentArrangeResult X =
-	    AlignChild<Orient_Horizontal>(float(Size.X), float(Desired.X), Padding, Slot->GetHorizontalAlignment());
-	const AlignmentArrangeResult Y =
-	    AlignChild<Orient_Vertical>(float(Size.Y), float(Desired.Y), Padding, Slot->GetVerticalAlignment());
-	ArrangedChildren.AddWidget(
-	    Slot->GetWidget()->GetVisibility(),
-	    FArrangedWidget(Slot->GetWidget(),
-	                    AllottedGeometry.MakeChild(FVector2D(X.Offset, Y.Offset), FVector2D(X.Size, Y.Size))));
 }

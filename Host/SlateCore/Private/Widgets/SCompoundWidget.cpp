@@ -15,22 +15,7 @@ FVector2D SCompoundWidget::ComputeDesiredSize(float) const
 
 void SCompoundWidget::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	const TSharedRef<SWidget>& Child = ChildSlot.GetWidget();
-	const EVisibility ChildVisibility = Child->GetVisibility();
-	if (!ArrangedChildren.Accepts(ChildVisibility))
-	{
-		return;
-	}
-	const FMargin Padding = ChildSlot.GetPadding();
-	const FVector2D Size = AllottedGeometry.GetLocalSize();
-	const FVector2D Desired = Child->GetDesiredSize();
-	const AlignmentArrangeResult X =
-	    AlignChild<Orient_Horizontal>(float(Size.X), float(Desired.X), Padding, ChildSlot.GetHorizontalAlignment());
-	const AlignmentArrangeResult Y =
-	    AlignChild<Orient_Vertical>(float(Size.Y), float(Desired.Y), Padding, ChildSlot.GetVerticalAlignment());
-	ArrangedChildren.AddWidget(
-	    ChildVisibility,
-	    FArrangedWidget(Child, AllottedGeometry.MakeChild(FVector2D(X.Offset, Y.Offset), FVector2D(X.Size, Y.Size))));
+	ArrangeSingleChild(AllottedGeometry, ArrangedChildren, ChildSlot);
 }
 
 int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Layout/ArrangedChildren.h"
 #include "Layout/Margin.h"
 #include "Types/SlateEnums.h"
 
@@ -42,4 +43,30 @@ AlignmentArrangeResult AlignChild(float AllottedSize, float ChildDesired, const 
 	return Orientation == Orient_Horizontal
 	           ? AlignChildAlong(AllottedSize, ChildDesired, Padding.Left, Padding.Right, Alignment)
 	           : AlignChildAlong(AllottedSize, ChildDesired, Padding.Top, Padding.Bottom, Alignment);
+}
+
+/**
+ * Arranges one slot's widget in the allotted geometry with the slot's padding and alignment, as
+ * single-child widgets do. SlotType needs GetWidget, GetPadding and the two alignment getters; the
+ * widget type must be complete where this is used.
+ */
+template <class SlotType>
+void ArrangeSingleChild(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren, const SlotType& Slot)
+{
+	const auto& Child = Slot.GetWidget();
+	const EVisibility ChildVisibility = Child->GetVisibility();
+	if (!ArrangedChildren.Accepts(ChildVisibility))
+	{
+		return;
+	}
+	const FMargin Padding = Slot.GetPadding();
+	const FVector2D Size = AllottedGeometry.GetLocalSize();
+	const FVector2D Desired = Child->GetDesiredSize();
+	const AlignmentArrangeResult X =
+	    AlignChild<Orient_Horizontal>(float(Size.X), float(Desired.X), Padding, Slot.GetHorizontalAlignment());
+	const AlignmentArrangeResult Y =
+	    AlignChild<Orient_Vertical>(float(Size.Y), float(Desired.Y), Padding, Slot.GetVerticalAlignment());
+	ArrangedChildren.AddWidget(
+	    ChildVisibility,
+	    FArrangedWidget(Child, AllottedGeometry.MakeChild(FVector2D(X.Offset, Y.Offset), FVector2D(X.Size, Y.Size))));
 }
