@@ -19,17 +19,13 @@
 #include "OstraEditorSubsystem.h"
 
 #include "OstraPluginRelease.h"
+#include "Process/ReviewServiceProcess.h"
 #include "OstraSettingsKeys.h"
 
 #include <cstdio>
-#include <csignal>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
 
 namespace
 {
@@ -79,32 +75,6 @@ namespace
 
 namespace
 {
-	/** Starts the local review service on a free port; its process id and port, or false. */
-	bool StartReviewService(const FString& DataDir, pid_t& OutPid, int& OutPort)
-	{
-		int Pipe[2];
-		if (pipe(Pipe) != 0)
-		{
-			return false;
-		}
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-		std::string Program = OSTRA_REVIEW_SERVICE;
-		std::string Data = TCHAR_TO_UTF8(*DataDir);
-		std::string DataFlag = "--data", PortFlag = "--port", Zero = "0";
-		char* Argv[] = {Program.data(), DataFlag.data(), Data.data(), PortFlag.data(), Zero.data(), nullptr};
-		const bool bSpawned = posix_spawn(&OutPid, Program.c_str(), &Actions, nullptr, Argv, environ) == 0;
-		posix_spawn_file_actions_destroy(&Actions);
-		close(Pipe[1]);
-		FILE* Out = fdopen(Pipe[0], "r");
-		char Line[256] = {};
-		const bool bRead = bSpawned && std::fgets(Line, sizeof(Line), Out) != nullptr;
-		std::fclose(Out);
-		return bRead && std::sscanf(Line, "listening 127.0.0.1:%d", &OutPort) == 1;
-	}
-
 	template <class T> bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out)
 	{
 		bool bDone = false, bResult = false;
@@ -122,14 +92,13 @@ namespace
 	/** Signs in through the local review service and prints its workspaces, projects and assets. */
 	int RunSession(const FString& DataDir)
 	{
-		pid_t ServicePid = 0;
-		int Port = 0;
-		if (!StartReviewService(DataDir, ServicePid, Port))
+		OstraReview::FServiceProcess Service;
+		if (!Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*DataDir)))
 		{
 			std::fprintf(stderr, "ostra_host: the local review service did not start\n");
 			return 1;
 		}
-		const FString Local = FString::Printf(TEXT("http://127.0.0.1:%d"), Port);
+		const FString Local = FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort());
 		FHostHttp::MapOrigin(OstraService::BaseUrl, Local);
 		FHostBrowser::MapOrigin(OstraService::BaseUrl, Local);
 		// The browser opens the sign-in page and follows its redirect to the plug-in's listener.
@@ -186,8 +155,7 @@ namespace
 		}
 		FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 10.0);
 		FHostEditor::Shutdown();
-		kill(ServicePid, SIGTERM);
-		waitpid(ServicePid, nullptr, 0);
+		Service.Stop();
 		return Result;
 	}
 } // namespace

@@ -4,15 +4,11 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "SubsystemTestSupport.h"
+#include "Process/ReviewServiceProcess.h"
 
-#include <csignal>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
-extern char** environ;
 
 using namespace OstraSubsystemTest;
 
@@ -62,35 +58,14 @@ namespace
 				Browser.join();
 			}
 			FHostEditor::Shutdown();
-			if (ServicePid > 0)
-			{
-				kill(ServicePid, SIGTERM);
-				waitpid(ServicePid, nullptr, 0);
-			}
+			Service.Stop();
 			SubsystemTest::TearDown();
 		}
 
 		void StartService()
 		{
-			const std::string Data = TCHAR_TO_UTF8(*FPaths::Combine(Root, TEXT("Service")));
-			int Pipe[2];
-			ASSERT_EQ(pipe(Pipe), 0);
-			posix_spawn_file_actions_t Actions;
-			posix_spawn_file_actions_init(&Actions);
-			posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-			posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-			std::string Program = OSTRA_REVIEW_SERVICE;
-			std::string DataFlag = "--data", PortFlag = "--port", Zero = "0";
-			char* Argv[] = {Program.data(),  DataFlag.data(), const_cast<char*>(Data.c_str()),
-			                PortFlag.data(), Zero.data(),     nullptr};
-			ASSERT_EQ(posix_spawn(&ServicePid, Program.c_str(), &Actions, nullptr, Argv, environ), 0);
-			posix_spawn_file_actions_destroy(&Actions);
-			close(Pipe[1]);
-			FILE* Out = fdopen(Pipe[0], "r");
-			char Line[256] = {};
-			ASSERT_NE(fgets(Line, sizeof(Line), Out), nullptr);
-			fclose(Out);
-			ASSERT_EQ(sscanf(Line, "listening 127.0.0.1:%d", &ServicePort), 1) << Line;
+			ASSERT_TRUE(Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*FPaths::Combine(Root, TEXT("Service")))));
+			ServicePort = Service.GetPort();
 		}
 
 		/** A control request to the service, answered before it returns. */
@@ -132,7 +107,7 @@ namespace
 			return bDone && bResult;
 		}
 
-		pid_t ServicePid = 0;
+		OstraReview::FServiceProcess Service;
 		int ServicePort = 0;
 		std::thread Browser;
 	};
