@@ -112,15 +112,15 @@ TSharedPtr<SWindow> FSlateApplication::GetActiveModalWindow() const
 	return ModalStack.IsEmpty() ? TSharedPtr<SWindow>() : TSharedPtr<SWindow>(ModalStack.Last());
 }
 
-bool FSlateApplication::SetKeyboardFocus(const TSharedPtr<SWidget>& OptionalWidgetToFocus, EFocusCause)
+bool FSlateApplication::SetKeyboardFocus(const TSharedPtr<SWidget>& OptionalWidgetToFocus, EFocusCause Cause)
 {
-	SetKeyboardFocusedWidget(OptionalWidgetToFocus);
+	ChangeKeyboardFocus(OptionalWidgetToFocus, Cause);
 	return OptionalWidgetToFocus.IsValid();
 }
 
-void FSlateApplication::ClearKeyboardFocus(EFocusCause)
+void FSlateApplication::ClearKeyboardFocus(EFocusCause Cause)
 {
-	SetKeyboardFocusedWidget(nullptr);
+	ChangeKeyboardFocus(nullptr, Cause);
 }
 
 void FSlateApplication::Tick(float DeltaSeconds)

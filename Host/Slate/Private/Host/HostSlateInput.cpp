@@ -80,7 +80,7 @@ void FHostSlate::ProcessReply(const FReply& Reply)
 	}
 	else if (Reply.ShouldReleaseUserFocus())
 	{
-		FSlateApplicationBase::SetKeyboardFocusedWidget(nullptr);
+		FSlateApplicationBase::ChangeKeyboardFocus(nullptr, EFocusCause::Cleared);
 	}
 }
 
@@ -150,26 +150,26 @@ FReply FHostSlate::RouteMouse(const FVector2D& Position, const FKey& Button, flo
 		return Reply;
 	}
 
-	if (Kind == Down)
-	{
-		// Focus goes to the deepest focusable widget pressed, or nowhere.
-		TSharedPtr<SWidget> Focus;
-		for (int32 Index = Path.Num() - 1; Index >= 0 && !Focus; --Index)
-		{
-			if (Path[Index].Widget->SupportsKeyboardFocus())
-			{
-				Focus = Path[Index].Widget;
-			}
-		}
-		FSlateApplicationBase::SetKeyboardFocusedWidget(Focus);
-	}
-
 	// Disabled widgets (and everything under them) take no input; the event bubbles past them.
 	TArray<bool> Enabled;
 	for (int32 Index = 0; Index < Path.Num(); ++Index)
 	{
 		Enabled.Add((Index == 0 || Enabled[Index - 1]) && Path[Index].Widget->IsEnabled());
 	}
+	if (Kind == Down)
+	{
+		// Focus goes to the deepest enabled focusable widget pressed, or nowhere.
+		TSharedPtr<SWidget> Focus;
+		for (int32 Index = Path.Num() - 1; Index >= 0 && !Focus; --Index)
+		{
+			if (Enabled[Index] && Path[Index].Widget->SupportsKeyboardFocus())
+			{
+				Focus = Path[Index].Widget;
+			}
+		}
+		FSlateApplicationBase::ChangeKeyboardFocus(Focus, EFocusCause::Mouse);
+	}
+
 	for (int32 Index = Path.Num() - 1; Index >= 0; --Index)
 	{
 		if (!Enabled[Index] || !Path[Index].Widget->GetVisibility().IsHitTestVisible())
@@ -267,19 +267,25 @@ EMouseCursor::Type FHostSlate::QueryCursor(const FVector2D& Position)
 
 void FHostSlate::SetFocus(const TSharedRef<SWidget>& Widget)
 {
-	TSharedPtr<SWidget> Old = FSlateApplicationBase::GetKeyboardFocusedWidget();
-	if (Old.Get() == &Widget.Get())
-	{
-		return;
-	}
-	FSlateApplicationBase::SetKeyboardFocusedWidget(Widget);
-	if (Old)
-	{
-		Old->OnFocusLost(FFocusEvent(EFocusCause::SetDirectly));
-	}
-	const TArray<FArrangedWidget> Path = PathTo(&Widget.Get());
-	Widget->OnFocusReceived(Path.IsEmpty() ? Widget->GetCachedGeometry() : Path.Last().Geometry,
-	                        FFocusEvent(EFocusCause::SetDirectly));
+	// Lay out first so that the widget receives focus with its current geometry.
+	Layout();
+	FSlateApplicationBase::ChangeKeyboardFocus(Widget, EFocusCause::SetDirectly);
+}
+
+void FHostSlate::MoveFocusAway()
+{
+	FSlateApplicationBase::ChangeKeyboardFocus(nullptr, EFocusCause::Mouse);
+}
+
+void FHostSlate::ClearFocus()
+{
+	FSlateApplicationBase::ChangeKeyboardFocus(nullptr, EFocusCause::Cleared);
+}
+
+bool FHostSlate::TypeInto(const TSharedRef<SWidget>& Widget, const FString& Text)
+{
+	Click(Widget);
+	return Widget->HasKeyboardFocus() && TypeText(Text);
 }
 
 bool FHostSlate::TypeText(const FString& Text)

@@ -86,10 +86,29 @@ public:
 	EMouseCursor::Type QueryCursor(const FVector2D& Position);
 	/** Gives keyboard focus to Widget. */
 	void SetFocus(const TSharedRef<SWidget>& Widget);
+	/** Takes keyboard focus away as a click elsewhere would (text boxes commit as the user moving focus). */
+	void MoveFocusAway();
+	/** Clears keyboard focus (text boxes commit as cleared). */
+	void ClearFocus();
 	/** Types Text into the focused widget, one character event each. */
 	bool TypeText(const FString& Text);
+	/** Clicks Widget to focus it, as a user would, then types Text; false when it took no focus or a key. */
+	bool TypeInto(const TSharedRef<SWidget>& Widget, const FString& Text);
 	/** Presses and releases a key on the focused widget; returns whether the press was handled. */
 	bool PressKey(const FKey& Key);
+	/** Presses Enter on the focused widget. */
+	bool PressEnter() { return PressKey(EKeys::Enter); }
+
+	// Drop-down selectors (combo boxes). Combo is the combo box, or a widget holding one.
+
+	/** Opens the combo's menu with a click on its button, as a user would; returns whether it is open. */
+	bool OpenCombo(const TSharedRef<SWidget>& Combo);
+	/** Opens the combo and clicks its Index-th option, as a user picks one; false when there is no such option. */
+	bool PickComboOption(const TSharedRef<SWidget>& Combo, int32 Index);
+	/** Opens the combo and clicks the option showing Text; false when no option shows it. */
+	bool PickComboOptionWithText(const TSharedRef<SWidget>& Combo, const FString& Text);
+	/** The texts of the combo's options, opening the menu to read them (it stays open). */
+	TArray<FString> GetComboOptionTexts(const TSharedRef<SWidget>& Combo);
 
 	// Time and painting.
 

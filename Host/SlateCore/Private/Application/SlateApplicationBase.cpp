@@ -1,5 +1,6 @@
 #include "Application/SlateApplicationBase.h"
 #include "HAL/PlatformTime.h"
+#include "Input/Events.h"
 #include "Widgets/SWidget.h"
 
 namespace
@@ -27,6 +28,25 @@ TSharedPtr<SWidget> FSlateApplicationBase::GetKeyboardFocusedWidget()
 void FSlateApplicationBase::SetKeyboardFocusedWidget(const TSharedPtr<SWidget>& InWidget)
 {
 	GKeyboardFocus = InWidget;
+}
+
+void FSlateApplicationBase::ChangeKeyboardFocus(const TSharedPtr<SWidget>& InWidget, EFocusCause Cause)
+{
+	TSharedPtr<SWidget> Old = GKeyboardFocus.Pin();
+	if (Old == InWidget)
+	{
+		return;
+	}
+	// The new owner is recorded first so that a widget committing its text on focus loss sees where focus went.
+	GKeyboardFocus = InWidget;
+	if (Old)
+	{
+		Old->OnFocusLost(FFocusEvent(Cause));
+	}
+	if (InWidget && GKeyboardFocus.Pin() == InWidget)
+	{
+		InWidget->OnFocusReceived(InWidget->GetCachedGeometry(), FFocusEvent(Cause));
+	}
 }
 
 bool FSlateApplicationBase::DoesWidgetHaveMouseCapture(const SWidget* Widget)

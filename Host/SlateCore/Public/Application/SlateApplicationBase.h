@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Types/SlateEnums.h"
 
 class SWidget;
 
@@ -16,6 +17,8 @@ public:
 	/** The widget with keyboard focus, or null. */
 	static TSharedPtr<SWidget> GetKeyboardFocusedWidget();
 	static void SetKeyboardFocusedWidget(const TSharedPtr<SWidget>& InWidget);
+	/** Moves keyboard focus to InWidget (or nowhere), telling the widget that loses it and the one that gets it. */
+	static void ChangeKeyboardFocus(const TSharedPtr<SWidget>& InWidget, EFocusCause Cause);
 	/** Whether Widget holds the mouse capture. */
 	static bool DoesWidgetHaveMouseCapture(const SWidget* Widget);
 	/** Seconds since Host's clock started; the time widgets are ticked and painted with. */

@@ -68,6 +68,8 @@ public:
 	void ScrollToStart() { SetScrollOffset(0); }
 	/** Scrolls to the end; the end is taken again at each layout until the view scrolls elsewhere. */
 	void ScrollToEnd();
+	/** Whether a scroll to the end is in force (until the view scrolls elsewhere). */
+	bool IsScrollToEndPending() const { return bScrollToEndPending; }
 	/** The fraction of the content in view. */
 	float GetViewFraction() const { return ContentHeight > 0 ? FMath::Min(1.f, ViewHeight / ContentHeight) : 1.f; }
 	float GetViewOffsetFraction() const { return ContentHeight > 0 ? ScrollOffset / ContentHeight : 0.f; }
