@@ -124,3 +124,41 @@ TEST_F(HostSlateWindows, OpenWindowsTickFromTheEditorLoop)
 	Window->RequestDestroyWindow();
 	EXPECT_TRUE(FSlateApplication::Get().GetTopLevelWindows().IsEmpty());
 }
+
+TEST_F(HostSlateWindows, ModalWindowOpensOverTheWindowOfItsParentWidgetAndClosesFromItsTitleBar)
+{
+	TSharedPtr<SBox> Panel;
+	TSharedRef<SWindow> Main = SNew(SWindow).ClientSize(FVector2D(800, 600))[SAssignNew(Panel, SBox)];
+	FSlateApplication::Get().AddWindow(Main);
+	TSharedRef<SWindow> Dialog = SNew(SWindow)
+	                                 .Title(FText::FromString(TEXT("Log Out")))
+	                                 .ClientSize(FVector2D(340, 140))
+	                                 .SizingRule(ESizingRule::FixedSize)
+	                                 .SupportsMaximize(false)
+	                                 .SupportsMinimize(false);
+	int32 Closed = 0;
+	Dialog->SetOnWindowClosed(FOnWindowClosed::CreateLambda([&Closed](const TSharedRef<SWindow>&) { ++Closed; }));
+
+	TSharedPtr<SWindow> SeenParent;
+	FHostSlateModal::QueueHandler(
+	    [&SeenParent](const TSharedRef<SWindow>& Modal)
+	    {
+		    SeenParent = Modal->GetParentWindow();
+		    EXPECT_TRUE(FHostSlateModal::CloseWithTitleBarButton(Modal));
+	    });
+	FSlateApplication::Get().AddModalWindow(Dialog, FSlateApplication::Get().FindWidgetWindow(Panel.ToSharedRef()));
+
+	EXPECT_EQ(SeenParent, Main);
+	EXPECT_TRUE(Dialog->IsHostDestroyed());
+	EXPECT_EQ(Closed, 1);
+	EXPECT_FALSE(Dialog->HasMaximizeBox() || Dialog->HasMinimizeBox());
+	EXPECT_EQ(Dialog->GetSizingRule(), ESizingRule::FixedSize);
+	EXPECT_FALSE(FHostSlateModal::CloseWithTitleBarButton(Dialog));
+	EXPECT_EQ(FSlateApplication::Get().GetTopLevelWindows().Num(), 1);
+
+	// A panel in no window gives a modal window without a parent.
+	TSharedRef<SWindow> Orphan = SNew(SWindow);
+	FHostSlateModal::QueueHandler([](const TSharedRef<SWindow>& Modal) { Modal->RequestDestroyWindow(); });
+	FSlateApplication::Get().AddModalWindow(Orphan, FSlateApplication::Get().FindWidgetWindow(SNew(SBox)));
+	EXPECT_FALSE(Orphan->GetParentWindow().IsValid());
+}

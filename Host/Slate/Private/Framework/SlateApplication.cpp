@@ -49,8 +49,17 @@ TSharedRef<SWindow> FSlateApplication::AddWindow(TSharedRef<SWindow> InSlateWind
 	return InSlateWindow;
 }
 
-void FSlateApplication::AddModalWindow(TSharedRef<SWindow> InSlateWindow, const TSharedPtr<const SWidget>, bool)
+void FSlateApplication::AddModalWindow(TSharedRef<SWindow> InSlateWindow,
+                                       const TSharedPtr<const SWidget> InParentWidget, bool bSlowTaskWindow)
 {
+	// The parent may be given as the window itself or as any widget inside one.
+	TSharedPtr<SWindow> Parent;
+	if (InParentWidget)
+	{
+		Parent = FindWidgetWindow(InParentWidget.ToSharedRef());
+	}
+	InSlateWindow->HostSetParentWindow(Parent);
+	InSlateWindow->HostSetSlowTaskWindow(bSlowTaskWindow);
 	InSlateWindow->HostSetModal(true);
 	AddWindow(InSlateWindow);
 	ModalStack.Add(InSlateWindow);
@@ -80,6 +89,14 @@ void FSlateApplication::AddModalWindow(TSharedRef<SWindow> InSlateWindow, const 
 		}
 	}
 	ModalStack.Remove(InSlateWindow);
+	if (TSharedPtr<SWidget> Focused = GetKeyboardFocusedWidget())
+	{
+		// Focus inside the closed window goes nowhere, as when the window's owner is activated again.
+		if (ContainsWidget(InSlateWindow, Focused.Get()))
+		{
+			ChangeKeyboardFocus(nullptr, EFocusCause::WindowActivate);
+		}
+	}
 }
 
 void FSlateApplication::OnWindowDestroyed(const TSharedRef<SWindow>& Window)

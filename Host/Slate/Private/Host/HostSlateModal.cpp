@@ -47,6 +47,16 @@ double FHostSlateModal::GetTimeoutSeconds()
 	return GTimeoutSeconds;
 }
 
+bool FHostSlateModal::CloseWithTitleBarButton(const TSharedRef<SWindow>& Window)
+{
+	if (!Window->HasCloseBox() || Window->IsHostDestroyed())
+	{
+		return false;
+	}
+	Window->RequestDestroyWindow();
+	return true;
+}
+
 int32 FHostSlateModal::GetModalWindowCount()
 {
 	return GModalCount;

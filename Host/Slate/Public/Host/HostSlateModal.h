@@ -22,6 +22,8 @@ public:
 	/** Real seconds a modal window may stay open after its handler before Host closes it (default 10). */
 	static void SetTimeoutSeconds(double Seconds);
 	static double GetTimeoutSeconds();
+	/** Closes Window as its title bar's close button would; false (and open) when it has no close button. */
+	static bool CloseWithTitleBarButton(const TSharedRef<SWindow>& Window);
 	/** How many modal windows have been opened since the last reset. */
 	static int32 GetModalWindowCount();
 	static void NoteModalWindowOpened();

@@ -54,6 +54,13 @@ public:
 	bool IsModalWindow() const { return bIsModal; }
 	/** Host: set by the application when the window runs modally. */
 	void HostSetModal(bool bModal) { bIsModal = bModal; }
+	/** The window this one was opened over (null for a window without a parent). */
+	TSharedPtr<SWindow> GetParentWindow() const { return ParentWindow.Pin(); }
+	/** Host: set by the application when the window opens over another. */
+	void HostSetParentWindow(const TSharedPtr<SWindow>& InParent) { ParentWindow = InParent; }
+	/** Whether the window was opened as a slow-task (progress) window. */
+	bool IsSlowTaskWindow() const { return bSlowTaskWindow; }
+	void HostSetSlowTaskWindow(bool bInSlowTask) { bSlowTaskWindow = bInSlowTask; }
 
 	/** Closes the window: it calls OnWindowClosed and is removed from the application. */
 	void RequestDestroyWindow();
@@ -77,6 +84,8 @@ private:
 	bool bSupportsMinimize = true;
 	bool bHasCloseButton = true;
 	bool bIsModal = false;
+	bool bSlowTaskWindow = false;
 	bool bDestroyed = false;
+	TWeakPtr<SWindow> ParentWindow;
 	FOnWindowClosed OnWindowClosed;
 };
