@@ -1,0 +1,58 @@
+#include "Components/ActorComponent.h"
+
+#include "GameFramework/Actor.h"
+
+UActorComponent::~UActorComponent() = default;
+
+AActor* UActorComponent::GetOwner() const
+{
+	return GetTypedOuter<AActor>();
+}
+
+UWorld* UActorComponent::GetWorld() const
+{
+	// The class default objects of components live in script packages, which have no world.
+	return GetOuter() ? GetOuter()->GetWorld() : nullptr;
+}
+
+void UActorComponent::RegisterComponent()
+{
+	if (bRegistered)
+	{
+		return;
+	}
+	bRegistered = true;
+	if (PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled)
+	{
+		PrimaryComponentTick.SetTickFunctionEnable(true);
+	}
+	bRenderStateDirty = true;
+	OnRegister();
+}
+
+void UActorComponent::UnregisterComponent()
+{
+	if (!bRegistered)
+	{
+		return;
+	}
+	OnUnregister();
+	bRegistered = false;
+	PrimaryComponentTick.SetTickFunctionEnable(false);
+}
+
+void UActorComponent::DestroyComponent(bool bPromoteChildren)
+{
+	UnregisterComponent();
+	MarkAsGarbage();
+}
+
+void UActorComponent::MarkRenderStateDirty()
+{
+	bRenderStateDirty = true;
+}
+
+void UActorComponent::RecreatePhysicsState()
+{
+	++PhysicsStateRecreateCount;
+}

@@ -1,0 +1,24 @@
+// The stock level actors: a static mesh and a camera.
+
+#include "Camera/CameraActor.h"
+#include "Camera/CameraComponent.h"
+#include "Components/StaticMeshComponent.h"
+#include "Engine/StaticMeshActor.h"
+
+AStaticMeshActor::AStaticMeshActor()
+{
+	StaticMeshComponent = CreateDefaultSubobject<UStaticMeshComponent>(FName(TEXT("StaticMeshComponent0")));
+	StaticMeshComponent->SetCollisionProfileName(FName(TEXT("BlockAll")));
+	StaticMeshComponent->SetMobility(EComponentMobility::Static);
+	RootComponent = StaticMeshComponent;
+}
+
+AStaticMeshActor::~AStaticMeshActor() = default;
+
+ACameraActor::ACameraActor()
+{
+	CameraComponent = CreateDefaultSubobject<UCameraComponent>(FName(TEXT("CameraComponent")));
+	RootComponent = CameraComponent;
+}
+
+ACameraActor::~ACameraActor() = default;

@@ -1,0 +1,26 @@
+#include "Materials/Material.h"
+
+#include "Host/HostMaterials.h"
+
+UMaterialInterface::~UMaterialInterface() = default;
+UMaterial::~UMaterial() = default;
+
+UMaterialInterface* FHostMaterials::MakeColorMaterial(UObject* Outer, const FLinearColor& Color, FName Name)
+{
+	UMaterial* Material = NewObject<UMaterial>(Outer, Name);
+	Material->HostBaseColor = Color;
+	return Material;
+}
+
+FLinearColor FHostMaterials::GetBaseColor(const UMaterialInterface* Material)
+{
+	return Material ? Material->HostBaseColor : FLinearColor::White;
+}
+
+void FHostMaterials::SetBaseColor(UMaterialInterface* Material, const FLinearColor& Color)
+{
+	if (Material)
+	{
+		Material->HostBaseColor = Color;
+	}
+}

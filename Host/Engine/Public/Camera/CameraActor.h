@@ -1,0 +1,23 @@
+#pragma once
+
+// ACameraActor: a level actor that holds a camera.
+
+#include "CoreMinimal.h"
+#include "GameFramework/Actor.h"
+
+class UCameraComponent;
+
+/** An actor whose root is a camera component. */
+class ENGINE_API ACameraActor : public AActor
+{
+	HOST_DECLARE_CLASS(ACameraActor, AActor)
+
+public:
+	ACameraActor();
+	~ACameraActor() override;
+
+	UCameraComponent* GetCameraComponent() const { return CameraComponent; }
+
+private:
+	TObjectPtr<UCameraComponent> CameraComponent;
+};
