@@ -535,3 +535,6 @@ template <typename T, typename A> struct TIsTArray<TArray<T, A>>
 {
 	static constexpr bool Value = true;
 };
+
+/** An array whose size may pass 2^31 in the engine; Host's arrays hold what its images need. */
+template <typename T> using TArray64 = TArray<T>;

@@ -123,3 +123,6 @@ template <typename ElementType> TArrayView<ElementType> MakeArrayView(ElementTyp
 {
 	return TArrayView<ElementType>(Data, Num);
 }
+
+/** A view whose size may pass 2^31 in the engine; the same as TArrayView here. */
+template <typename T> using TArrayView64 = TArrayView<T>;

@@ -1,0 +1,116 @@
+// The image wrapper module loaded by name: format detection, encode and decode round trips, refusals.
+
+#include "IImageWrapperModule.h"
+#include "Modules/ModuleManager.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+namespace
+{
+	IImageWrapperModule& Wrappers()
+	{
+		return FModuleManager::LoadModuleChecked<IImageWrapperModule>(FName(TEXT("ImageWrapper")));
+	}
+
+	/** A 16 x 8 gradient in raw bytes of the given layout. */
+	TArray64<uint8> MakeRaw(ERGBFormat Format, int32 BitDepth)
+	{
+		const int32 W = 16, H = 8;
+		FImage Image(W, H, ERawImageFormat::RGBA32F, EGammaSpace::Linear);
+		for (int32 Y = 0; Y < H; ++Y)
+		{
+			for (int32 X = 0; X < W; ++X)
+			{
+				Image.AsRGBA32F()[Y * W + X] = FLinearColor(X / 15.f, Y / 7.f, 0.25f, 1.f);
+			}
+		}
+		const ERawImageFormat::Type Raw = Format == ERGBFormat::Gray ? ERawImageFormat::G8
+		                                  : Format == ERGBFormat::RGBAF
+		                                      ? (BitDepth == 16 ? ERawImageFormat::RGBA16F : ERawImageFormat::RGBA32F)
+		                                      : ERawImageFormat::BGRA8;
+		Image.ChangeFormat(Raw, ERawImageFormat::GetDefaultGammaSpace(Raw));
+		return Image.RawData;
+	}
+} // namespace
+
+TEST(HostImageWrapper, EachFormatRoundTripsThroughItsBytes)
+{
+	struct FCase
+	{
+		const char* Name;
+		EImageFormat Format;
+		ERGBFormat Raw;
+		int32 BitDepth;
+		int32 Tolerance; // per byte of the raw data
+	};
+	const FCase Cases[] = {
+	    {"PNG colour", EImageFormat::PNG, ERGBFormat::BGRA, 8, 0},
+	    {"PNG grey", EImageFormat::PNG, ERGBFormat::Gray, 8, 0},
+	    {"JPEG colour", EImageFormat::JPEG, ERGBFormat::BGRA, 8, 12},
+	    {"JPEG grey", EImageFormat::JPEG, ERGBFormat::Gray, 8, 6},
+	    {"EXR half", EImageFormat::EXR, ERGBFormat::RGBAF, 16, 0},
+	    {"EXR float", EImageFormat::EXR, ERGBFormat::RGBAF, 32, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const TArray64<uint8> Raw = MakeRaw(Case.Raw, Case.BitDepth);
+		TSharedPtr<IImageWrapper> Writer = Wrappers().CreateImageWrapper(Case.Format);
+		ASSERT_TRUE(Writer.IsValid());
+		ASSERT_TRUE(Writer->SetRaw(Raw.GetData(), Raw.Num(), 16, 8, Case.Raw, Case.BitDepth));
+		const TArray64<uint8> Compressed = Writer->GetCompressed(95);
+		ASSERT_FALSE(Compressed.IsEmpty());
+		EXPECT_EQ(Wrappers().DetectImageFormat(Compressed.GetData(), Compressed.Num()), Case.Format);
+
+		TSharedPtr<IImageWrapper> Reader = Wrappers().CreateImageWrapper(Case.Format);
+		ASSERT_TRUE(Reader->SetCompressed(Compressed.GetData(), Compressed.Num()));
+		EXPECT_EQ(Reader->GetWidth(), 16);
+		EXPECT_EQ(Reader->GetHeight(), 8);
+		TArray64<uint8> Back;
+		ASSERT_TRUE(Reader->GetRaw(Case.Raw, Case.BitDepth, Back));
+		ASSERT_EQ(Back.Num(), Raw.Num());
+		int32 WorstByte = 0;
+		for (int32 Index = 0; Index < Raw.Num(); ++Index)
+		{
+			WorstByte = FMath::Max(WorstByte, FMath::Abs(int32(Back[Index]) - int32(Raw[Index])));
+		}
+		EXPECT_LE(WorstByte, Case.Tolerance);
+	}
+}
+
+TEST(HostImageWrapper, RgbaAndBgraDifferOnlyInByteOrder)
+{
+	const uint8 Rgba[4] = {200, 100, 50, 255};
+	TSharedPtr<IImageWrapper> Png = Wrappers().CreateImageWrapper(EImageFormat::PNG);
+	ASSERT_TRUE(Png->SetRaw(Rgba, 4, 1, 1, ERGBFormat::RGBA, 8));
+	const TArray64<uint8> Compressed = Png->GetCompressed();
+	FImage Decoded;
+	ASSERT_TRUE(Wrappers().DecompressImage(Compressed.GetData(), Compressed.Num(), Decoded));
+	ASSERT_EQ(Decoded.Format, ERawImageFormat::BGRA8);
+	EXPECT_EQ(Decoded.AsBGRA8()[0], FColor(200, 100, 50, 255));
+	TArray64<uint8> Bgra;
+	ASSERT_TRUE(Png->GetRaw(ERGBFormat::BGRA, 8, Bgra));
+	EXPECT_EQ(Bgra, TArray64<uint8>({50, 100, 200, 255}));
+}
+
+TEST(HostImageWrapper, WrongOrBrokenBytesAndShortPixelsAreRefused)
+{
+	const uint8 Pixel[4] = {1, 2, 3, 4};
+	TSharedPtr<IImageWrapper> Png = Wrappers().CreateImageWrapper(EImageFormat::PNG);
+	ASSERT_TRUE(Png->SetRaw(Pixel, 4, 1, 1, ERGBFormat::BGRA, 8));
+	const TArray64<uint8> PngBytes = Png->GetCompressed();
+
+	TSharedPtr<IImageWrapper> Jpeg = Wrappers().CreateImageWrapper(EImageFormat::JPEG);
+	EXPECT_FALSE(Jpeg->SetCompressed(PngBytes.GetData(), PngBytes.Num()));
+	EXPECT_TRUE(Jpeg->GetCompressed().IsEmpty());
+	// A PNG cut short is not an image.
+	EXPECT_FALSE(Png->SetCompressed(PngBytes.GetData(), PngBytes.Num() / 2));
+
+	const char* Text = "not an image at all";
+	EXPECT_EQ(Wrappers().DetectImageFormat(Text, int64(std::strlen(Text))), EImageFormat::Invalid);
+	FImage Unused;
+	EXPECT_FALSE(Wrappers().DecompressImage(Text, int64(std::strlen(Text)), Unused));
+	EXPECT_FALSE(Jpeg->SetRaw(Pixel, 4, 2, 2, ERGBFormat::BGRA, 8));
+	EXPECT_FALSE(Wrappers().CreateImageWrapper(EImageFormat::TIFF).IsValid());
+	EXPECT_EQ(Wrappers().GetImageFormatFromExtension(TEXT("Tiles/tile_0_0.JPG")), EImageFormat::JPEG);
+}
