@@ -144,8 +144,8 @@ namespace
 		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, float DefaultValue, const TCHAR* Help,
 		                                          uint32 Flags) override
 		{
-			return AddVariable(Name, FConsoleVariable::EKind::Float, FString::Printf(TEXT("%.9g"), DefaultValue),
-			                   Help, Flags);
+			return AddVariable(Name, FConsoleVariable::EKind::Float, FString::Printf(TEXT("%.9g"), DefaultValue), Help,
+			                   Flags);
 		}
 		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const FString& DefaultValue, const TCHAR* Help,
 		                                          uint32 Flags) override
@@ -165,7 +165,8 @@ namespace
 		}
 		void UnregisterConsoleObject(IConsoleObject* ConsoleObject, bool) override
 		{
-			std::erase_if(Objects, [ConsoleObject](const FEntry& Entry) { return Entry.Object.get() == ConsoleObject; });
+			std::erase_if(Objects,
+			              [ConsoleObject](const FEntry& Entry) { return Entry.Object.get() == ConsoleObject; });
 		}
 		void UnregisterConsoleObject(const TCHAR* Name, bool bKeepState) override
 		{

@@ -93,10 +93,12 @@ private:
 
 /** Registers ModuleImplClass as the module ModuleName of the library this is compiled into. */
 #define IMPLEMENT_MODULE(ModuleImplClass, ModuleName)                                                                  \
-	static IModuleInterface* InitializeModule_##ModuleName() { return new ModuleImplClass(); }                         \
-	static FModuleInitializerEntry GModuleInitializerEntry_##ModuleName(TEXT(#ModuleName),                             \
-	                                                                    &InitializeModule_##ModuleName,                \
-	                                                                    TEXT(#ModuleName));
+	static IModuleInterface* InitializeModule_##ModuleName()                                                           \
+	{                                                                                                                  \
+		return new ModuleImplClass();                                                                                  \
+	}                                                                                                                  \
+	static FModuleInitializerEntry GModuleInitializerEntry_##ModuleName(                                               \
+	    TEXT(#ModuleName), &InitializeModule_##ModuleName, TEXT(#ModuleName));
 
 /** A module with no code of its own beyond the defaults. */
 class FDefaultModuleImpl : public IModuleInterface
