@@ -1,5 +1,6 @@
 #include "Host/HostSlateRenderer.h"
 #include "../Fonts/HostSlateFontFaces.h"
+#include "Host/HostSlateTextures.h"
 #include <cmath>
 #include <map>
 #include <memory>
@@ -230,7 +231,15 @@ FHostSlateImage FHostSlateRenderer::Render(const FSlateWindowElementList& Elemen
 			break;
 		default:
 		{
-			if (!Brush.GetResourceName().IsNone())
+			if (Brush.GetResourceObject())
+			{
+				// A texture that is gone draws nothing, as a released texture would.
+				if (TSharedPtr<const FHostSlateImage> Pixels = FHostSlateTextures::Find(Brush.GetResourceObject()))
+				{
+					DrawImage(Canvas, Element, *Pixels, Tint);
+				}
+			}
+			else if (!Brush.GetResourceName().IsNone())
 			{
 				// An image that cannot be read draws nothing, as a missing texture would.
 				if (std::shared_ptr<FHostSlateImage> Source = FindImage(Brush.GetResourceName().ToString()))

@@ -4,6 +4,8 @@
 #include "Layout/Margin.h"
 #include "Styling/SlateColor.h"
 
+class UObject;
+
 /** How a brush is drawn. */
 namespace ESlateBrushDrawType
 {
@@ -86,13 +88,17 @@ struct FSlateBrush
 	{
 		return TintColor.GetColor(InheritedForeground);
 	}
+	/** The object that supplies the image (a texture), or null. */
+	UObject* GetResourceObject() const { return ResourceObject; }
+	void SetResourceObject(UObject* InResourceObject) { ResourceObject = InResourceObject; }
 	/** Whether drawing this brush draws anything. */
 	bool IsSet() const { return DrawAs != ESlateBrushDrawType::NoDrawType; }
 
 	bool operator==(const FSlateBrush& O) const
 	{
 		return ImageSize == O.ImageSize && Margin == O.Margin && TintColor == O.TintColor &&
-		       ResourceName == O.ResourceName && DrawAs == O.DrawAs && Tiling == O.Tiling && ImageType == O.ImageType;
+		       ResourceName == O.ResourceName && ResourceObject == O.ResourceObject && DrawAs == O.DrawAs &&
+		       Tiling == O.Tiling && ImageType == O.ImageType;
 	}
 
 	FVector2D ImageSize = FVector2D(32, 32);
@@ -105,4 +111,5 @@ struct FSlateBrush
 
 protected:
 	FName ResourceName;
+	UObject* ResourceObject = nullptr;
 };
