@@ -49,7 +49,12 @@ public class OstraPlugin : ModuleRules
 			"GLTFExporter",
 		});
 
-		// ImageWrapper and WorkspaceMenuStructure are loaded by name at run time, not linked.
+		// ImageWrapper and WorkspaceMenuStructure are loaded by name at run time, not linked: only their headers are used.
+		PrivateIncludePathModuleNames.AddRange(new string[]
+		{
+			"ImageWrapper",
+			"WorkspaceMenuStructure",
+		});
 
 		// Secure random bytes for the sign-in secrets and the UUID fallback.
 		AddEngineThirdPartyPrivateStaticDependencies(Target, "OpenSSL");

@@ -218,3 +218,31 @@ namespace
 		EXPECT_FALSE(Value);
 	}
 } // namespace
+
+TEST(ArrayTest, TheGetRefAddersReturnTheNewElementWhileTheArrayGrows)
+{
+	TArray<FString> Strings;
+	for (int32 Index = 0; Index < 64; ++Index)
+	{
+		const FString Value = FString::FromInt(Index);
+		FString* Added = nullptr;
+		switch (Index % 4)
+		{
+		case 0:
+			Added = &Strings.Add_GetRef(Value);
+			break;
+		case 1:
+			Added = &Strings.Add_GetRef(FString(Value));
+			break;
+		case 2:
+			Added = &Strings.Emplace_GetRef(Value);
+			break;
+		default:
+			Added = &Strings.AddDefaulted_GetRef();
+			*Added = Value;
+			break;
+		}
+		ASSERT_EQ(Added, &Strings.Last()) << Index;
+		EXPECT_EQ(*Added, Value);
+	}
+}

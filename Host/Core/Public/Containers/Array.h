@@ -116,8 +116,17 @@ public:
 		return Num() - 1;
 	}
 	/** Appends an element and returns a reference to it. */
-	ElementType& Add_GetRef(const ElementType& Item) { return GetData()[Add(Item)]; }
-	ElementType& Add_GetRef(ElementType&& Item) { return GetData()[Add(MoveTemp(Item))]; }
+	ElementType& Add_GetRef(const ElementType& Item)
+	{
+		// Add first: it may move the elements, and GetData() would be read before it otherwise.
+		const int32 Index = Add(Item);
+		return GetData()[Index];
+	}
+	ElementType& Add_GetRef(ElementType&& Item)
+	{
+		const int32 Index = Add(MoveTemp(Item));
+		return GetData()[Index];
+	}
 
 	/** Constructs an element at the end from the arguments and returns its index. */
 	template <typename... ArgTypes> int32 Emplace(ArgTypes&&... Args)
@@ -130,7 +139,8 @@ public:
 	}
 	template <typename... ArgTypes> ElementType& Emplace_GetRef(ArgTypes&&... Args)
 	{
-		return GetData()[Emplace(Forward<ArgTypes>(Args)...)];
+		const int32 Index = Emplace(Forward<ArgTypes>(Args)...);
+		return GetData()[Index];
 	}
 
 	/** Adds the element unless an equal one exists; returns the index of either. */
@@ -152,10 +162,14 @@ public:
 		Data.resize(Data.size() + Count);
 		return First;
 	}
-	ElementType& AddDefaulted_GetRef() { return GetData()[AddDefaulted()]; }
+	ElementType& AddDefaulted_GetRef()
+	{
+		const int32 Index = AddDefaulted();
+		return GetData()[Index];
+	}
 	/** Adds Count zeroed (value-initialised) elements; returns the index of the first. */
 	int32 AddZeroed(int32 Count = 1) { return AddDefaulted(Count); }
-	ElementType& AddZeroed_GetRef() { return GetData()[AddDefaulted()]; }
+	ElementType& AddZeroed_GetRef() { return AddDefaulted_GetRef(); }
 	/** Adds Count elements whose contents the caller fills in; returns the index of the first. */
 	int32 AddUninitialized(int32 Count = 1) { return AddDefaulted(Count); }
 
