@@ -3,10 +3,19 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Fonts/SlateFontInfo.h"
+#include "Framework/SlateDelegates.h"
+#include "Layout/Margin.h"
+#include "Misc/Attribute.h"
+#include "Styling/SlateColor.h"
+#include "Templates/Function.h"
 
 class ISlateStyle;
+class SWidget;
+struct FButtonStyle;
+struct FTableRowStyle;
 
-/** The plug-in's own style set ("OstraPluginStyle") with its logo, toolbar and capture-tool brushes. */
+/** The plug-in's own style set ("OstraPluginStyle"), its shared fonts and widget styles, and its widget builders. */
 namespace OstraStyle
 {
 	/** Builds and registers the style set; a set registered before is removed first. */
@@ -17,4 +26,49 @@ namespace OstraStyle
 	const ISlateStyle& Get();
 	/** The name the style set is registered under, usable at any time. */
 	FName GetStyleSetName();
-}
+
+	/** A new font description for chips: bold, 9. */
+	FSlateFontInfo GetChipFont();
+	/** A new font description for the titles of a context header: bold, 12. */
+	FSlateFontInfo GetContextTitleFont();
+
+	/** The application's button style with plain white faces, so a button shows exactly its colour. */
+	const FButtonStyle& GetFlatButtonStyle();
+	/** The application's button style, transparent at rest and faintly lit when hovered or pressed. */
+	const FButtonStyle& GetGalleryCellButtonStyle();
+	/** The application's row style with no selection, hover or alternating background. */
+	const FTableRowStyle& GetTransparentRowStyle();
+
+	/** Content inside a one-unit frame of BorderColor, over FillColor, with Padding around it. */
+	TSharedRef<SWidget> MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding, const FLinearColor& BorderColor,
+	                             const FLinearColor& FillColor);
+	/** A small label on the accent's dark fill. */
+	TSharedRef<SWidget> MakeChip(const TAttribute<FText>& Text);
+	/** A band with a title. */
+	TSharedRef<SWidget> MakeSectionHeader(const FText& Title, const FSlateFontInfo& Font,
+	                                      const FLinearColor& BackgroundColor, const FLinearColor& TextColor);
+	/**
+	 * A band that toggles its section when clicked: an expand indicator read from IsExpanded, the title, an
+	 * optional trailing widget, and an optional widget at the right end. The owner keeps the expanded state.
+	 */
+	TSharedRef<SWidget> MakeCollapsibleSectionHeader(const FText& Title, const FSlateFontInfo& TitleFont,
+	                                                 TFunction<bool()> IsExpanded, TFunction<void()> OnToggle,
+	                                                 TSharedPtr<SWidget> TrailingWidget,
+	                                                 TSharedPtr<SWidget> RightWidget,
+	                                                 const FLinearColor& BackgroundColor,
+	                                                 const FLinearColor& TitleColor);
+	/** A bold label followed by a chip. */
+	TSharedRef<SWidget> MakeSectionLabelWithChip(const FText& Label, const TAttribute<FText>& ChipText);
+	/** The band at the top of a tab: "first · second" on the left, shrinking when narrow, and a status on the right. */
+	TSharedRef<SWidget> MakeContextHeader(const FText& FirstTitle, const FText& SecondTitle,
+	                                      const TAttribute<FText>& Status);
+	/** A coloured action button of a fixed height with a centred bold label. */
+	TSharedRef<SWidget> MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
+	                                     const TAttribute<bool>& IsEnabled, FOnClicked OnClicked, float Height);
+	/** Two parts on one line when they fit, the right one at the right end; otherwise the right one on a line below. */
+	TSharedRef<SWidget> MakeFlowRow(TSharedRef<SWidget> LeftWidget, TSharedRef<SWidget> RightWidget);
+	/** Content at its natural size, scaled down uniformly when it is wider than its slot; never enlarged. */
+	TSharedRef<SWidget> MakeShrinkToFit(TSharedRef<SWidget> Content);
+	/** A vertical scroll box whose thin bar floats over the right edge of the content. */
+	TSharedRef<SWidget> MakeFloatingScrollBox(TSharedRef<SWidget> Content);
+} // namespace OstraStyle

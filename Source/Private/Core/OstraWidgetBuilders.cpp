@@ -1,0 +1,219 @@
+// The recurring pieces of the plug-in's panels. Each call builds fresh widgets and keeps nothing.
+
+#include "OstraColors.h"
+#include "OstraStyle.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Styling/SlateTypes.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/Layout/SScaleBox.h"
+#include "Widgets/Layout/SScrollBar.h"
+#include "Widgets/Layout/SScrollBox.h"
+#include "Widgets/Layout/SWrapBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/SNullWidget.h"
+#include "Widgets/SOverlay.h"
+#include "Widgets/Text/STextBlock.h"
+
+namespace
+{
+	const FSlateBrush* WhiteBrush()
+	{
+		return FAppStyle::GetBrush(TEXT("WhiteBrush"));
+	}
+
+	// Themes without these base styles still get usable widgets from the engine's defaults.
+	const FButtonStyle* NoBorderButtonStyle()
+	{
+		const ISlateStyle& App = FAppStyle::Get();
+		return App.HasWidgetStyle<FButtonStyle>(TEXT("NoBorder")) ? &App.GetWidgetStyle<FButtonStyle>(TEXT("NoBorder"))
+		                                                          : &FButtonStyle::GetDefault();
+	}
+
+	const FScrollBarStyle* ScrollBarStyle()
+	{
+		const ISlateStyle& App = FAppStyle::Get();
+		return App.HasWidgetStyle<FScrollBarStyle>(TEXT("Scrollbar"))
+		           ? &App.GetWidgetStyle<FScrollBarStyle>(TEXT("Scrollbar"))
+		           : &FScrollBarStyle::GetDefault();
+	}
+
+	TSharedRef<SWidget> OrNull(const TSharedPtr<SWidget>& Widget)
+	{
+		return Widget.IsValid() ? Widget.ToSharedRef() : SNullWidget::NullWidget;
+	}
+} // namespace
+
+TSharedRef<SWidget> OstraStyle::MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding,
+                                         const FLinearColor& BorderColor, const FLinearColor& FillColor)
+{
+	// Two nested fills rather than an outline brush: the outer colour shows only in its one-unit padding.
+	return SNew(SBorder)
+	    .BorderImage(WhiteBrush())
+	    .BorderBackgroundColor(BorderColor)
+	    .Padding(FMargin(
+	        1, 1, 1,
+	        1))[SNew(SBorder).BorderImage(WhiteBrush()).BorderBackgroundColor(FillColor).Padding(Padding)[Content]];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeChip(const TAttribute<FText>& Text)
+{
+	return SNew(SBorder)
+	    .BorderImage(WhiteBrush())
+	    .BorderBackgroundColor(OstraColors::ChipFill)
+	    .Padding(FMargin(8, 3, 8,
+	                     3))[SNew(STextBlock).Text(Text).Font(GetChipFont()).ColorAndOpacity(OstraColors::ChipText)];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeSectionHeader(const FText& Title, const FSlateFontInfo& Font,
+                                                  const FLinearColor& BackgroundColor, const FLinearColor& TextColor)
+{
+	return SNew(SBorder)
+	    .BorderImage(WhiteBrush())
+	    .BorderBackgroundColor(BackgroundColor)
+	    .Padding(FMargin(20, 10, 20, 10))[SNew(STextBlock).Text(Title).Font(Font).ColorAndOpacity(TextColor)];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeCollapsibleSectionHeader(const FText& Title, const FSlateFontInfo& TitleFont,
+                                                             TFunction<bool()> IsExpanded, TFunction<void()> OnToggle,
+                                                             TSharedPtr<SWidget> TrailingWidget,
+                                                             TSharedPtr<SWidget> RightWidget,
+                                                             const FLinearColor& BackgroundColor,
+                                                             const FLinearColor& TitleColor)
+{
+	// The indicator reads the owner's state on every paint, so the header never needs rebuilding.
+	const TAttribute<FText> Indicator = TAttribute<FText>::CreateLambda(
+	    [IsExpanded]() { return FText::FromString(IsExpanded() ? TEXT("\u25BC") : TEXT("\u25B6")); });
+
+	const TSharedRef<SWidget> Left =
+	    SNew(SHorizontalBox) +
+	    SHorizontalBox::Slot()
+	        .AutoWidth()
+	        .VAlign(VAlign_Center)
+	        .Padding(FMargin(0, 0, 10, 0))[SNew(STextBlock)
+	                                           .Text(Indicator)
+	                                           .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 8))
+	                                           .ColorAndOpacity(OstraColors::TextMuted)] +
+	    SHorizontalBox::Slot().AutoWidth().VAlign(
+	        VAlign_Center)[SNew(STextBlock).Text(Title).Font(TitleFont).ColorAndOpacity(TitleColor)] +
+	    SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(FMargin(10, 0, 0, 0))[OrNull(TrailingWidget)];
+
+	return SNew(SButton)
+	    .ButtonStyle(NoBorderButtonStyle())
+	    .ContentPadding(FMargin(0, 0, 0, 0))
+	    .Cursor(EMouseCursor::Hand)
+	    .OnClicked_Lambda(
+	        [OnToggle]()
+	        {
+		        OnToggle();
+		        return FReply::Handled();
+	        })[SNew(SBorder)
+	               .BorderImage(WhiteBrush())
+	               .BorderBackgroundColor(BackgroundColor)
+	               .Padding(FMargin(20, 10, 20, 10))[MakeFlowRow(Left, OrNull(RightWidget))]];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeSectionLabelWithChip(const FText& Label, const TAttribute<FText>& ChipText)
+{
+	return SNew(SHorizontalBox) +
+	       SHorizontalBox::Slot()
+	           .AutoWidth()
+	           .VAlign(VAlign_Center)
+	           .Padding(FMargin(0, 0, 12, 0))[SNew(STextBlock)
+	                                              .Text(Label)
+	                                              .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 10))
+	                                              .ColorAndOpacity(OstraColors::SectionTitle)] +
+	       SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[MakeChip(ChipText)];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeContextHeader(const FText& FirstTitle, const FText& SecondTitle,
+                                                  const TAttribute<FText>& Status)
+{
+	const TSharedRef<SWidget> Titles =
+	    SNew(SHorizontalBox) +
+	    SHorizontalBox::Slot()
+	        .AutoWidth()
+	        .VAlign(VAlign_Center)
+	        .Padding(FMargin(0, 0, 6, 0))[SNew(STextBlock)
+	                                          .Text(FirstTitle)
+	                                          .Font(GetContextTitleFont())
+	                                          .ColorAndOpacity(OstraColors::TextBright)] +
+	    SHorizontalBox::Slot()
+	        .AutoWidth()
+	        .VAlign(VAlign_Center)
+	        .Padding(FMargin(0, 0, 6, 0))[SNew(STextBlock)
+	                                          .Text(FText::FromString(TEXT("\u00B7")))
+	                                          .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12))
+	                                          .ColorAndOpacity(OstraColors::Separator)] +
+	    SHorizontalBox::Slot().AutoWidth().VAlign(
+	        VAlign_Center)[SNew(STextBlock)
+	                           .Text(SecondTitle)
+	                           .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12))
+	                           .ColorAndOpacity(OstraColors::TextBright)];
+
+	return SNew(SBorder)
+	    .BorderImage(WhiteBrush())
+	    .BorderBackgroundColor(OstraColors::HeaderBackground)
+	    .Padding(
+	        FMargin(20, 14, 20, 14))[SNew(SHorizontalBox) +
+	                                 SHorizontalBox::Slot()
+	                                     .FillWidth(1.0f)
+	                                     .VAlign(VAlign_Center)
+	                                     .Padding(FMargin(0, 0, 12, 0))[MakeShrinkToFit(Titles)] +
+	                                 SHorizontalBox::Slot().AutoWidth().VAlign(
+	                                     VAlign_Center)[SNew(STextBlock)
+	                                                        .Text(Status)
+	                                                        .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 9))
+	                                                        .ColorAndOpacity(OstraColors::TextMuted)]];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
+                                                 const TAttribute<bool>& IsEnabled, FOnClicked OnClicked, float Height)
+{
+	return SNew(SBox).HeightOverride(
+	    Height)[SNew(SButton)
+	                .ButtonStyle(&GetFlatButtonStyle())
+	                .ButtonColorAndOpacity(Color)
+	                .IsEnabled(IsEnabled)
+	                .OnClicked(OnClicked)
+	                .HAlign(HAlign_Center)
+	                .VAlign(VAlign_Center)
+	                .ContentPadding(FMargin(24, 0, 24, 0))[SNew(STextBlock)
+	                                                           .Text(Label)
+	                                                           .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 11))
+	                                                           .ColorAndOpacity(FLinearColor(1, 1, 1, 1))]];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeFlowRow(TSharedRef<SWidget> LeftWidget, TSharedRef<SWidget> RightWidget)
+{
+	return SNew(SWrapBox).UseAllottedSize(true).InnerSlotPadding(FVector2D(0, 6)) +
+	       SWrapBox::Slot().VAlign(VAlign_Center).Padding(FMargin(0, 0, 12, 0))[LeftWidget] +
+	       SWrapBox::Slot()
+	           .FillEmptySpace(true)
+	           .HAlign(HAlign_Right)
+	           .VAlign(VAlign_Center)[MakeShrinkToFit(RightWidget)];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeShrinkToFit(TSharedRef<SWidget> Content)
+{
+	return SNew(SScaleBox)
+	    .Stretch(EStretch::ScaleToFitX)
+	    .StretchDirection(EStretchDirection::DownOnly)
+	    .HAlign(HAlign_Left)
+	    .VAlign(VAlign_Center)[Content];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeFloatingScrollBox(TSharedRef<SWidget> Content)
+{
+	// The bar is external so the scroll box reserves no width for it; the overlay lays it over the content.
+	const TSharedRef<SScrollBar> ScrollBar = SNew(SScrollBar)
+	                                             .Orientation(Orient_Vertical)
+	                                             .Thickness(FVector2D(6, 6))
+	                                             .Padding(FMargin(0, 2, 2, 2))
+	                                             .Style(ScrollBarStyle());
+	return SNew(SOverlay) +
+	       SOverlay::Slot()[SNew(SScrollBox).ExternalScrollbar(ScrollBar) + SScrollBox::Slot()[Content]] +
+	       SOverlay::Slot().HAlign(HAlign_Right).VAlign(VAlign_Fill)[ScrollBar];
+}
