@@ -96,3 +96,32 @@ TEST(HostSlateStyle, ImageBrushesDrawTheirPngTintedAtTheirSize)
 	Image->SetColorAndOpacity(FLinearColor(0, 1, 0, 1));
 	EXPECT_EQ(Surface.GetPixel(30, 30), FColor(0, 255, 0));
 }
+
+TEST(HostSlateStyle, ApplicationIconsAreWhiteGlyphsThatTakeTheImagesTint)
+{
+	const TCHAR* const Icons[] = {TEXT("Icons.Visible"),        TEXT("Icons.Refresh"),
+	                              TEXT("Icons.Find"),           TEXT("Cross"),
+	                              TEXT("TreeArrow_Expanded"),   TEXT("TreeArrow_Collapsed"),
+	                              TEXT("Level.VisibleIcon16x"), TEXT("DeviceDetails.PowerOn")};
+	for (const TCHAR* Name : Icons)
+	{
+		const FSlateBrush* Brush = FAppStyle::GetBrush(Name);
+		EXPECT_EQ(Brush->GetImageSize(), FVector2D(16, 16));
+		FHostSlate Surface(
+		    SNew(SHorizontalBox) +
+		        SHorizontalBox::Slot()
+		            .AutoWidth()[SNew(SImage).Image(Brush).ColorAndOpacity(FLinearColor(FColor(0xD9, 0x53, 0x4F)))],
+		    FVector2D(16, 16));
+		const FHostSlateImage Painted = Surface.Paint();
+		int32 Tinted = 0;
+		for (int32 Y = 0; Y < 16; ++Y)
+		{
+			for (int32 X = 0; X < 16; ++X)
+			{
+				Tinted += Painted.GetPixel(X, Y) == FColor(0xD9, 0x53, 0x4F) ? 1 : 0;
+			}
+		}
+		EXPECT_GT(Tinted, 8) << FTCHARToUTF8(Name).Get();
+		EXPECT_LT(Tinted, 200) << FTCHARToUTF8(Name).Get();
+	}
+}

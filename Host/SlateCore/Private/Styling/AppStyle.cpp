@@ -1,7 +1,9 @@
 #include "Styling/AppStyle.h"
 #include "Brushes/SlateColorBrush.h"
+#include "Brushes/SlateImageBrush.h"
 #include "Brushes/SlateNoResource.h"
 #include "Brushes/SlateRoundedBoxBrush.h"
+#include "Misc/Paths.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
@@ -19,10 +21,16 @@ namespace
 	const FLinearColor ForegroundDisabled = FLinearColor(FColor(0x6F, 0x6F, 0x6F));
 	const FLinearColor Select = FLinearColor(FColor(0x26, 0xBB, 0xFF));
 
-	void AddIcon(FSlateStyleSet& Style, const TCHAR* Name, float Size)
+	// Host's icon artwork lives beside this file (white glyphs that widgets tint), drawn by
+	// Tools/Art/make_host_icons.py. An icon whose file cannot be read keeps its size and draws nothing.
+	FString IconDir()
 	{
-		// No icon artwork ships with Host: icons keep their size and draw nothing.
-		Style.Set(Name, new FSlateNoResource(FVector2D(Size, Size)));
+		return FPaths::GetPath(FString(UTF8_TO_TCHAR(__FILE__))) / TEXT("Icons");
+	}
+
+	void AddIcon(FSlateStyleSet& Style, const TCHAR* Name, const TCHAR* File, float Size)
+	{
+		Style.Set(Name, new FSlateImageBrush(IconDir() / File + TEXT(".png"), FVector2D(Size, Size)));
 	}
 
 	FSlateStyleSet* CreateAppStyle()
@@ -36,13 +44,28 @@ namespace
 		Style->Set(TEXT("ToolPanel.GroupBorder"), new FSlateColorBrush(Panel));
 		Style->Set(TEXT("Brushes.Panel"), new FSlateColorBrush(Panel));
 		Style->Set(TEXT("Brushes.Recessed"), new FSlateColorBrush(Recessed));
-		for (const TCHAR* Icon :
-		     {TEXT("Icons.Visible"), TEXT("Icons.Hidden"), TEXT("Icons.Refresh"), TEXT("Icons.Find"),
-		      TEXT("Icons.Search"), TEXT("Icons.Delete"), TEXT("Icons.Plus"), TEXT("Icons.Edit"), TEXT("Cross"),
-		      TEXT("TreeArrow_Expanded"), TEXT("TreeArrow_Collapsed"), TEXT("Level.VisibleIcon16x"),
-		      TEXT("DeviceDetails.PowerOn")})
+		const struct
 		{
-			AddIcon(*Style, Icon, 16);
+			const TCHAR* Name;
+			const TCHAR* File;
+		} Icons[] = {
+		    {TEXT("Icons.Visible"), TEXT("Visible")},
+		    {TEXT("Icons.Hidden"), TEXT("Hidden")},
+		    {TEXT("Icons.Refresh"), TEXT("Refresh")},
+		    {TEXT("Icons.Find"), TEXT("Find")},
+		    {TEXT("Icons.Search"), TEXT("Find")},
+		    {TEXT("Icons.Delete"), TEXT("Delete")},
+		    {TEXT("Icons.Plus"), TEXT("Plus")},
+		    {TEXT("Icons.Edit"), TEXT("Edit")},
+		    {TEXT("Cross"), TEXT("Cross")},
+		    {TEXT("TreeArrow_Expanded"), TEXT("TreeArrowExpanded")},
+		    {TEXT("TreeArrow_Collapsed"), TEXT("TreeArrowCollapsed")},
+		    {TEXT("Level.VisibleIcon16x"), TEXT("Visible")},
+		    {TEXT("DeviceDetails.PowerOn"), TEXT("PowerOn")},
+		};
+		for (const auto& Icon : Icons)
+		{
+			AddIcon(*Style, Icon.Name, Icon.File, 16);
 		}
 
 		FButtonStyle Button;
