@@ -92,6 +92,28 @@ public:
 	/** Re-validates a loaded session with the service. */
 	void ResumeSessionAsync(TFunction<void(bool)> OnDone);
 
+	/**
+	 * The notes of the active asset (its own newest first, then those of the models its latest version
+	 * embeds, then those of the project's image assets) into Notes, announced with OnNotesChanged. A list
+	 * that arrives after the selection moved to another asset or project is dropped: (false, empty).
+	 */
+	void FetchNotesAsync(const FString& AssetId, TFunction<void(bool, TArray<FOstraNote>)> OnDone);
+	/** The replies of one note, in the service's order; not kept here. */
+	void FetchRepliesAsync(const FString& NoteId, TFunction<void(bool, TArray<FOstraComment>)> OnDone);
+	/** Posts a reply under a client-made id, then fetches the notes of the asset active when it was sent. */
+	void AddReplyAsync(const FOstraNote& Note, const FString& Text, TFunction<void(bool)> OnDone);
+	/** Sets an open note resolved and any other note open, then fetches the notes again as AddReplyAsync does. */
+	void ToggleNoteStatusAsync(const FOstraNote& Note, TFunction<void(bool)> OnDone);
+	/** Builds the level's note markers again from Notes. */
+	void RebuildNoteMarkers();
+
+	/** An asset's thumbnail from storage (its ThumbnailPath), as the raw image bytes. */
+	void FetchThumbnailAsync(const FOstraAsset& Asset, TFunction<void(bool, TArray<uint8>)> OnDone);
+	/** The image file of the version an image note was left on (else of the latest version). */
+	void FetchNoteImageAsync(const FOstraNote& Note, TFunction<void(bool, TArray<uint8>)> OnDone);
+	/** The GLB of the version a model note was left on; the model may be one the active asset embeds. */
+	void FetchModelNoteGlbAsync(const FOstraNote& Note, TFunction<void(bool, TArray<uint8>)> OnDone);
+
 	/** Removes the note markers from the level. */
 	void ClearNoteMarkers();
 	/** Removes the render-location markers from the level. */
@@ -100,6 +122,8 @@ public:
 private:
 	using FRequestDone = TFunction<void(bool, int32, FString)>;
 	using FPagesDone = TFunction<void(bool, TArray<TSharedPtr<FJsonObject>>)>;
+	using FBytesDone = TFunction<void(bool, TArray<uint8>)>;
+	using FNotesDone = TFunction<void(bool, TArray<FOstraNote>)>;
 
 	static FString BuildUrl(const FString& ServerUrl, const FString& Endpoint);
 	void MakeRequest(const FString& Verb, const FString& Endpoint, const FString& Body, bool bWithAuth,
@@ -113,6 +137,23 @@ private:
 	void FinishCreateAsset(bool bOk, const FOstraAsset& Asset, const FString& AssetType,
 	                       TFunction<void(bool, FOstraAsset)> OnDone);
 	FString RequestOrganisationId() const;
+
+	/** Whether the active asset and project are still the given ones. */
+	bool IsSelectionUnchanged(const FString& AssetId, const FString& ProjectId) const;
+	void FetchEmbeddedModelsAsync(const FString& AssetId, TFunction<void(TArray<FOstraAsset>)> OnDone);
+	void FetchChildModelNotes(TArray<FOstraAsset> Models, TArray<FOstraAsset> ImageAssets, int32 Index,
+	                          TArray<FOstraNote> SoFar, FNotesDone OnDone);
+	void FetchChildImageNotes(TArray<FOstraAsset> ImageAssets, int32 Index, TArray<FOstraNote> SoFar,
+	                          FNotesDone OnDone);
+	void ParseAssetNotes(const TArray<TSharedPtr<FJsonObject>>& Items, TArray<FOstraNote>& OutNotes,
+	                     TFunctionRef<void(FOstraNote&)> Adjust);
+	/** Sends a reply or status change and refetches the notes of the asset active when it was sent. */
+	void SendNoteChange(const FString& Verb, const FString& Endpoint, const FString& Body,
+	                    TFunction<void(bool)> OnDone);
+
+	/** The bytes of one storage path, following the service's JSON redirect. */
+	void FetchStorageBytesAsync(const FString& StoragePath, FBytesDone OnDone);
+	void FetchRedirectedBytes(const FString& Url, const FString& Origin, FBytesDone OnDone);
 
 	static FOstraAsset JsonToAsset(const TSharedPtr<FJsonObject>& Object);
 	static FOstraProject JsonToProject(const TSharedPtr<FJsonObject>& Object);

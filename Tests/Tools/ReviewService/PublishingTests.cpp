@@ -241,3 +241,25 @@ namespace
 		}
 	}
 } // namespace
+
+namespace
+{
+	TEST_F(SeededFilesTest, EverySeededAssetHasAThumbnailImageInStorage)
+	{
+		httplib::Client Http = Client();
+		const auto [Status, Page] = SendSignedIn("GET", "/ostra/projects/prj-harbour/assets?limit=100");
+		ASSERT_EQ(Status, 200);
+		ASSERT_FALSE(Page["items"].empty());
+		for (const json& Asset : Page["items"])
+		{
+			const std::string Id = Asset.value("id", std::string());
+			ASSERT_TRUE(Asset["thumbnail"].is_string()) << Id;
+			const httplib::Result Result = Http.Get("/storage/" + Asset["thumbnail"].get<std::string>(), Auth());
+			ASSERT_TRUE(Result && Result->status == 200) << Id;
+			const bool bJpeg = Result->body.rfind("\xFF\xD8", 0) == 0;
+			const bool bPng = Result->body.rfind("\x89PNG", 0) == 0;
+			EXPECT_TRUE(bJpeg || bPng) << Id;
+			EXPECT_EQ(Result->get_header_value("Content-Type"), bPng ? "image/png" : "image/jpeg") << Id;
+		}
+	}
+} // namespace

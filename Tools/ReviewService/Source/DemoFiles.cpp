@@ -5,6 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <turbojpeg.h>
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -103,6 +107,30 @@ namespace OstraReview
 		return Out;
 	}
 
+	std::string DemoFiles::Png(int Width, int Height)
+	{
+		// A vertical gradient with a lighter disc, so that a thumbnail of it is recognisably a picture.
+		std::vector<unsigned char> Pixels(size_t(Width) * size_t(Height) * 4);
+		for (int Y = 0; Y < Height; ++Y)
+		{
+			for (int X = 0; X < Width; ++X)
+			{
+				const double Dx = (X + 0.5) / Width - 0.5, Dy = (Y + 0.5) / Height - 0.5;
+				const bool bDisc = Dx * Dx + Dy * Dy < 0.09;
+				unsigned char* Pixel = &Pixels[(size_t(Y) * Width + X) * 4];
+				Pixel[0] = (unsigned char)(bDisc ? 220 : 60 + 120 * Y / Height);
+				Pixel[1] = (unsigned char)(bDisc ? 180 : 70);
+				Pixel[2] = (unsigned char)(bDisc ? 120 : 90);
+				Pixel[3] = 255;
+			}
+		}
+		std::string Out;
+		stbi_write_png_to_func([](void* Context, void* Data, int Size)
+		                       { static_cast<std::string*>(Context)->append(static_cast<const char*>(Data), Size); },
+		                       &Out, Width, Height, 4, Pixels.data(), Width * 4);
+		return Out;
+	}
+
 	std::string DemoFiles::TriangleGlb(const std::string& NodeName)
 	{
 		const float Positions[9] = {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f};
@@ -145,6 +173,7 @@ namespace OstraReview
 		bool bOk = WritePanorama(StorageFolder, "ver-lobby-1", "lobby1");
 		bOk = bOk && WritePanorama(StorageFolder, "ver-lobby-2", "lobby2");
 		bOk = bOk && Put(StorageFolder, Base + "ast-chair/ver-chair-1/chair1.glb", TriangleGlb("Armrest"));
+		bOk = bOk && Put(StorageFolder, Base + "ast-chair/ver-chair-1/chair1_thumb.png", Png(256, 256));
 		bOk = bOk && Put(StorageFolder, Base + "ast-facade/ver-facade-1/facade1.jpg", Jpeg(640, 360));
 		bOk = bOk && Put(StorageFolder, Base + "ast-flythrough/ver-flythrough-1/flythrough1_thumb.jpg", Jpeg(320, 180));
 		return bOk;

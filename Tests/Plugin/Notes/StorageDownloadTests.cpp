@@ -1,0 +1,299 @@
+// Storage downloads of the editor subsystem on the scripted transport: the exchange with its JSON
+// redirect, the failures, thumbnails and the files of the versions notes were left on.
+
+#include "NotesTestSupport.h"
+#include "OstraPluginRelease.h"
+
+using namespace OstraNotesTest;
+
+namespace
+{
+	class StorageDownloadTest : public NotesTest
+	{
+	protected:
+		/** Starts a thumbnail download of a path; the first request is the storage request. */
+		void FetchThumbnail(const FString& Path)
+		{
+			FOstraAsset Asset = MakeAsset(TEXT("A"));
+			Asset.ThumbnailPath = Path;
+			Subsystem->FetchThumbnailAsync(Asset, Result.Callback());
+		}
+
+		int32 First = 0;
+		FBytesResult Result;
+	};
+
+	TEST_F(StorageDownloadTest, AFileAnswerGivesItsBytesWithOnlyTheSessionAndReleaseHeaders)
+	{
+		StartSignedIn();
+		First = FHostHttp::GetNumRecordedRequests();
+		FetchThumbnail(TEXT("O/P/A/V/thumb one.jpg"));
+		ASSERT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1);
+		const FHostHttpRecordedRequest Sent = Recorded(First);
+		EXPECT_EQ(Sent.Verb, TEXT("GET"));
+		EXPECT_EQ(Sent.URL, TEXT("https://review.ostra.example/storage/O/P/A/V/thumb%20one.jpg"));
+		ASSERT_EQ(Sent.Headers.Num(), 2);
+		EXPECT_EQ(Sent.GetHeader(TEXT("Authorization")), TEXT("S1"));
+		EXPECT_EQ(Sent.GetHeader(FOstraPluginRelease::HeaderName), FOstraPluginRelease::HeaderValue());
+
+		AnswerBytes(First, 200, Bytes("\xFF\xD8jpeg"), TEXT("image/jpeg"));
+		EXPECT_EQ(Result.Calls, 1);
+		EXPECT_TRUE(Result.bOk);
+		EXPECT_EQ(Result.Bytes, Bytes("\xFF\xD8jpeg"));
+	}
+
+	struct FRedirectCase
+	{
+		const TCHAR* Name;
+		const TCHAR* ContentType;
+		const char* FirstBody;
+		int32 SecondCode; // 0: no second request is expected
+		const char* SecondBody;
+		bool bExpectOk;
+	};
+
+	TEST_F(StorageDownloadTest, AJsonAnswerIsFollowedOnceToItsUrlWithoutTheSession)
+	{
+		const FRedirectCase Cases[] = {
+		    {TEXT("https redirect"), TEXT("application/json"), "{\"url\": \"https://files.example/t/1\"}", 200, "GLB",
+		     true},
+		    {TEXT("content type with case and charset"), TEXT("Application/JSON; charset=utf-8"),
+		     "{\"url\": \"https://files.example/t/1\"}", 200, "GLB", true},
+		    {TEXT("loopback redirect"), TEXT("application/json"), "{\"url\": \"http://127.0.0.1:9/_direct/t\"}", 200,
+		     "GLB", true},
+		    {TEXT("second answer not found"), TEXT("application/json"), "{\"url\": \"https://files.example/t/1\"}", 404,
+		     "", false},
+		    {TEXT("second answer empty"), TEXT("application/json"), "{\"url\": \"https://files.example/t/1\"}", 200, "",
+		     false},
+		    {TEXT("second answer is JSON again"), TEXT("application/json"), "{\"url\": \"https://files.example/t/1\"}",
+		     200, "{\"url\": \"https://files.example/t/2\"}", true},
+		    {TEXT("empty url"), TEXT("application/json"), "{\"url\": \"\"}", 0, "", false},
+		    {TEXT("no url"), TEXT("application/json"), "{\"link\": \"https://files.example/t/1\"}", 0, "", false},
+		    {TEXT("not an object"), TEXT("application/json"), "[\"https://files.example/t/1\"]", 0, "", false},
+		    {TEXT("plain http elsewhere"), TEXT("application/json"), "{\"url\": \"http://files.example/t/1\"}", 0, "",
+		     false},
+		};
+		StartSignedIn();
+		for (const FRedirectCase& Case : Cases)
+		{
+			Result = FBytesResult();
+			First = FHostHttp::GetNumRecordedRequests();
+			FetchThumbnail(TEXT("O/P/A/V/model.glb"));
+			AnswerBytes(First, 200, Bytes(Case.FirstBody), Case.ContentType);
+			if (Case.SecondCode == 0)
+			{
+				EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1) << *FString(Case.Name);
+			}
+			else
+			{
+				ASSERT_EQ(FHostHttp::GetNumRecordedRequests(), First + 2) << *FString(Case.Name);
+				const FHostHttpRecordedRequest Second = Recorded(First + 1);
+				EXPECT_EQ(Second.Verb, TEXT("GET"));
+				EXPECT_TRUE(Case.FirstBody == std::string("{\"url\": \"") + TCHAR_TO_UTF8(*Second.URL) + "\"}")
+				    << *FString(Case.Name);
+				ASSERT_EQ(Second.Headers.Num(), 1) << *FString(Case.Name);
+				EXPECT_EQ(Second.GetHeader(TEXT("Origin")), TEXT("https://review.ostra.example"));
+				AnswerBytes(First + 1, Case.SecondCode, Bytes(Case.SecondBody), TEXT("application/json"));
+				EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First + 2) << *FString(Case.Name);
+			}
+			EXPECT_EQ(Result.Calls, 1) << *FString(Case.Name);
+			EXPECT_EQ(Result.bOk, Case.bExpectOk) << *FString(Case.Name);
+			EXPECT_EQ(Result.Bytes, Case.bExpectOk ? Bytes(Case.SecondBody) : TArray<uint8>()) << *FString(Case.Name);
+		}
+	}
+
+	TEST_F(StorageDownloadTest, FailedAnswersGiveNothingAndOnlyTheUpgradeReachesTheStatusLine)
+	{
+		struct FCase
+		{
+			int32 Code; // 0: no connection
+			const char* Body;
+			bool bUpgradeMessage;
+		};
+		const FCase Cases[] = {
+		    {0, "", false}, {401, "", false}, {404, "x", false}, {500, "x", false}, {426, "", true}, {200, "", false},
+		};
+		StartSignedIn();
+		FollowEvents();
+		for (const FCase& Case : Cases)
+		{
+			Result = FBytesResult();
+			Events.Reset();
+			First = FHostHttp::GetNumRecordedRequests();
+			FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+			if (Case.Code == 0)
+			{
+				AnswerNothing(First);
+			}
+			else
+			{
+				AnswerBytes(First, Case.Code, Bytes(Case.Body), TEXT("image/jpeg"));
+			}
+			EXPECT_EQ(Result.Calls, 1) << Case.Code;
+			EXPECT_FALSE(Result.bOk) << Case.Code;
+			EXPECT_TRUE(Result.Bytes.IsEmpty()) << Case.Code;
+			EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1) << Case.Code;
+			if (Case.bUpgradeMessage)
+			{
+				EXPECT_EQ(Events, TArray<FString>{TEXT("Status: ") + FOstraPluginRelease::UpgradeRequiredMessage()});
+			}
+			else
+			{
+				EXPECT_TRUE(Events.IsEmpty()) << Case.Code;
+			}
+			// Storage never ends the session, not even on 401.
+			EXPECT_EQ(Subsystem->GetCredentials().SessionId, TEXT("S1"));
+		}
+	}
+
+	TEST_F(StorageDownloadTest, NothingIsSentWithoutAPathASessionOrForAPathThatClimbsFolders)
+	{
+		StartSignedIn();
+		for (const TCHAR* Path : {TEXT(""), TEXT("O/P/../../etc/passwd"), TEXT("O/P/A/%2E%2E/x")})
+		{
+			Result = FBytesResult();
+			First = FHostHttp::GetNumRecordedRequests();
+			FetchThumbnail(Path);
+			EXPECT_EQ(Result.Calls, 1) << *FString(Path);
+			EXPECT_FALSE(Result.bOk);
+			EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First) << *FString(Path);
+		}
+		FHostEditor::Shutdown();
+		FOstraCredentialStore::Clear();
+
+		StartEditor();
+		ASSERT_FALSE(Subsystem->IsAuthenticated());
+		Result = FBytesResult();
+		First = FHostHttp::GetNumRecordedRequests();
+		FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+		EXPECT_EQ(Result.Calls, 1);
+		EXPECT_FALSE(Result.bOk);
+		EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First);
+	}
+
+	class NoteFileTest : public StorageDownloadTest
+	{
+	protected:
+		static FOstraNote MakeNote(const FString& AssetId, int32 Version)
+		{
+			FOstraNote Note;
+			Note.Id = TEXT("N");
+			Note.AssetId = AssetId;
+			Note.AssetVersion = Version;
+			return Note;
+		}
+
+		/** Answers the versions request of the note's asset, and returns the storage URL then asked for. */
+		FString AnswerVersions(const FString& Reply)
+		{
+			Answer(First, 200, Reply);
+			if (FHostHttp::GetNumRecordedRequests() != First + 2)
+			{
+				return FString();
+			}
+			return Recorded(First + 1).URL;
+		}
+	};
+
+	TEST_F(NoteFileTest, ImageAndGlbComeFromTheNotesVersionElseTheLatest)
+	{
+		StartSignedIn();
+		Subsystem->Assets = {MakeAsset(TEXT("IMG")), MakeAsset(TEXT("Other"))};
+		Subsystem->EmbeddedModelAssets = {MakeAsset(TEXT("MDL"), TEXT("model"))};
+		const FString Versions =
+		    Page({VersionJson(TEXT("V1"), 1, TEXT("one.jpg")), VersionJson(TEXT("V3"), 3, TEXT("three.jpg")),
+		          VersionJson(TEXT("V2"), 2, TEXT("two.jpg"))});
+		struct FCase
+		{
+			bool bModel;
+			const TCHAR* AssetId;
+			int32 Version;
+			const TCHAR* ExpectedUrl;
+		};
+		const FCase Cases[] = {
+		    {false, TEXT("img"), 2, TEXT("https://review.ostra.example/storage/O/P/A/V2/two.jpg")},
+		    {false, TEXT("IMG"), 9, TEXT("https://review.ostra.example/storage/O/P/A/V3/three.jpg")},
+		    {true, TEXT("MDL"), 1, TEXT("https://review.ostra.example/storage/O/P/A/V1/one.jpg")},
+		    {true, TEXT("Other"), 3, TEXT("https://review.ostra.example/storage/O/P/A/V3/three.jpg")},
+		};
+		for (const FCase& Case : Cases)
+		{
+			Result = FBytesResult();
+			First = FHostHttp::GetNumRecordedRequests();
+			const FOstraNote Note = MakeNote(Case.AssetId, Case.Version);
+			if (Case.bModel)
+			{
+				Subsystem->FetchModelNoteGlbAsync(Note, Result.Callback());
+			}
+			else
+			{
+				Subsystem->FetchNoteImageAsync(Note, Result.Callback());
+			}
+			ASSERT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1);
+			EXPECT_TRUE(Recorded(First).URL.Contains(FString(TEXT("/ostra/assets/")) + Case.AssetId + TEXT("/versions"),
+			                                         ESearchCase::IgnoreCase));
+			EXPECT_EQ(AnswerVersions(Versions), FString(Case.ExpectedUrl)) << Case.AssetId;
+			AnswerBytes(First + 1, 200, Bytes("file"), TEXT("application/octet-stream"));
+			EXPECT_EQ(Result.Calls, 1);
+			EXPECT_TRUE(Result.bOk) << Case.AssetId;
+			EXPECT_EQ(Result.Bytes, Bytes("file"));
+		}
+	}
+
+	TEST_F(NoteFileTest, NotesOnUnknownAssetsOrUnresolvableVersionsAreLoggedAndFail)
+	{
+		StartSignedIn();
+		Subsystem->Assets = {MakeAsset(TEXT("IMG"))};
+		Subsystem->EmbeddedModelAssets = {MakeAsset(TEXT("MDL"), TEXT("model"))};
+		FHostLogCapture Log;
+
+		// An image note is looked for in the project's assets only.
+		First = FHostHttp::GetNumRecordedRequests();
+		Subsystem->FetchNoteImageAsync(MakeNote(TEXT("MDL"), 1), Result.Callback());
+		EXPECT_EQ(Result.Calls, 1);
+		EXPECT_FALSE(Result.bOk);
+		EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First);
+		EXPECT_TRUE(Log.HasMessage(TEXT("OstraImageNote: note 'N' is on an asset not in this project (asset='MDL').")));
+
+		Result = FBytesResult();
+		Subsystem->FetchModelNoteGlbAsync(MakeNote(TEXT("Gone"), 1), Result.Callback());
+		EXPECT_EQ(Result.Calls, 1);
+		EXPECT_FALSE(Result.bOk);
+		EXPECT_TRUE(Log.HasMessage(TEXT("OstraModelGlb: note 'N' is on an asset not in this project (asset='Gone').")));
+
+		// No versions, or a failed versions request: nothing to download.
+		struct FCase
+		{
+			bool bModel;
+			int32 Code;
+			FString Reply;
+			const TCHAR* Message;
+		};
+		const FCase Cases[] = {
+		    {false, 200, Page({}), TEXT("OstraImageNote: no resolvable image path for note 'N' (asset='IMG').")},
+		    {true, 500, TEXT("{}"), TEXT("OstraModelGlb: no resolvable GLB path for note 'N' (asset='MDL').")},
+		    {false, 200, Page({VersionJson(TEXT("V1"), 1, TEXT(""))}),
+		     TEXT("OstraImageNote: no resolvable image path for note 'N' (asset='IMG').")},
+		};
+		for (const FCase& Case : Cases)
+		{
+			Log.Clear();
+			Result = FBytesResult();
+			First = FHostHttp::GetNumRecordedRequests();
+			if (Case.bModel)
+			{
+				Subsystem->FetchModelNoteGlbAsync(MakeNote(TEXT("MDL"), 1), Result.Callback());
+			}
+			else
+			{
+				Subsystem->FetchNoteImageAsync(MakeNote(TEXT("IMG"), 1), Result.Callback());
+			}
+			Answer(First, Case.Code, Case.Reply);
+			EXPECT_EQ(Result.Calls, 1) << Case.Message;
+			EXPECT_FALSE(Result.bOk);
+			EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1) << Case.Message;
+			EXPECT_EQ(Log.Count(TEXT("LogTemp"), ELogVerbosity::Warning), 1) << Case.Message;
+			EXPECT_TRUE(Log.HasMessage(Case.Message)) << Case.Message;
+		}
+	}
+} // namespace
