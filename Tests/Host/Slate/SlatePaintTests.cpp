@@ -5,7 +5,11 @@
 #include "Host/HostSlateFonts.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
+#include "Application/SlateApplicationBase.h"
+#include "Widgets/Input/SComboBox.h"
+#include "Widgets/Input/SEditableTextBox.h"
 #include "Widgets/Layout/SBorder.h"
+#include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 #include <gtest/gtest.h>
 
@@ -83,4 +87,41 @@ TEST(HostSlatePaint, RoundedBoxesKeepTheirCornersClear)
 	EXPECT_EQ(Image.GetPixel(0, 0), FColor(0, 0, 0));
 	EXPECT_EQ(Image.GetPixel(20, 20), FColor(255, 255, 255));
 	EXPECT_EQ(Image.GetPixel(20, 0), FColor(255, 255, 255));
+}
+
+TEST(HostSlatePaint, TextBoxesAndComboButtonsDrawTheirFieldAndText)
+{
+	TArray<TSharedPtr<FString>> Options = {MakeShared<FString>(TEXT("Harbour"))};
+	TSharedPtr<SEditableTextBox> Box;
+	TSharedPtr<SComboBox<TSharedPtr<FString>>> Combo;
+	FHostSlate Surface(
+	    SNew(SVerticalBox) +
+	        SVerticalBox::Slot().AutoHeight()[SAssignNew(Box, SEditableTextBox)
+	                                              .HintText(FText::FromString(TEXT("New asset name\u2026")))] +
+	        SVerticalBox::Slot().AutoHeight()[SAssignNew(Combo, SComboBox<TSharedPtr<FString>>)
+	                                              .OptionsSource(&Options)
+	                                              .OnGenerateWidget_Lambda(
+	                                                  [](TSharedPtr<FString> Item) {
+		                                                  return SNew(STextBlock).Text(FText::FromString(*Item));
+	                                                  })[SNew(STextBlock).Text(FText::FromString(TEXT("Workspace")))]],
+	    FVector2D(240, 80));
+	const FSlateRect BoxRect = Surface.GetRect(Box.ToSharedRef());
+	const FSlateRect ComboRect = Surface.GetRect(Combo.ToSharedRef());
+	auto Ink = [](const FColor& C) { return C.R > 90; };
+
+	// The hint shows, faded, in the empty field; typed text replaces it.
+	FHostSlateImage Image = Surface.Paint();
+	const int32 HintInk = CountPixels(Image, BoxRect, Ink);
+	EXPECT_GT(HintInk, 0);
+	EXPECT_EQ(Image.GetPixel(int32(BoxRect.Right) - 3, int32(BoxRect.GetCenter().Y)), FColor(0x0F, 0x0F, 0x0F, 255));
+	Surface.TypeInto(Box.ToSharedRef(), TEXT("Quay"));
+	Image = Surface.Paint();
+	EXPECT_NE(CountPixels(Image, BoxRect, Ink), HintInk);
+	// A focused field gets a bright outline.
+	EXPECT_EQ(Image.GetPixel(int32(BoxRect.GetCenter().X), int32(BoxRect.Top)), FColor(0x26, 0xBB, 0xFF, 255));
+
+	// The combo button draws its brush under its content.
+	EXPECT_EQ(Image.GetPixel(int32(ComboRect.Right) - 4, int32(ComboRect.Top) + 3), FColor(0x38, 0x38, 0x38, 255));
+	EXPECT_GT(CountPixels(Image, ComboRect, Ink), 0);
+	FSlateApplicationBase::ResetInputState();
 }

@@ -118,6 +118,26 @@ TArray<FString> STextBlock::BreakLines(float WrapWidth) const
 	return Lines;
 }
 
+TArray<FString> STextBlock::GetDisplayedLines(float AllottedWidth) const
+{
+	TArray<FString> Lines = BreakLines(GetWrapWidth());
+	if (OverflowPolicy.IsSet() && OverflowPolicy.GetValue() == ETextOverflowPolicy::Ellipsis)
+	{
+		const FMargin M = Margin.Get(FMargin(0));
+		const FSlateFontInfo FontInfo = GetFont();
+		for (FString& Line : Lines)
+		{
+			Line = Ellipsize(Line, FontInfo, AllottedWidth - M.Left - M.Right);
+		}
+	}
+	return Lines;
+}
+
+TArray<FString> STextBlock::HostGetDisplayedLines() const
+{
+	return GetDisplayedLines(float(GetCachedGeometry().GetLocalSize().X));
+}
+
 FVector2D STextBlock::ComputeDesiredSize(float) const
 {
 	const FSlateFontInfo FontInfo = GetFont();
@@ -149,11 +169,10 @@ int32 STextBlock::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, 
 		// Disabled text is drawn faded.
 		Color.A *= 0.45f;
 	}
-	const TArray<FString> Lines = BreakLines(GetWrapWidth());
-	const bool bEllipsis = OverflowPolicy.IsSet() && OverflowPolicy.GetValue() == ETextOverflowPolicy::Ellipsis;
+	const TArray<FString> Lines = GetDisplayedLines(float(AllottedGeometry.GetLocalSize().X));
 	for (int32 Index = 0; Index < Lines.Num(); ++Index)
 	{
-		const FString Line = bEllipsis ? Ellipsize(Lines[Index], FontInfo, Available) : Lines[Index];
+		const FString& Line = Lines[Index];
 		const float Width = float(FHostSlateFonts::Measure(Line, FontInfo).X);
 		float X = M.Left;
 		switch (Justification.Get(ETextJustify::Left))

@@ -59,6 +59,9 @@ public:
 
 	/** The lines the text breaks into at a given wrap width (0: no wrapping). */
 	TArray<FString> BreakLines(float WrapWidth) const;
+	/** Host: the lines as drawn at the width of the last layout (wrapped, and shortened when the overflow policy says
+	 * so). */
+	TArray<FString> HostGetDisplayedLines() const;
 
 protected:
 	virtual FVector2D ComputeDesiredSize(float) const override;
@@ -69,6 +72,8 @@ protected:
 private:
 	/** The width lines wrap at now: WrapTextAt, the last allotted width (auto wrap), or 0. */
 	float GetWrapWidth() const;
+	/** The lines as drawn in a box of the given width. */
+	TArray<FString> GetDisplayedLines(float AllottedWidth) const;
 
 	TAttribute<FText> BoundText;
 	FTextBlockStyle TextStyle;
