@@ -24,3 +24,34 @@ typedef void* HLOCAL;
 
 /** Releases memory that a Windows function allocated for the caller; returns null. Null is allowed. */
 extern "C" HOSTPLATFORM_API HLOCAL LocalFree(HLOCAL Memory);
+
+// Files by handle: opening a file or folder and asking for its final path (links resolved).
+typedef void* HANDLE;
+typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define OPEN_EXISTING 3
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
+#define FILE_NAME_NORMALIZED 0x0
+#define VOLUME_NAME_DOS 0x0
+
+/**
+ * Opens an existing file or folder (folders need FILE_FLAG_BACKUP_SEMANTICS, as on Windows). Only
+ * OPEN_EXISTING is supported; the handle only names the object. INVALID_HANDLE_VALUE on failure.
+ */
+extern "C" HOSTPLATFORM_API HANDLE CreateFileW(LPCWSTR FileName, DWORD DesiredAccess, DWORD ShareMode,
+                                               LPSECURITY_ATTRIBUTES SecurityAttributes, DWORD CreationDisposition,
+                                               DWORD FlagsAndAttributes, HANDLE TemplateFile);
+
+/**
+ * The final path of an open handle with every link resolved, in long-path form ("\\?\" followed by
+ * the absolute path). Returns its length without the terminator when it fits in Length characters,
+ * else the length needed with the terminator; 0 on failure.
+ */
+extern "C" HOSTPLATFORM_API DWORD GetFinalPathNameByHandleW(HANDLE File, LPWSTR FilePath, DWORD Length, DWORD Flags);
+
+/** Closes a handle; FALSE for an invalid one. */
+extern "C" HOSTPLATFORM_API BOOL CloseHandle(HANDLE Object);

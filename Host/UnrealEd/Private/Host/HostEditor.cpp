@@ -6,7 +6,14 @@
 #include "Engine/World.h"
 #include "Host/HostObjects.h"
 #include "Host/HostReflection.h"
+#include "Host/HostStaticMeshes.h"
+#include "LevelEditorViewport.h"
 #include "UObject/Package.h"
+
+namespace
+{
+	TUniquePtr<FLevelEditorViewportClient> GLevelViewport;
+}
 
 UEditorEngine* FHostEditor::Start()
 {
@@ -16,6 +23,7 @@ UEditorEngine* FHostEditor::Start()
 	UEditorEngine* Editor = NewObject<UEditorEngine>(GetTransientPackage());
 	GEditor = Editor;
 	GEngine = Editor;
+	FHostStaticMeshes::EnsureBasicShapes();
 
 	UPackage* WorldPackage = CreatePackage(TEXT("/Temp/Untitled"));
 	UWorld* World = NewObject<UWorld>(WorldPackage, FName(TEXT("Untitled")));
@@ -34,6 +42,7 @@ void FHostEditor::Shutdown()
 		return;
 	}
 	Editor->EditorSubsystemCollection.Deinitialize();
+	GLevelViewport.Reset();
 	if (UWorld* World = Editor->EditorWorldContext.World())
 	{
 		World->MarkAsGarbage();
@@ -55,4 +64,18 @@ void FHostEditor::StartWithoutEditor()
 bool FHostEditor::IsRunning()
 {
 	return GEditor != nullptr;
+}
+
+FLevelEditorViewportClient* FHostEditor::FocusLevelViewport()
+{
+	if (!GEditor)
+	{
+		return nullptr;
+	}
+	if (!GLevelViewport)
+	{
+		GLevelViewport = MakeUnique<FLevelEditorViewportClient>(LVT_Perspective);
+	}
+	GCurrentLevelEditingViewportClient = GLevelViewport.Get();
+	return GLevelViewport.Get();
 }

@@ -12,14 +12,15 @@
 #include "CoreMinimal.h"
 
 class UEditorEngine;
+class FLevelEditorViewportClient;
 
 /** Host's editor session. */
 class UNREALED_API FHostEditor
 {
 public:
 	/**
-	 * Starts an editor (shutting down a running one first): creates GEditor (also GEngine) and an
-	 * empty editor world, then every registered non-abstract UEditorSubsystem class in registration
+	 * Starts an editor (shutting down a running one first): creates GEditor (also GEngine), the
+	 * engine's basic shapes and an empty editor world, then every registered non-abstract UEditorSubsystem class in registration
 	 * order, calling Initialize on each while GEditor is already set.
 	 */
 	static UEditorEngine* Start();
@@ -36,4 +37,11 @@ public:
 
 	/** Whether an editor started by Start is running. */
 	static bool IsRunning();
+
+	/**
+	 * Gives focus to the editor's level viewport (a perspective view, made on first use, that has
+	 * drawn no frame yet): it becomes GCurrentLevelEditingViewportClient until Shutdown. Null when no
+	 * editor runs.
+	 */
+	static FLevelEditorViewportClient* FocusLevelViewport();
 };

@@ -1,0 +1,41 @@
+// The cine camera's class in "/Script/CinematicCamera".
+
+#include "CineCameraComponent.h"
+
+#include "Host/HostReflection.h"
+
+#include <cmath>
+
+UCineCameraComponent::UCineCameraComponent()
+{
+	FieldOfView = GetHorizontalFieldOfView();
+	AspectRatio = Filmback.SensorWidth / Filmback.SensorHeight;
+}
+
+UCineCameraComponent::~UCineCameraComponent() = default;
+
+void UCineCameraComponent::SetCurrentFocalLength(float InFocalLength)
+{
+	CurrentFocalLength = InFocalLength;
+	FieldOfView = GetHorizontalFieldOfView();
+}
+
+float UCineCameraComponent::GetHorizontalFieldOfView() const
+{
+	if (CurrentFocalLength <= 0.0f)
+	{
+		return 0.0f;
+	}
+	return float(2.0 * std::atan(Filmback.SensorWidth / (2.0 * CurrentFocalLength)) * 180.0 / UE_PI);
+}
+
+namespace
+{
+	void RegisterCinematicCameraClasses(FHostPackageBuilder& Package)
+	{
+		Package.Class<UCineCameraComponent>(TEXT("CineCameraComponent"));
+	}
+
+	FHostTypeRegistration GRegisterCinematicCameraClasses(TEXT("/Script/CinematicCamera"),
+	                                                      &RegisterCinematicCameraClasses);
+} // namespace

@@ -1,0 +1,274 @@
+#include "Host/HostSampleLevel.h"
+
+#include "Camera/CameraActor.h"
+#include "Camera/CameraComponent.h"
+#include "Components/StaticMeshComponent.h"
+#include "Dom/JsonObject.h"
+#include "Editor.h"
+#include "Engine/Level.h"
+#include "Engine/StaticMeshActor.h"
+#include "Engine/World.h"
+#include "Host/HostMaterials.h"
+#include "Host/HostStaticMeshes.h"
+#include "Misc/FileHelper.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "UObject/Package.h"
+
+namespace
+{
+	/** One actor of the file, checked before anything is spawned. */
+	struct FLevelActor
+	{
+		FString Name;
+		bool bCamera = false;
+		FString Label;
+		FString Folder;
+		TArray<FString> Tags;
+		FVector Location = FVector::ZeroVector;
+		FRotator Rotation = FRotator::ZeroRotator;
+		FVector Scale = FVector::OneVector;
+		UStaticMesh* Mesh = nullptr;
+		bool bHasColor = false;
+		FLinearColor Color = FLinearColor::White;
+		FString Collision;
+		double Fov = 0.0;
+	};
+
+	bool ReadNumbers(const FJsonObject& Object, const TCHAR* Field, int32 Count, TArray<double>& Out, FString& Error)
+	{
+		Out.Empty();
+		const TArray<TSharedPtr<FJsonValue>>* Values = nullptr;
+		if (!Object.TryGetArrayField(Field, Values))
+		{
+			return true;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Values)
+		{
+			double Number = 0.0;
+			if (!Value.IsValid() || !Value->TryGetNumber(Number))
+			{
+				Error = FString::Printf(TEXT("\"%s\" must hold numbers"), Field);
+				return false;
+			}
+			Out.Add(Number);
+		}
+		if (Out.Num() != Count)
+		{
+			Error = FString::Printf(TEXT("\"%s\" must hold %d numbers"), Field, Count);
+			return false;
+		}
+		return true;
+	}
+
+	bool ReadActor(const FJsonObject& Object, FLevelActor& Actor, FString& Error)
+	{
+		FString Class;
+		if (!Object.TryGetStringField(TEXT("name"), Actor.Name) || Actor.Name.IsEmpty())
+		{
+			Error = TEXT("an actor has no name");
+			return false;
+		}
+		Object.TryGetStringField(TEXT("class"), Class);
+		if (Class == TEXT("CameraActor"))
+		{
+			Actor.bCamera = true;
+		}
+		else if (Class != TEXT("StaticMeshActor"))
+		{
+			Error = FString::Printf(TEXT("%s: unknown class \"%s\""), *Actor.Name, *Class);
+			return false;
+		}
+		Object.TryGetStringField(TEXT("label"), Actor.Label);
+		Object.TryGetStringField(TEXT("folder"), Actor.Folder);
+		Object.TryGetStringArrayField(TEXT("tags"), Actor.Tags);
+		Object.TryGetStringField(TEXT("collision"), Actor.Collision);
+		Object.TryGetNumberField(TEXT("fov"), Actor.Fov);
+
+		TArray<double> Numbers;
+		FString FieldError;
+		if (!ReadNumbers(Object, TEXT("location"), 3, Numbers, FieldError))
+		{
+			Error = Actor.Name + TEXT(": ") + FieldError;
+			return false;
+		}
+		if (Numbers.Num() == 3)
+		{
+			Actor.Location = FVector(Numbers[0], Numbers[1], Numbers[2]);
+		}
+		if (!ReadNumbers(Object, TEXT("rotation"), 3, Numbers, FieldError))
+		{
+			Error = Actor.Name + TEXT(": ") + FieldError;
+			return false;
+		}
+		if (Numbers.Num() == 3)
+		{
+			Actor.Rotation = FRotator(Numbers[0], Numbers[1], Numbers[2]);
+		}
+		if (!ReadNumbers(Object, TEXT("scale"), 3, Numbers, FieldError))
+		{
+			Error = Actor.Name + TEXT(": ") + FieldError;
+			return false;
+		}
+		if (Numbers.Num() == 3)
+		{
+			Actor.Scale = FVector(Numbers[0], Numbers[1], Numbers[2]);
+		}
+		if (!ReadNumbers(Object, TEXT("color"), 4, Numbers, FieldError))
+		{
+			Error = Actor.Name + TEXT(": ") + FieldError;
+			return false;
+		}
+		if (Numbers.Num() == 4)
+		{
+			Actor.bHasColor = true;
+			Actor.Color = FLinearColor(float(Numbers[0]), float(Numbers[1]), float(Numbers[2]), float(Numbers[3]));
+		}
+
+		if (!Actor.bCamera)
+		{
+			FString MeshName;
+			Object.TryGetStringField(TEXT("mesh"), MeshName);
+			Actor.Mesh = MeshName.IsEmpty() ? nullptr : FHostStaticMeshes::GetBasicShape(MeshName);
+			if (!Actor.Mesh)
+			{
+				Error = FString::Printf(TEXT("%s: unknown mesh \"%s\""), *Actor.Name, *MeshName);
+				return false;
+			}
+		}
+		return true;
+	}
+
+	void SpawnActor(UWorld& World, const FLevelActor& Actor)
+	{
+		FActorSpawnParameters Parameters;
+		Parameters.Name = FName(*Actor.Name);
+		const FTransform Transform(Actor.Rotation, Actor.Location, Actor.Scale);
+		AActor* Spawned = nullptr;
+		if (Actor.bCamera)
+		{
+			ACameraActor* Camera = World.SpawnActor<ACameraActor>(ACameraActor::StaticClass(), Transform, Parameters);
+			if (Camera && Actor.Fov > 0.0)
+			{
+				Camera->GetCameraComponent()->SetFieldOfView(float(Actor.Fov));
+			}
+			Spawned = Camera;
+		}
+		else
+		{
+			AStaticMeshActor* MeshActor =
+			    World.SpawnActor<AStaticMeshActor>(AStaticMeshActor::StaticClass(), Transform, Parameters);
+			if (MeshActor)
+			{
+				UStaticMeshComponent* Component = MeshActor->GetStaticMeshComponent();
+				Component->SetStaticMesh(Actor.Mesh);
+				if (Actor.bHasColor)
+				{
+					Component->SetMaterial(0, FHostMaterials::MakeColorMaterial(MeshActor, Actor.Color));
+				}
+				if (!Actor.Collision.IsEmpty())
+				{
+					Component->SetCollisionProfileName(FName(*Actor.Collision));
+				}
+			}
+			Spawned = MeshActor;
+		}
+		if (!Spawned)
+		{
+			return;
+		}
+		if (!Actor.Label.IsEmpty())
+		{
+			Spawned->SetActorLabel(Actor.Label);
+		}
+		if (!Actor.Folder.IsEmpty())
+		{
+			Spawned->SetFolderPath(FName(*Actor.Folder));
+		}
+		for (const FString& Tag : Actor.Tags)
+		{
+			Spawned->Tags.Add(FName(*Tag));
+		}
+	}
+} // namespace
+
+FString FHostSampleLevel::GetDefaultPath()
+{
+	return FString(TEXT(HOST_SAMPLE_LEVEL_DIR)) / TEXT("OstraSample.json");
+}
+
+bool FHostSampleLevel::Load(UWorld* World, const FString& FilePath, FString* OutError)
+{
+	FString Error;
+	auto Fail = [&](const FString& Reason)
+	{
+		if (OutError)
+		{
+			*OutError = Reason;
+		}
+		return false;
+	};
+	if (!World)
+	{
+		return Fail(TEXT("no world"));
+	}
+	FString Text;
+	if (!FFileHelper::LoadFileToString(Text, *FilePath))
+	{
+		return Fail(FString::Printf(TEXT("cannot read %s"), *FilePath));
+	}
+	TSharedPtr<FJsonObject> Root;
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || !Root.IsValid())
+	{
+		return Fail(FString::Printf(TEXT("%s is not a JSON object"), *FilePath));
+	}
+	const TArray<TSharedPtr<FJsonValue>>* Values = nullptr;
+	if (!Root->TryGetArrayField(TEXT("actors"), Values))
+	{
+		return Fail(TEXT("the level has no \"actors\" array"));
+	}
+
+	TArray<FLevelActor> Actors;
+	TSet<FString> Names;
+	for (const TSharedPtr<FJsonValue>& Value : *Values)
+	{
+		const TSharedPtr<FJsonObject>* Object = nullptr;
+		if (!Value.IsValid() || !Value->TryGetObject(Object) || !Object || !Object->IsValid())
+		{
+			return Fail(TEXT("an actor entry is not an object"));
+		}
+		FLevelActor Actor;
+		if (!ReadActor(**Object, Actor, Error))
+		{
+			return Fail(Error);
+		}
+		if (Names.Contains(Actor.Name) || StaticFindObject(nullptr, World->PersistentLevel.Get(), *Actor.Name))
+		{
+			return Fail(FString::Printf(TEXT("the actor name %s is used twice"), *Actor.Name));
+		}
+		Names.Add(Actor.Name);
+		Actors.Add(Actor);
+	}
+
+	for (const FLevelActor& Actor : Actors)
+	{
+		SpawnActor(*World, Actor);
+	}
+	// A level that was just loaded has no unsaved changes.
+	World->GetOutermost()->SetDirtyFlag(false);
+	return true;
+}
+
+bool FHostSampleLevel::LoadIntoEditorWorld(FString* OutError)
+{
+	UWorld* World = GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+	if (!World)
+	{
+		if (OutError)
+		{
+			*OutError = TEXT("no editor world");
+		}
+		return false;
+	}
+	return Load(World, GetDefaultPath(), OutError);
+}
