@@ -1,6 +1,154 @@
 #include "OstraEngineUtils.h"
 
+#include "Editor.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "LevelEditorViewport.h"
+#include "Misc/Paths.h"
+#include "MoviePipelineInProcessExecutor.h"
+#include "OstraEditorSubsystem.h"
+#include "OstraLog.h"
+#include "UObject/SoftObjectPath.h"
+
+#include "Windows/AllowWindowsPlatformTypes.h"
+#include "Windows/WindowsHWrapper.h"
+#include "Windows/HideWindowsPlatformTypes.h"
+
 const FString FOstraEngineUtils::ModelAssetTagPrefix(TEXT("OstraModel_"));
 const FString FOstraEngineUtils::ModelHashTagPrefix(TEXT("OstraModelHash_"));
 const FString FOstraEngineUtils::ModelVersionTagPrefix(TEXT("OstraModelVersion_"));
 const FName FOstraEngineUtils::ModelMarkedTag(TEXT("OstraModelMarked"));
+
+UWorld* FOstraEngineUtils::GetEditorWorld()
+{
+	return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+}
+
+UOstraEditorSubsystem* FOstraEngineUtils::GetOstraSubsystem()
+{
+	return GEditor ? GEditor->GetEditorSubsystem<UOstraEditorSubsystem>() : nullptr;
+}
+
+const TCHAR* FOstraEngineUtils::GetShortMonthName(int32 Month)
+{
+	static const TCHAR* const Names[] = {TEXT("Jan"), TEXT("Feb"), TEXT("Mar"), TEXT("Apr"), TEXT("May"), TEXT("Jun"),
+	                                     TEXT("Jul"), TEXT("Aug"), TEXT("Sep"), TEXT("Oct"), TEXT("Nov"), TEXT("Dec")};
+	return Names[FMath::Clamp(Month - 1, 0, 11)];
+}
+
+float FOstraEngineUtils::GetViewportExposure()
+{
+	FLevelEditorViewportClient* Client = GCurrentLevelEditingViewportClient;
+	if (!Client)
+	{
+		UE_LOG(LogOstraExposure, Warning,
+		       TEXT("Ostra exposure diag: GCurrentLevelEditingViewportClient is null (no viewport has had focus yet)."));
+		return 0.0f;
+	}
+	const TCHAR* Perspective = Client->IsPerspective() ? TEXT("true") : TEXT("false");
+	UE_LOG(LogOstraExposure, Log, TEXT("Ostra exposure diag: resolved viewport %p, IsPerspective=%s"), Client,
+	       Perspective);
+	FSceneViewStateInterface* ViewState = Client->GetViewState();
+	if (!ViewState)
+	{
+		UE_LOG(LogOstraExposure, Warning,
+		       TEXT("Ostra exposure diag: resolved viewport %p has no ViewState (has it rendered a frame yet?)."),
+		       Client);
+		return 0.0f;
+	}
+	const float Exposure = ViewState->GetLastEyeAdaptationExposure();
+	UE_LOG(LogOstraExposure, Log,
+	       TEXT("Ostra exposure diag: viewport %p (Perspective=%s) GetLastEyeAdaptationExposure=%.5f"), Client,
+	       Perspective, Exposure);
+	return Exposure;
+}
+
+void FOstraEngineUtils::ParseModelTags(const AActor* Actor, FString& OutAssetId, FString& OutVersion,
+                                       FString& OutHash)
+{
+	OutAssetId.Empty();
+	OutVersion.Empty();
+	OutHash.Empty();
+	if (!Actor)
+	{
+		return;
+	}
+	for (const FName& Tag : Actor->Tags)
+	{
+		const FString Text = Tag.ToString();
+		// The asset prefix is not a prefix of the other two, so a tag matches at most one kind.
+		if (Text.StartsWith(ModelAssetTagPrefix, ESearchCase::IgnoreCase))
+		{
+			OutAssetId = Text.Mid(ModelAssetTagPrefix.Len());
+		}
+		else if (Text.StartsWith(ModelVersionTagPrefix, ESearchCase::IgnoreCase))
+		{
+			OutVersion = Text.Mid(ModelVersionTagPrefix.Len());
+		}
+		else if (Text.StartsWith(ModelHashTagPrefix, ESearchCase::IgnoreCase))
+		{
+			OutHash = Text.Mid(ModelHashTagPrefix.Len());
+		}
+	}
+}
+
+UClass* FOstraMoviePipelineExecutorUtils::ResolveExecutorClass()
+{
+	// The play-in-editor executor lives in the queue's editor module, which may not be loaded.
+	const FSoftClassPath ExecutorPath(TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor"));
+	UClass* ExecutorClass = nullptr;
+	if (ExecutorPath.IsValid())
+	{
+		ExecutorClass = StaticLoadClass(UObject::StaticClass(), nullptr, *ExecutorPath.ToString(), nullptr, LOAD_None,
+		                                nullptr);
+	}
+	return ExecutorClass ? ExecutorClass : UMoviePipelineInProcessExecutor::StaticClass();
+}
+
+namespace
+{
+	/** The folder's final path with links followed; the folder unchanged when it cannot be resolved. */
+	FString ResolveFinalPath(const FString& BaseDir)
+	{
+		const FString Absolute = FPaths::ConvertRelativePathToFull(BaseDir);
+		HANDLE Handle = CreateFileW(*Absolute, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+		                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+		if (Handle == INVALID_HANDLE_VALUE)
+		{
+			return BaseDir;
+		}
+		const DWORD Needed = GetFinalPathNameByHandleW(Handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+		TArray<TCHAR> Buffer;
+		Buffer.SetNumZeroed(int32(Needed) + 1);
+		const DWORD Written =
+		    GetFinalPathNameByHandleW(Handle, Buffer.GetData(), DWORD(Buffer.Num()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+		CloseHandle(Handle);
+		if (Written == 0 || Written >= DWORD(Buffer.Num()))
+		{
+			return BaseDir;
+		}
+
+		FString Final(Buffer.GetData());
+		// Final paths come in long-path form; a share keeps its two leading backslashes.
+		if (Final.StartsWith(TEXT("\\\\?\\UNC\\"), ESearchCase::IgnoreCase))
+		{
+			Final = TEXT("\\\\") + Final.Mid(8);
+		}
+		else if (Final.StartsWith(TEXT("\\\\?\\"), ESearchCase::IgnoreCase))
+		{
+			Final = Final.Mid(4);
+		}
+		FPaths::NormalizeDirectoryName(Final);
+		return Final;
+	}
+} // namespace
+
+FString OstraPaths::FindRepoDir(const FString& BaseDir, const FString& SubDir)
+{
+	FString Path = ResolveFinalPath(BaseDir);
+	Path = Path / TEXT("..");
+	Path = Path / TEXT("..");
+	Path = Path / SubDir;
+	FPaths::CollapseRelativeDirectories(Path);
+	return Path;
+}

@@ -1,8 +1,15 @@
-// Small helpers over the editor and engine shared by the plug-in's panels and services.
+// Small helpers over the editor and engine shared by the plug-in's panels and services: the editor
+// world and subsystem, month names, the viewport's exposure, model tags, the render executor class
+// and the source folder of a linked plug-in.
 
 #pragma once
 
 #include "CoreMinimal.h"
+
+class AActor;
+class UClass;
+class UOstraEditorSubsystem;
+class UWorld;
 
 /** Static engine helpers and the actor tags that tie level actors to model assets. */
 class FOstraEngineUtils
@@ -18,4 +25,32 @@ public:
 	static const FString ModelVersionTagPrefix;
 	/** A whole tag: the actor is marked for model export. */
 	static const FName ModelMarkedTag;
+
+	/** The world of the editor's world context; null without an editor. */
+	static UWorld* GetEditorWorld();
+	/** The plug-in's editor subsystem; null without an editor. */
+	static UOstraEditorSubsystem* GetOstraSubsystem();
+	/** "Jan" .. "Dec" for months 1 .. 12; months out of range clamp to the nearer end. */
+	static const TCHAR* GetShortMonthName(int32 Month);
+	/** The exposure eye adaptation last applied in the focused level viewport; 0 when unknown. */
+	static float GetViewportExposure();
+	/** Reads the model asset id, version and hash from an actor's tags (empty when absent). */
+	static void ParseModelTags(const AActor* Actor, FString& OutAssetId, FString& OutVersion, FString& OutHash);
 };
+
+/** Which Movie Render Queue executor renders the plug-in's jobs. */
+class FOstraMoviePipelineExecutorUtils
+{
+public:
+	FOstraMoviePipelineExecutorUtils() = delete;
+
+	/** The play-in-editor executor when its module is loaded, else the in-process executor; never null. */
+	static UClass* ResolveExecutorClass();
+};
+
+/** Folders of a plug-in checked out from source. */
+namespace OstraPaths
+{
+	/** The sub-folder two levels above the plug-in's real folder (links followed); not checked to exist. */
+	FString FindRepoDir(const FString& BaseDir, const FString& SubDir);
+} // namespace OstraPaths

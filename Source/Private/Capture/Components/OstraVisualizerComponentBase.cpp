@@ -1,0 +1,60 @@
+#include "OstraVisualizerComponentBase.h"
+
+#include "Host/HostReflection.h"
+#include "Misc/ConfigCacheIni.h"
+#include "OstraReflectedFlags.h"
+#include "OstraSettingsKeys.h"
+
+namespace
+{
+	float ReadPersistedScale(const TCHAR* Key, float Min, float Max)
+	{
+		float Value = 1.0f;
+		// The settings system does not exist yet while class defaults are built at start-up.
+		if (GConfig)
+		{
+			GConfig->GetFloat(OstraSettings::Section, Key, Value, GEditorPerProjectIni);
+		}
+		return FMath::Max(FMath::Min(Value, Max), Min);
+	}
+} // namespace
+
+UOstraVisualizerComponentBase::UOstraVisualizerComponentBase()
+{
+	PrimaryComponentTick.bCanEverTick = false;
+	bSelectable = false;
+	CastShadow = false;
+	SetCanEverAffectNavigation(false);
+	bHiddenInGame = true;
+	bIsEditorOnly = true;
+}
+
+UOstraVisualizerComponentBase::~UOstraVisualizerComponentBase() = default;
+
+float UOstraVisualizerComponentBase::GetPersistedIconScale()
+{
+	return ReadPersistedScale(OstraSettings::CaptureMarkerScale, 0.5f, 10.0f);
+}
+
+float UOstraVisualizerComponentBase::GetPersistedThicknessScale()
+{
+	return ReadPersistedScale(OstraSettings::CaptureMarkerThickness, 0.25f, 5.0f);
+}
+
+namespace
+{
+	using namespace OstraReflectedFlags;
+
+	void RegisterVisualizerBase(FHostPackageBuilder& Package)
+	{
+		Package.Class<UOstraVisualizerComponentBase>(TEXT("OstraVisualizerComponentBase"))
+		    .Flags(CLASS_Abstract)
+		    .TypeMeta(TEXT("ClassGroupNames"), TEXT("Ostra"))
+		    .TypeMeta(TEXT("HideCategories"), VisualizerHiddenCategories)
+		    .Property(TEXT("LineThicknessMultiplier"), &UOstraVisualizerComponentBase::LineThicknessMultiplier, Editable)
+		    .Meta(TEXT("Category"), TEXT("Ostra"))
+		    .Meta(TEXT("ToolTip"), TEXT("Multiplier applied on top of each visualizer's own LineThickness."));
+	}
+
+	FHostTypeRegistration GRegisterVisualizerBase(TEXT("/Script/OstraPlugin"), &RegisterVisualizerBase);
+} // namespace

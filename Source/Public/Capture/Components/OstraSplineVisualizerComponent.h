@@ -1,0 +1,32 @@
+// The path of a spline marker with a small cross at each camera position.
+
+#pragma once
+
+#include "CoreMinimal.h"
+#include "OstraVisualizerComponentBase.h"
+#include "OstraSplineVisualizerComponent.generated.h"
+
+/** Draws a spline marker's curve and its camera nodes. */
+UCLASS(meta = (DisplayName = "Ostra Spline Visualizer"), ClassGroup = (Ostra), HideCategories = (Mobility, VirtualTexture, Trigger))
+class OSTRAPLUGIN_API UOstraSplineVisualizerComponent : public UOstraVisualizerComponentBase
+{
+	GENERATED_BODY()
+
+public:
+	UOstraSplineVisualizerComponent();
+	~UOstraSplineVisualizerComponent() override;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
+	FColor LineColor = FColor(64, 128, 255, 255);
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
+	float LineThickness = 2.5f;
+
+	/** Multiplier on the cross size at each camera node, driven by the Capture tab's icon-size control and seeded from the persisted value. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
+	float IconScaleMultiplier = 1.0f;
+
+	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
+	FPrimitiveSceneProxy* CreateSceneProxy() override;
+};
