@@ -125,3 +125,21 @@ TEST(HostSlatePaint, TextBoxesAndComboButtonsDrawTheirFieldAndText)
 	EXPECT_GT(CountPixels(Image, ComboRect, Ink), 0);
 	FSlateApplicationBase::ResetInputState();
 }
+
+TEST(HostSlatePaint, RenderOpacityFadesAWidgetAndItsChildren)
+{
+	TSharedRef<SWidget> Root =
+	    SNew(SBorder)
+	        .Padding(10)
+	        .RenderOpacity(0.6f)
+	        .BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
+	        .BorderBackgroundColor(FLinearColor::White)[SNew(SBorder)
+	                                                        .BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
+	                                                        .BorderBackgroundColor(FLinearColor(1, 0, 0, 1))];
+	FHostSlate Surface(Root, FVector2D(40, 40));
+	const FHostSlateImage Image = Surface.Paint(FColor(0, 0, 0, 255));
+	// The faded white over black, then the faded red child over that.
+	EXPECT_NEAR(Image.GetPixel(2, 2).G, 153, 1);
+	EXPECT_NEAR(Image.GetPixel(20, 20).R, 214, 1);
+	EXPECT_NEAR(Image.GetPixel(20, 20).G, 61, 1);
+}
