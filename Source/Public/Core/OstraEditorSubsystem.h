@@ -17,6 +17,21 @@ DECLARE_MULTICAST_DELEGATE(FOstraSubsystemEvent);
 /** The status event: one line of text for the dashboard's log. */
 DECLARE_MULTICAST_DELEGATE_OneParam(FOstraStatusEvent, FString);
 
+/** A note's panorama as the preview fetch finds it: the node's preview image and where its tiles lie. */
+struct OSTRAPLUGIN_API FOstraNotePanorama
+{
+	/** The node's preview JPEG as downloaded. */
+	TArray<uint8> ImageBytes;
+	/** Storage folder of the node's tiles: organisation / project / asset / version / group path / node. */
+	FString TileBase;
+	/** The node's tile hash; may be empty. */
+	FString TileHash;
+	/** Tile edge in pixels, also a folder level of the tile paths; 0 when the manifest gives none. */
+	int32 TileSize = 0;
+	/** The manifest's tile format word ("jpg", "exr" or "ktx"); empty when it gives none. */
+	FString TileFormat;
+};
+
 /** Session, selection, fetched lists, marker settings and change events of the Ostra plug-in. */
 UCLASS()
 class OSTRAPLUGIN_API UOstraEditorSubsystem : public UEditorSubsystem
@@ -114,6 +129,15 @@ public:
 	/** The GLB of the version a model note was left on; the model may be one the active asset embeds. */
 	void FetchModelNoteGlbAsync(const FOstraNote& Note, TFunction<void(bool, TArray<uint8>)> OnDone);
 
+	/** The panorama node a note was left on, in the active asset's version: its preview and tile folder. */
+	void FetchNotePanoramaAsync(const FOstraNote& Note, TFunction<void(bool, FOstraNotePanorama)> OnDone);
+	/**
+	 * The node's 32 tiles into a local folder, all requested at once, each written aside and moved into
+	 * place; with a tile hash, tiles already there are kept. True only when all 32 are in the folder.
+	 */
+	void DownloadPanoramaTilesAsync(const FOstraNotePanorama& Panorama, const FString& Folder,
+	                                TFunction<void(bool)> OnDone);
+
 	/** Removes the note markers from the level. */
 	void ClearNoteMarkers();
 	/** Removes the render-location markers from the level. */
@@ -150,6 +174,10 @@ private:
 	/** Sends a reply or status change and refetches the notes of the asset active when it was sent. */
 	void SendNoteChange(const FString& Verb, const FString& Endpoint, const FString& Body,
 	                    TFunction<void(bool)> OnDone);
+
+	/** The environment manifest of the asset's version with that number (else its latest), cached per version. */
+	void FetchVersionManifestAsync(const FOstraAsset& Asset, int32 WantedVersion,
+	                               TFunction<void(bool, TSharedPtr<FJsonObject>, FOstraVersion)> OnDone);
 
 	/** The bytes of one storage path, following the service's JSON redirect. */
 	void FetchStorageBytesAsync(const FString& StoragePath, FBytesDone OnDone);

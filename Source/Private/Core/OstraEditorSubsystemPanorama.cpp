@@ -1,0 +1,404 @@
+// A note's panorama: the version's environment manifest (cached per version), the note's capture node,
+// its preview image, and the download of the node's 32 tiles into a local folder.
+
+#include "HAL/FileManager.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "OstraApiJson.h"
+#include "OstraEditorSubsystem.h"
+#include "OstraNoteVersion.h"
+#include "OstraPanoramaNode.h"
+#include "OstraViewerSidecar.h"
+#include "Serialization/JsonSerializer.h"
+
+#include <limits>
+
+namespace
+{
+	/** The integers inside the first "[...]" of a node id: "grid_0[2, 0,1]" gives 2, 0, 1. */
+	TArray<int32> ParseNoteIndices(const FString& NodeId)
+	{
+		TArray<int32> Indices;
+		int32 Open = INDEX_NONE, Close = INDEX_NONE;
+		if (!NodeId.FindChar(TEXT('['), Open) || !NodeId.FindChar(TEXT(']'), Close) || Close < Open + 2)
+		{
+			return Indices;
+		}
+		TArray<FString> Parts;
+		NodeId.Mid(Open + 1, Close - Open - 1).ParseIntoArray(Parts, TEXT(","), true);
+		for (FString& Part : Parts)
+		{
+			Part.TrimStartAndEndInline();
+			Indices.Add(FCString::Atoi(*Part));
+		}
+		return Indices;
+	}
+
+	/** A number member, 0 when the object or the member is missing. */
+	double NumberMember(const TSharedPtr<FJsonObject>& Object, const TCHAR* Name)
+	{
+		double Value = 0.0;
+		return Object.IsValid() && Object->TryGetNumberField(Name, Value) ? Value : 0.0;
+	}
+
+	int32 IntMember(const TSharedPtr<FJsonObject>& Object, const TCHAR* Name)
+	{
+		return int32(NumberMember(Object, Name));
+	}
+
+	/** The first object of a manifest's group array whose "name" is the group id, or its first element. */
+	TSharedPtr<FJsonObject> FindGroup(const TSharedPtr<FJsonObject>& Manifest, const TCHAR* Array,
+	                                  const FString& GroupId)
+	{
+		const TArray<TSharedPtr<FJsonValue>>* Groups = nullptr;
+		if (!Manifest->TryGetArrayField(Array, Groups))
+		{
+			return nullptr;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Groups)
+		{
+			const TSharedPtr<FJsonObject>* Group = nullptr;
+			FString Name;
+			if (!GroupId.IsEmpty() && Value.IsValid() && Value->TryGetObject(Group) &&
+			    (*Group)->TryGetStringField(TEXT("name"), Name) && Name.Equals(GroupId, ESearchCase::IgnoreCase))
+			{
+				return *Group;
+			}
+		}
+		return nullptr;
+	}
+
+	TSharedPtr<FJsonObject> FirstGroup(const TSharedPtr<FJsonObject>& Manifest, const TCHAR* Array)
+	{
+		const TArray<TSharedPtr<FJsonValue>>* Groups = nullptr;
+		const TSharedPtr<FJsonObject>* Group = nullptr;
+		if (Manifest->TryGetArrayField(Array, Groups) && Groups->Num() > 0 && (*Groups)[0].IsValid() &&
+		    (*Groups)[0]->TryGetObject(Group))
+		{
+			return *Group;
+		}
+		return nullptr;
+	}
+
+	bool IsSafeName(const FString& Name)
+	{
+		return Name != TEXT(".") && Name != TEXT("..") && !Name.Contains(TEXT("/")) && !Name.Contains(TEXT("\\"));
+	}
+} // namespace
+
+bool IsSafeTileSource(const FString& TileHash, const FString& TileFormat)
+{
+	const bool bKnownFormat = TileFormat.Equals(TEXT("jpg"), ESearchCase::IgnoreCase) ||
+	                          TileFormat.Equals(TEXT("exr"), ESearchCase::IgnoreCase) ||
+	                          TileFormat.Equals(TEXT("ktx"), ESearchCase::IgnoreCase);
+	return bKnownFormat && IsSafeName(TileHash);
+}
+
+bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNote& Note, FString& OutGroupPath,
+                         FString& OutNodeName, TSharedPtr<FJsonObject>& OutNode)
+{
+	FString GroupId;
+	const TSharedPtr<FJsonObject> Issue = FOstraViewerSidecar::ParseIssue(Note);
+	TSharedPtr<FJsonObject> MetaData;
+	if (Issue.IsValid() && Issue->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+	{
+		MetaData->TryGetStringField(TEXT("groupId"), GroupId);
+	}
+
+	bool bSpline = false;
+	TSharedPtr<FJsonObject> Group = FindGroup(Manifest, TEXT("grids"), GroupId);
+	if (!Group.IsValid())
+	{
+		Group = FindGroup(Manifest, TEXT("splines"), GroupId);
+		bSpline = Group.IsValid();
+	}
+	if (!Group.IsValid())
+	{
+		Group = FirstGroup(Manifest, TEXT("grids"));
+	}
+	if (!Group.IsValid())
+	{
+		Group = FirstGroup(Manifest, TEXT("splines"));
+		bSpline = Group.IsValid();
+	}
+	if (!Group.IsValid())
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OstraPano: manifest has no capture groups."));
+		return false;
+	}
+
+	OutGroupPath = bSpline ? TEXT("spline_0") : TEXT("grid_0");
+	Group->TryGetStringField(TEXT("path"), OutGroupPath);
+	const TArray<TSharedPtr<FJsonValue>>* Nodes = nullptr;
+	if (!Group->TryGetArrayField(TEXT("nodes"), Nodes) || Nodes->Num() == 0)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OstraPano: group '%s' has no nodes."), *OutGroupPath);
+		return false;
+	}
+
+	const TArray<int32> Indices = ParseNoteIndices(Note.NodeId);
+	if (bSpline)
+	{
+		const int32 Index = Indices.Num() > 0 ? Indices[0] : 0;
+		const TSharedPtr<FJsonObject>* Node = nullptr;
+		if (Index < 0 || Index >= Nodes->Num() || !(*Nodes)[Index].IsValid() || !(*Nodes)[Index]->TryGetObject(Node))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("OstraPano: spline node %d out of range (%d nodes)."), Index, Nodes->Num());
+			return false;
+		}
+		OutNode = *Node;
+		OutNodeName = FString::Printf(TEXT("%d"), Index);
+		return true;
+	}
+
+	double Best = std::numeric_limits<double>::max();
+	TSharedPtr<FJsonObject> Nearest;
+	FString NearestName;
+	for (const TSharedPtr<FJsonValue>& Value : *Nodes)
+	{
+		const TSharedPtr<FJsonObject>* Node = nullptr;
+		if (!Value.IsValid() || !Value->TryGetObject(Node))
+		{
+			continue;
+		}
+		TSharedPtr<FJsonObject> Indice;
+		(*Node)->TryGetObjectField(TEXT("indice"), Indice);
+		const int32 U = IntMember(Indice, TEXT("u")), V = IntMember(Indice, TEXT("v")),
+		            W = IntMember(Indice, TEXT("w"));
+		const FString Name = FString::Printf(TEXT("%d_%d_%d"), U, V, W);
+		if (Indices.Num() >= 3 && Indices[0] == U && Indices[1] == V && Indices[2] == W)
+		{
+			OutNode = *Node;
+			OutNodeName = Name;
+			return true;
+		}
+		TSharedPtr<FJsonObject> Position;
+		if ((*Node)->TryGetObjectField(TEXT("position"), Position) && Position.IsValid())
+		{
+			const double Dx = double(Note.PosX) - NumberMember(Position, TEXT("x"));
+			const double Dy = double(Note.PosY) - NumberMember(Position, TEXT("y"));
+			const double Dz = double(Note.PosZ) - NumberMember(Position, TEXT("z"));
+			const double Distance = Dx * Dx + Dy * Dy + Dz * Dz;
+			if (Distance < Best)
+			{
+				Best = Distance;
+				Nearest = *Node;
+				NearestName = Name;
+			}
+		}
+	}
+	if (!Nearest.IsValid())
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OstraPano: could not resolve a node for the note."));
+		return false;
+	}
+	OutNode = Nearest;
+	OutNodeName = NearestName;
+	return true;
+}
+
+void UOstraEditorSubsystem::FetchVersionManifestAsync(
+    const FOstraAsset& Asset, int32 WantedVersion, TFunction<void(bool, TSharedPtr<FJsonObject>, FOstraVersion)> OnDone)
+{
+	FetchVersionsAsync(
+	    Asset.Id,
+	    [this, ProjectId = Asset.ProjectId, WantedVersion,
+	     OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
+	    {
+		    UE_LOG(LogTemp, Log, TEXT("OstraPano: manifest — %d version(s), want v%d"), Versions.Num(), WantedVersion);
+		    const FOstraVersion* Found = bOk ? FOstraNoteVersion::FindVersion(Versions, WantedVersion) : nullptr;
+		    if (!Found || Found->Manifest.IsEmpty())
+		    {
+			    UE_LOG(LogTemp, Warning,
+			           TEXT("OstraPano: no complete version with a manifest — cannot resolve panorama."));
+			    OnDone(false, nullptr, FOstraVersion());
+			    return;
+		    }
+		    const FOstraVersion Version = *Found;
+		    if (const TSharedPtr<FJsonObject>* Cached = ManifestCache.Find(Version.Id))
+		    {
+			    OnDone(true, *Cached, Version);
+			    return;
+		    }
+		    const FString Path = FOstraApiJson::VersionStoragePath(ProjectId, Version, Version.Manifest);
+		    UE_LOG(LogTemp, Log, TEXT("OstraPano: fetching manifest at '%s'"), *Path);
+		    FetchStorageBytesAsync(
+		        Path,
+		        [this, Version, OnDone = MoveTemp(OnDone)](bool bFetched, TArray<uint8> Bytes)
+		        {
+			        UE_LOG(LogTemp, Log, TEXT("OstraPano: manifest fetch ok=%d bytes=%d"), bFetched ? 1 : 0,
+			               Bytes.Num());
+			        TSharedPtr<FJsonObject> Manifest;
+			        if (bFetched && Bytes.Num() > 0)
+			        {
+				        const FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()), Bytes.Num());
+				        FJsonSerializer::Deserialize(
+				            TJsonReaderFactory<TCHAR>::Create(FString(Text.Length(), Text.Get())), Manifest);
+			        }
+			        if (!Manifest.IsValid())
+			        {
+				        OnDone(false, nullptr, Version);
+				        return;
+			        }
+			        ManifestCache.Add(Version.Id, Manifest);
+			        OnDone(true, Manifest, Version);
+		        });
+	    });
+}
+
+void UOstraEditorSubsystem::FetchNotePanoramaAsync(const FOstraNote& Note,
+                                                   TFunction<void(bool, FOstraNotePanorama)> OnDone)
+{
+	if (ActiveAsset.Id.IsEmpty())
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OstraPano: no active asset."));
+		OnDone(false, FOstraNotePanorama());
+		return;
+	}
+	FetchVersionManifestAsync(
+	    ActiveAsset, Note.AssetVersion,
+	    [this, Asset = ActiveAsset, Note, OnDone = MoveTemp(OnDone)](bool bOk, TSharedPtr<FJsonObject> Manifest,
+	                                                                 FOstraVersion Version) mutable
+	    {
+		    if (!bOk)
+		    {
+			    OnDone(false, FOstraNotePanorama());
+			    return;
+		    }
+		    UE_LOG(LogTemp, Log, TEXT("OstraPano: note '%s' node_id='%s' v%d"), *Note.Id, *Note.NodeId,
+		           Note.AssetVersion);
+		    FString GroupPath, NodeName;
+		    TSharedPtr<FJsonObject> Node;
+		    if (!ResolvePanoramaNode(Manifest, Note, GroupPath, NodeName, Node))
+		    {
+			    OnDone(false, FOstraNotePanorama());
+			    return;
+		    }
+		    FOstraNotePanorama Panorama;
+		    Node->TryGetStringField(TEXT("tileHash"), Panorama.TileHash);
+		    Panorama.TileBase = FOstraApiJson::VersionStoragePath(
+		        Asset.ProjectId, Version, FString::Printf(TEXT("%s/%s"), *GroupPath, *NodeName));
+		    TSharedPtr<FJsonObject> Capture, Export;
+		    double TileSize = 0.0;
+		    if (Manifest->TryGetObjectField(TEXT("capture"), Capture) && Capture.IsValid() &&
+		        Capture->TryGetNumberField(TEXT("tileSize"), TileSize))
+		    {
+			    Panorama.TileSize = int32(TileSize);
+		    }
+		    if (Manifest->TryGetObjectField(TEXT("export"), Export) && Export.IsValid())
+		    {
+			    Export->TryGetStringField(TEXT("tileFormat"), Panorama.TileFormat);
+		    }
+		    // The hash becomes part of file names here and in the tile cache: it must not name a folder.
+		    if (!IsSafeName(Panorama.TileHash))
+		    {
+			    UE_LOG(LogTemp, Warning, TEXT("OstraPano: refused the tile hash of note '%s'."), *Note.Id);
+			    OnDone(false, FOstraNotePanorama());
+			    return;
+		    }
+
+		    const FString FirstPreview =
+		        Panorama.TileHash.IsEmpty()
+		            ? FString::Printf(TEXT("%s/preview.jpg"), *Panorama.TileBase)
+		            : FString::Printf(TEXT("%s/%s_node.jpg"), *Panorama.TileBase, *Panorama.TileHash);
+		    const FString Fallback = FString::Printf(TEXT("%s/%s_preview.jpg"), *Panorama.TileBase, *Panorama.TileHash);
+		    UE_LOG(LogTemp, Log, TEXT("OstraPano: fetching node image '%s'"), *FirstPreview);
+		    FetchStorageBytesAsync(
+		        FirstPreview,
+		        [this, Panorama, Fallback, OnDone = MoveTemp(OnDone)](bool bFetched, TArray<uint8> Bytes) mutable
+		        {
+			        if (bFetched && Bytes.Num() > 0)
+			        {
+				        Panorama.ImageBytes = MoveTemp(Bytes);
+				        OnDone(true, MoveTemp(Panorama));
+				        return;
+			        }
+			        if (Panorama.TileHash.IsEmpty())
+			        {
+				        OnDone(false, FOstraNotePanorama());
+				        return;
+			        }
+			        UE_LOG(LogTemp, Log, TEXT("OstraPano: retrying preview '%s'"), *Fallback);
+			        FetchStorageBytesAsync(
+			            Fallback,
+			            [Panorama, OnDone = MoveTemp(OnDone)](bool bRetried, TArray<uint8> Retried) mutable
+			            {
+				            if (!bRetried || Retried.Num() == 0)
+				            {
+					            OnDone(false, FOstraNotePanorama());
+					            return;
+				            }
+				            Panorama.ImageBytes = MoveTemp(Retried);
+				            OnDone(true, MoveTemp(Panorama));
+			            });
+		        });
+	    });
+}
+
+void UOstraEditorSubsystem::DownloadPanoramaTilesAsync(const FOstraNotePanorama& Panorama, const FString& Folder,
+                                                       TFunction<void(bool)> OnDone)
+{
+	if (Panorama.TileSize < 1 || Panorama.TileFormat.IsEmpty())
+	{
+		OnDone(false);
+		return;
+	}
+	// Hash and format become local file names: nothing from the service may steer a write outside the folder.
+	if (!IsSafeTileSource(Panorama.TileHash, Panorama.TileFormat))
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OstraPano: refused tiles of hash '%s' and format '%s'."), *Panorama.TileHash,
+		       *Panorama.TileFormat);
+		OnDone(false);
+		return;
+	}
+	IFileManager::Get().MakeDirectory(*Folder, true);
+
+	struct FTileProgress
+	{
+		int32 Remaining = 0;
+		bool bOk = true;
+		TFunction<void(bool)> OnDone;
+	};
+	const TArray<FString> Names = FOstraViewerSidecar::GetTileFileNames(Panorama.TileHash, Panorama.TileFormat);
+	const TSharedRef<FTileProgress> Progress = MakeShared<FTileProgress>();
+	Progress->Remaining = Names.Num();
+	Progress->OnDone = MoveTemp(OnDone);
+	const auto CountDown = [Progress]
+	{
+		if (--Progress->Remaining == 0)
+		{
+			Progress->OnDone(Progress->bOk);
+		}
+	};
+
+	for (const FString& Name : Names)
+	{
+		const FString Local = FPaths::Combine(Folder, Name);
+		if (!Panorama.TileHash.IsEmpty() && IFileManager::Get().FileSize(*Local) > 0)
+		{
+			CountDown();
+			continue;
+		}
+		FetchStorageBytesAsync(
+		    FString::Printf(TEXT("%s/%d/%s"), *Panorama.TileBase, Panorama.TileSize, *Name),
+		    [Progress, CountDown, Name, Local](bool bFetched, TArray<uint8> Bytes)
+		    {
+			    if (!bFetched || Bytes.Num() == 0)
+			    {
+				    UE_LOG(LogTemp, Warning, TEXT("OstraPano: tile '%s' failed to download"), *Name);
+				    Progress->bOk = false;
+			    }
+			    else
+			    {
+				    // Written aside and moved into place, so an interrupted write never looks like a tile.
+				    const FString Part = Local + TEXT(".part");
+				    if (!FFileHelper::SaveArrayToFile(Bytes, *Part) || !IFileManager::Get().Move(*Local, *Part, true))
+				    {
+					    UE_LOG(LogTemp, Warning, TEXT("OstraPano: tile '%s' failed to write"), *Local);
+					    Progress->bOk = false;
+				    }
+			    }
+			    CountDown();
+		    });
+	}
+}
