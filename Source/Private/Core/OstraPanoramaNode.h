@@ -13,5 +13,8 @@
 OSTRAPLUGIN_API bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNote& Note,
                                          FString& OutGroupPath, FString& OutNodeName, TSharedPtr<FJsonObject>& OutNode);
 
+/** True for a tile hash that names no folder: no separator, not "." or "..". */
+OSTRAPLUGIN_API bool IsSafeTileHash(const FString& TileHash);
+
 /** True for a tile hash that names no folder (no separator, not "." or "..") and a tile format of jpg, exr or ktx. */
 OSTRAPLUGIN_API bool IsSafeTileSource(const FString& TileHash, const FString& TileFormat);
