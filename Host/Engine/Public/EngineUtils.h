@@ -72,4 +72,3 @@ public:
 private:
 	TArray<T*> Actors;
 };
-

@@ -13,8 +13,7 @@ namespace
 	void RegisterExecutorClasses(FHostPackageBuilder& Package)
 	{
 		Package.Class<UMoviePipelineExecutorBase>(TEXT("MoviePipelineExecutorBase")).Flags(CLASS_Abstract);
-		Package.Class<UMoviePipelineLinearExecutorBase>(TEXT("MoviePipelineLinearExecutorBase"))
-		    .Flags(CLASS_Abstract);
+		Package.Class<UMoviePipelineLinearExecutorBase>(TEXT("MoviePipelineLinearExecutorBase")).Flags(CLASS_Abstract);
 		Package.Class<UMoviePipelineInProcessExecutor>(TEXT("MoviePipelineInProcessExecutor"));
 	}
 

@@ -24,7 +24,7 @@ UBodySetupCore::~UBodySetupCore() = default;
 ECollisionTraceFlag UBodySetupCore::GetCollisionTraceFlag() const
 {
 	return CollisionTraceFlag == CTF_UseDefault ? FHostPhysicsSettings::GetDefaultCollisionTraceFlag()
-	                                           : CollisionTraceFlag;
+	                                            : CollisionTraceFlag;
 }
 
 ECollisionTraceFlag FHostPhysicsSettings::GetDefaultCollisionTraceFlag()

@@ -20,5 +20,4 @@ public:
 
 	/** The effective flag: the stored one, or the project's default for CTF_UseDefault. */
 	ECollisionTraceFlag GetCollisionTraceFlag() const;
-
 };

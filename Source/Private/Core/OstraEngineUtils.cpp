@@ -41,8 +41,9 @@ float FOstraEngineUtils::GetViewportExposure()
 	FLevelEditorViewportClient* Client = GCurrentLevelEditingViewportClient;
 	if (!Client)
 	{
-		UE_LOG(LogOstraExposure, Warning,
-		       TEXT("Ostra exposure diag: GCurrentLevelEditingViewportClient is null (no viewport has had focus yet)."));
+		UE_LOG(
+		    LogOstraExposure, Warning,
+		    TEXT("Ostra exposure diag: GCurrentLevelEditingViewportClient is null (no viewport has had focus yet)."));
 		return 0.0f;
 	}
 	const TCHAR* Perspective = Client->IsPerspective() ? TEXT("true") : TEXT("false");
@@ -63,8 +64,7 @@ float FOstraEngineUtils::GetViewportExposure()
 	return Exposure;
 }
 
-void FOstraEngineUtils::ParseModelTags(const AActor* Actor, FString& OutAssetId, FString& OutVersion,
-                                       FString& OutHash)
+void FOstraEngineUtils::ParseModelTags(const AActor* Actor, FString& OutAssetId, FString& OutVersion, FString& OutHash)
 {
 	OutAssetId.Empty();
 	OutVersion.Empty();
@@ -99,8 +99,8 @@ UClass* FOstraMoviePipelineExecutorUtils::ResolveExecutorClass()
 	UClass* ExecutorClass = nullptr;
 	if (ExecutorPath.IsValid())
 	{
-		ExecutorClass = StaticLoadClass(UObject::StaticClass(), nullptr, *ExecutorPath.ToString(), nullptr, LOAD_None,
-		                                nullptr);
+		ExecutorClass =
+		    StaticLoadClass(UObject::StaticClass(), nullptr, *ExecutorPath.ToString(), nullptr, LOAD_None, nullptr);
 	}
 	return ExecutorClass ? ExecutorClass : UMoviePipelineInProcessExecutor::StaticClass();
 }
@@ -120,8 +120,8 @@ namespace
 		const DWORD Needed = GetFinalPathNameByHandleW(Handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
 		TArray<TCHAR> Buffer;
 		Buffer.SetNumZeroed(int32(Needed) + 1);
-		const DWORD Written =
-		    GetFinalPathNameByHandleW(Handle, Buffer.GetData(), DWORD(Buffer.Num()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+		const DWORD Written = GetFinalPathNameByHandleW(Handle, Buffer.GetData(), DWORD(Buffer.Num()),
+		                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
 		CloseHandle(Handle);
 		if (Written == 0 || Written >= DWORD(Buffer.Num()))
 		{

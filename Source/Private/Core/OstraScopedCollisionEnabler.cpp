@@ -77,7 +77,8 @@ FOstraScopedCollisionEnabler::FOstraScopedCollisionEnabler(UWorld* World)
 			Live->RecreatePhysicsState();
 		}
 	}
-	UE_LOG(LogTemp, Log, TEXT("Ostra: scoped collision — enabled %d components, cooked complex collision for %d meshes."),
+	UE_LOG(LogTemp, Log,
+	       TEXT("Ostra: scoped collision — enabled %d components, cooked complex collision for %d meshes."),
 	       SavedComponents.Num(), SavedTraceFlags.Num());
 }
 

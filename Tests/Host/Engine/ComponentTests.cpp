@@ -175,8 +175,7 @@ TEST_F(FComponentTest, SplineLengthAndDistancesFollowThePath)
 {
 	USplineComponent* Spline = Make<USplineComponent>();
 	Spline->SetRelativeLocation(FVector(0, 0, 100));
-	Spline->SetSplinePoints({FVector(0, -400, 0), FVector(0, 0, 0), FVector(0, 400, 0)},
-	                        ESplineCoordinateSpace::Local);
+	Spline->SetSplinePoints({FVector(0, -400, 0), FVector(0, 0, 0), FVector(0, 400, 0)}, ESplineCoordinateSpace::Local);
 	ASSERT_EQ(Spline->GetNumberOfSplinePoints(), 3);
 	EXPECT_NEAR(Spline->GetSplineLength(), 800.0, 0.01);
 	EXPECT_TRUE(Spline->GetLocationAtDistanceAlongSpline(400.0f, ESplineCoordinateSpace::World)

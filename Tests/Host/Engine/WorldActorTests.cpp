@@ -60,10 +60,7 @@ namespace
 	class FWorldTest : public testing::Test
 	{
 	protected:
-		void SetUp() override
-		{
-			World = NewObject<UWorld>(CreatePackage(nullptr));
-		}
+		void SetUp() override { World = NewObject<UWorld>(CreatePackage(nullptr)); }
 		void TearDown() override
 		{
 			World->GetOutermost()->MarkAsGarbage();
@@ -84,8 +81,8 @@ TEST_F(FWorldTest, SpawnPlacesTheRootRegistersComponentsAndRunsTheCallbacksInOrd
 	EXPECT_EQ(Actor->GetLevel(), World->PersistentLevel.Get());
 	EXPECT_TRUE(Actor->GetActorLocation().Equals(Location));
 	EXPECT_NEAR(Actor->GetActorRotation().Yaw, 90.0, 1e-6);
-	EXPECT_EQ(Actor->Calls, (TArray<FString>{TEXT("PostRegisterAllComponents"), TEXT("PostActorCreated"),
-	                                          TEXT("OnConstruction")}));
+	EXPECT_EQ(Actor->Calls,
+	          (TArray<FString>{TEXT("PostRegisterAllComponents"), TEXT("PostActorCreated"), TEXT("OnConstruction")}));
 	EXPECT_TRUE(Actor->bRootWasRegistered);
 	EXPECT_TRUE(Actor->ConstructionLocation.Equals(Location));
 	EXPECT_TRUE(Actor->IsActorTickEnabled());

@@ -136,7 +136,8 @@ TEST_F(FSampleLevelTest, ABadLevelFileSpawnsNothingAndSaysWhy)
 	    {"unknown class", TEXT("{\"actors\": [") + Good + TEXT(", {\"name\": \"B\", \"class\": \"Light\"}]}"),
 	     TEXT("B: unknown class \"Light\"")},
 	    {"unknown mesh",
-	     TEXT("{\"actors\": [") + Good + TEXT(", {\"name\": \"B\", \"class\": \"StaticMeshActor\", \"mesh\": \"Torus\"}]}"),
+	     TEXT("{\"actors\": [") + Good +
+	         TEXT(", {\"name\": \"B\", \"class\": \"StaticMeshActor\", \"mesh\": \"Torus\"}]}"),
 	     TEXT("B: unknown mesh \"Torus\"")},
 	    {"no name", TEXT("{\"actors\": [") + Good + TEXT(", {\"class\": \"CameraActor\"}]}"), TEXT("has no name")},
 	    {"short vector",

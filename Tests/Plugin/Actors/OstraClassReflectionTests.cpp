@@ -58,8 +58,8 @@ TEST_F(FOstraClassReflection, ClassesAreFoundByNameWithTheirBasesFlagsAndMetadat
 	     ActorCategories, false, true, false},
 	    {TEXT("OstraRenderLocationMarker"), AOstraRenderLocationMarker::StaticClass(), TEXT("Actor"),
 	     TEXT("Ostra Render Location"), ActorCategories, false, true, false},
-	    {TEXT("OstraVisualizerComponentBase"), UOstraVisualizerComponentBase::StaticClass(),
-	     TEXT("PrimitiveComponent"), nullptr, VisualizerCategories, true, true, true},
+	    {TEXT("OstraVisualizerComponentBase"), UOstraVisualizerComponentBase::StaticClass(), TEXT("PrimitiveComponent"),
+	     nullptr, VisualizerCategories, true, true, true},
 	    {TEXT("OstraGridVisualizerComponent"), UOstraGridVisualizerComponent::StaticClass(),
 	     TEXT("OstraVisualizerComponentBase"), TEXT("Ostra Grid Visualizer"), VisualizerCategories, false, true, true},
 	    {TEXT("OstraMarkerVisualizerComponent"), UOstraMarkerVisualizerComponent::StaticClass(),
@@ -89,7 +89,8 @@ TEST_F(FOstraClassReflection, ClassesAreFoundByNameWithTheirBasesFlagsAndMetadat
 		{
 			EXPECT_EQ(Class->GetMetaData(TEXT("DisplayName")), FString(Case.DisplayName));
 		}
-		EXPECT_EQ(Class->GetMetaData(TEXT("HideCategories")), FString(Case.HideCategories ? Case.HideCategories : TEXT("")));
+		EXPECT_EQ(Class->GetMetaData(TEXT("HideCategories")),
+		          FString(Case.HideCategories ? Case.HideCategories : TEXT("")));
 		EXPECT_EQ(Class->GetMetaData(TEXT("ClassGroupNames")), FString(Case.bClassGroup ? TEXT("Ostra") : TEXT("")));
 		// No visualizer is offered in the editor's add-component list.
 		EXPECT_FALSE(Class->HasMetaData(TEXT("BlueprintSpawnableComponent")));
@@ -136,7 +137,8 @@ TEST_F(FOstraClassReflection, PropertiesKeepDeclaredOrderTypesFlagsTooltipsAndDe
 	    {AOstraGridMarker::StaticClass(), TEXT("GridSpacingCm"), TEXT("float"), EAccess::Visible, TEXT("800"),
 	     TEXT("Distance between adjacent capture points in centimetres (default 800 cm = 8 m).")},
 	    {AOstraGridMarker::StaticClass(), TEXT("ChildMarkers"), TEXT("TArray<TObjectPtr<AOstraCaptureMarker>>"),
-	     EAccess::Visible, nullptr, TEXT("All capture markers owned by this grid. Rebuilt on every RebuildGrid() call.")},
+	     EAccess::Visible, nullptr,
+	     TEXT("All capture markers owned by this grid. Rebuilt on every RebuildGrid() call.")},
 	    {AOstraGridMarker::StaticClass(), TEXT("GridVisualizer"), TEXT("TObjectPtr<UOstraGridVisualizerComponent>"),
 	     EAccess::Component, nullptr, TEXT("Wireframe visualizer that draws connecting lines between grid nodes.")},
 	    {AOstraGridMarker::StaticClass(), TEXT("CenterMarker"), TEXT("TObjectPtr<UOstraMarkerVisualizerComponent>"),
@@ -172,8 +174,8 @@ TEST_F(FOstraClassReflection, PropertiesKeepDeclaredOrderTypesFlagsTooltipsAndDe
 	    {AOstraNoteMarker::StaticClass(), TEXT("bShowDirectionArrow"), TEXT("bool"), EAccess::Editable, TEXT("True"),
 	     nullptr},
 
-	    {AOstraNoteHitMarker::StaticClass(), TEXT("SceneRoot"), TEXT("TObjectPtr<USceneComponent>"),
-	     EAccess::Component, nullptr, nullptr},
+	    {AOstraNoteHitMarker::StaticClass(), TEXT("SceneRoot"), TEXT("TObjectPtr<USceneComponent>"), EAccess::Component,
+	     nullptr, nullptr},
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("Border"), TEXT("TObjectPtr<UStaticMeshComponent>"),
 	     EAccess::Component, nullptr, nullptr},
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("Coin"), TEXT("TObjectPtr<UStaticMeshComponent>"), EAccess::Component,
@@ -181,7 +183,8 @@ TEST_F(FOstraClassReflection, PropertiesKeepDeclaredOrderTypesFlagsTooltipsAndDe
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("Icon"), TEXT("TObjectPtr<UStaticMeshComponent>"), EAccess::Component,
 	     nullptr, nullptr},
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("Label"), TEXT("TObjectPtr<UTextRenderComponent>"),
-	     EAccess::Component, nullptr, TEXT("Note title rendered above the coin, also billboarding to face the camera.")},
+	     EAccess::Component, nullptr,
+	     TEXT("Note title rendered above the coin, also billboarding to face the camera.")},
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("NoteId"), TEXT("FString"), EAccess::Visible, TEXT(""), nullptr},
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("NoteName"), TEXT("FString"), EAccess::Visible, TEXT(""), nullptr},
 	    {AOstraNoteHitMarker::StaticClass(), TEXT("bBadgeMode"), TEXT("bool"), EAccess::Visible, TEXT("False"),
@@ -218,19 +221,19 @@ TEST_F(FOstraClassReflection, PropertiesKeepDeclaredOrderTypesFlagsTooltipsAndDe
 
 	    {UOstraMarkerVisualizerComponent::StaticClass(), TEXT("CrossSize"), TEXT("float"), EAccess::Editable,
 	     TEXT("30"), TEXT("Half-length of each arm of the cross in Unreal units (cm).")},
-	    {UOstraMarkerVisualizerComponent::StaticClass(), TEXT("CrossColor"), TEXT("FColor"), EAccess::Editable,
-	     nullptr, TEXT("Colour of the cross lines.")},
+	    {UOstraMarkerVisualizerComponent::StaticClass(), TEXT("CrossColor"), TEXT("FColor"), EAccess::Editable, nullptr,
+	     TEXT("Colour of the cross lines.")},
 	    {UOstraMarkerVisualizerComponent::StaticClass(), TEXT("LineThickness"), TEXT("float"), EAccess::Editable,
 	     TEXT("3"), TEXT("Screen-space thickness of each line.")},
-	    {UOstraMarkerVisualizerComponent::StaticClass(), TEXT("IconScaleMultiplier"), TEXT("float"),
-	     EAccess::Editable, TEXT("1"), nullptr},
+	    {UOstraMarkerVisualizerComponent::StaticClass(), TEXT("IconScaleMultiplier"), TEXT("float"), EAccess::Editable,
+	     TEXT("1"), nullptr},
 
 	    {UOstraSplineVisualizerComponent::StaticClass(), TEXT("LineColor"), TEXT("FColor"), EAccess::Editable, nullptr,
 	     nullptr},
 	    {UOstraSplineVisualizerComponent::StaticClass(), TEXT("LineThickness"), TEXT("float"), EAccess::Editable,
 	     TEXT("2.5"), nullptr},
-	    {UOstraSplineVisualizerComponent::StaticClass(), TEXT("IconScaleMultiplier"), TEXT("float"),
-	     EAccess::Editable, TEXT("1"), nullptr},
+	    {UOstraSplineVisualizerComponent::StaticClass(), TEXT("IconScaleMultiplier"), TEXT("float"), EAccess::Editable,
+	     TEXT("1"), nullptr},
 	};
 
 	TMap<UClass*, TArray<FString>> DeclaredOrder;
@@ -288,8 +291,8 @@ TEST_F(FOstraClassReflection, GetCaptureCameraIsAPureConstFunctionThatReturnsThe
 {
 	UFunction* Function = AOstraCaptureMarker::StaticClass()->FindFunctionByName(TEXT("GetCaptureCamera"));
 	ASSERT_NE(Function, nullptr);
-	EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Native | FUNC_Public | FUNC_BlueprintCallable |
-	                                          FUNC_BlueprintPure | FUNC_Const));
+	EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Native | FUNC_Public | FUNC_BlueprintCallable | FUNC_BlueprintPure |
+	                                          FUNC_Const));
 	EXPECT_EQ(Function->GetMetaData(TEXT("Category")), FString(TEXT("Ostra")));
 	EXPECT_EQ(Function->GetMetaData(TEXT("ToolTip")), FString(TEXT("Returns the hidden capture camera component")));
 	EXPECT_EQ(Function->NumParms, 0);

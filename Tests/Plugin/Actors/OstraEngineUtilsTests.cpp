@@ -29,8 +29,8 @@ namespace
 
 TEST(OstraEngineUtils, ShortMonthNamesClampToTheTable)
 {
-	const TPair<int32, const TCHAR*> Cases[] = {{1, TEXT("Jan")},  {6, TEXT("Jun")},  {12, TEXT("Dec")},
-	                                            {0, TEXT("Jan")},  {-5, TEXT("Jan")}, {13, TEXT("Dec")}};
+	const TPair<int32, const TCHAR*> Cases[] = {{1, TEXT("Jan")}, {6, TEXT("Jun")},  {12, TEXT("Dec")},
+	                                            {0, TEXT("Jan")}, {-5, TEXT("Jan")}, {13, TEXT("Dec")}};
 	for (const TPair<int32, const TCHAR*>& Case : Cases)
 	{
 		EXPECT_EQ(FString(FOstraEngineUtils::GetShortMonthName(Case.Key)), FString(Case.Value)) << Case.Key;
@@ -48,9 +48,16 @@ TEST_F(FOstraEngineUtilsTest, ModelTagsAreReadIgnoringCaseTheLaterTagWinning)
 		const TCHAR* Hash;
 	};
 	const FCase Cases[] = {
-	    {"all three", {TEXT("OstraModel_a1"), TEXT("OstraModelVersion_2"), TEXT("OstraModelHash_ff00")}, TEXT("a1"),
-	     TEXT("2"), TEXT("ff00")},
-	    {"any case, rest kept", {TEXT("ostramodelversion_3"), TEXT("OSTRAMODEL_AbC")}, TEXT("AbC"), TEXT("3"), TEXT("")},
+	    {"all three",
+	     {TEXT("OstraModel_a1"), TEXT("OstraModelVersion_2"), TEXT("OstraModelHash_ff00")},
+	     TEXT("a1"),
+	     TEXT("2"),
+	     TEXT("ff00")},
+	    {"any case, rest kept",
+	     {TEXT("ostramodelversion_3"), TEXT("OSTRAMODEL_AbC")},
+	     TEXT("AbC"),
+	     TEXT("3"),
+	     TEXT("")},
 	    {"later wins", {TEXT("OstraModel_first"), TEXT("OstraModel_second")}, TEXT("second"), TEXT(""), TEXT("")},
 	    {"bare prefix empties", {TEXT("OstraModelHash_abc"), TEXT("OstraModelHash_")}, TEXT(""), TEXT(""), TEXT("")},
 	    {"other tags ignored", {TEXT("OstraModelMarked"), TEXT("Prop"), TEXT("Model_x")}, TEXT(""), TEXT(""), TEXT("")},
@@ -128,8 +135,7 @@ TEST_F(FOstraEngineUtilsTest, ViewportExposureIsReadFromTheFocusedViewportsLastF
 
 TEST(OstraEngineUtils, ExecutorFallsBackToTheInProcessExecutorWithoutTheQueuesEditorModule)
 {
-	EXPECT_EQ(FindObject<UClass>(nullptr, TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor")),
-	          nullptr);
+	EXPECT_EQ(FindObject<UClass>(nullptr, TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor")), nullptr);
 	EXPECT_EQ(FOstraMoviePipelineExecutorUtils::ResolveExecutorClass(), UMoviePipelineInProcessExecutor::StaticClass());
 }
 

@@ -30,8 +30,8 @@ namespace
 	FString SummaryLine(int32 Components, int32 Meshes)
 	{
 		return FString::Printf(
-		    TEXT("Ostra: scoped collision — enabled %d components, cooked complex collision for %d meshes."), Components,
-		    Meshes);
+		    TEXT("Ostra: scoped collision — enabled %d components, cooked complex collision for %d meshes."),
+		    Components, Meshes);
 	}
 
 	class FOstraCollisionEnablerTest : public OstraActorsTest::ProjectTest
@@ -108,8 +108,7 @@ TEST_F(FOstraCollisionEnablerTest, ComponentsAnswerVisibilityQueriesDuringTheSco
 			// Other channels are not touched.
 			EXPECT_EQ(Components[Index]->GetCollisionResponseToChannel(ECC_Camera), ECR_Block);
 		}
-		EXPECT_EQ(Capture.GetMessages(TEXT("LogTemp"), ELogVerbosity::Log),
-		          (TArray<FString>{SummaryLine(5, 0)}));
+		EXPECT_EQ(Capture.GetMessages(TEXT("LogTemp"), ELogVerbosity::Log), (TArray<FString>{SummaryLine(5, 0)}));
 	}
 	for (int32 Index = 0; Index < Components.Num(); ++Index)
 	{
@@ -206,8 +205,8 @@ TEST_F(FOstraCollisionEnablerTest, ANullWorldChangesNothingAndLogsNothing)
 TEST_F(FOstraCollisionEnablerTest, ActorsDeletedDuringTheScopeAreSkippedOnRestore)
 {
 	FHostPhysicsSettings::SetDefaultCollisionTraceFlag(CTF_UseSimpleAsComplex);
-	UStaticMeshComponent* Deleted = AddProp(MeshWithoutSimpleShapes(CTF_UseDefault), ECollisionEnabled::NoCollision,
-	                                        ECR_Ignore);
+	UStaticMeshComponent* Deleted =
+	    AddProp(MeshWithoutSimpleShapes(CTF_UseDefault), ECollisionEnabled::NoCollision, ECR_Ignore);
 	UStaticMeshComponent* Kept = AddProp(Cube, ECollisionEnabled::PhysicsOnly, ECR_Overlap);
 	{
 		FOstraScopedCollisionEnabler Enabler(World);

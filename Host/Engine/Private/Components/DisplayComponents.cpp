@@ -34,8 +34,8 @@ void UArrowComponent::SetArrowColor(FLinearColor NewColor)
 FBoxSphereBounds UArrowComponent::CalcBounds(const FTransform& LocalToWorld) const
 {
 	const double Length = double(ArrowLength) * ArrowSize;
-	return FBoxSphereBounds(FBox(FVector(0, -ArrowSize * 3.0, -ArrowSize * 3.0),
-	                             FVector(Length, ArrowSize * 3.0, ArrowSize * 3.0)))
+	return FBoxSphereBounds(
+	           FBox(FVector(0, -ArrowSize * 3.0, -ArrowSize * 3.0), FVector(Length, ArrowSize * 3.0, ArrowSize * 3.0)))
 	    .TransformBy(LocalToWorld);
 }
 

@@ -149,8 +149,7 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
 	const FTransform ParentWorld = Parent->GetComponentTransform();
 	const FTransform KeptWorld = RelativeTo(World, ParentWorld);
 	FTransform Relative = GetRelativeTransform();
-	auto Pick = [](EAttachmentRule Rule, auto Kept, auto Relative, auto Snapped)
-	{
+	auto Pick = [](EAttachmentRule Rule, auto Kept, auto Relative, auto Snapped) {
 		return Rule == EAttachmentRule::KeepWorld ? Kept : (Rule == EAttachmentRule::KeepRelative ? Relative : Snapped);
 	};
 	Relative = FTransform(

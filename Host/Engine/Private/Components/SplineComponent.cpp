@@ -26,8 +26,7 @@ FVector USplineComponent::FromLocal(const FVector& Location, ESplineCoordinateSp
 	return Space == ESplineCoordinateSpace::World ? GetComponentTransform().TransformPosition(Location) : Location;
 }
 
-FVector USplineComponent::GetLocationAtSplinePoint(int32 PointIndex,
-                                                   ESplineCoordinateSpace::Type CoordinateSpace) const
+FVector USplineComponent::GetLocationAtSplinePoint(int32 PointIndex, ESplineCoordinateSpace::Type CoordinateSpace) const
 {
 	if (Points.Num() == 0)
 	{

@@ -28,8 +28,10 @@ USubsystem::~USubsystem() = default;
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);
 const FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform(EAttachmentRule::KeepWorld, false);
-const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(
-    EAttachmentRule::SnapToTarget, EAttachmentRule::SnapToTarget, EAttachmentRule::KeepWorld, false);
+const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(EAttachmentRule::SnapToTarget,
+                                                                                         EAttachmentRule::SnapToTarget,
+                                                                                         EAttachmentRule::KeepWorld,
+                                                                                         false);
 const FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetIncludingScale(EAttachmentRule::SnapToTarget,
                                                                                       false);
 const FDetachmentTransformRules FDetachmentTransformRules::KeepRelativeTransform(EDetachmentRule::KeepRelative, true);
@@ -48,7 +50,9 @@ namespace
 		Package.Class<AActor>(TEXT("Actor")).Flags(CLASS_Config).Config(TEXT("Engine"));
 		Package.Class<AStaticMeshActor>(TEXT("StaticMeshActor"));
 		Package.Class<ACameraActor>(TEXT("CameraActor"));
-		Package.Class<UActorComponent>(TEXT("ActorComponent")).Flags(CLASS_Abstract | CLASS_Config).Config(TEXT("Engine"));
+		Package.Class<UActorComponent>(TEXT("ActorComponent"))
+		    .Flags(CLASS_Abstract | CLASS_Config)
+		    .Config(TEXT("Engine"));
 		Package.Class<USceneComponent>(TEXT("SceneComponent"));
 		Package.Class<UPrimitiveComponent>(TEXT("PrimitiveComponent")).Flags(CLASS_Abstract);
 		Package.Class<UMeshComponent>(TEXT("MeshComponent")).Flags(CLASS_Abstract);

@@ -38,8 +38,8 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 		return nullptr;
 	}
 
-	AActor* Actor = static_cast<AActor*>(StaticConstructObject(Class, Level, SpawnParameters.Name,
-	                                                           SpawnParameters.ObjectFlags));
+	AActor* Actor =
+	    static_cast<AActor*>(StaticConstructObject(Class, Level, SpawnParameters.Name, SpawnParameters.ObjectFlags));
 	if (Transform && Actor->RootComponent)
 	{
 		Actor->RootComponent->SetRelativeTransform(*Transform);

@@ -114,8 +114,7 @@ FVector AActor::GetActorUpVector() const
 	return GetActorTransform().GetUnitAxis(EAxis::Z);
 }
 
-bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, void* OutSweepHitResult,
-                              ETeleportType Teleport)
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, void* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (!RootComponent)
 	{

@@ -48,9 +48,7 @@ public:
 	virtual void OnUnregister() {}
 
 	/** Ticks the component (only when its tick function is enabled). */
-	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
-	{
-	}
+	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) {}
 	/** Whether the component also ticks when only the editor's viewports tick. */
 	bool bTickInEditor = false;
 	/** Enables or disables ticking (only for components that can ever tick). */

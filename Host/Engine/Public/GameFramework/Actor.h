@@ -85,7 +85,8 @@ public:
 	void DetachFromActor(const FDetachmentTransformRules& DetachmentRules);
 	AActor* GetAttachParentActor() const;
 	/** Actors whose root is attached to this actor's components. */
-	void GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray = true, bool bRecursivelyIncludeAttachedActors = false) const;
+	void GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray = true,
+	                       bool bRecursivelyIncludeAttachedActors = false) const;
 
 	// Editor.
 	/** The outliner name; the object name until one is set. */

@@ -82,8 +82,8 @@ struct ENGINE_API FKAggregateGeom
 	/** The number of shapes of every kind together. */
 	int32 GetElementCount() const
 	{
-		return SphereElems.Num() + BoxElems.Num() + SphylElems.Num() + ConvexElems.Num() +
-		       TaperedCapsuleElems.Num() + LevelSetElems.Num() + SkinnedLevelSetElems.Num() + MLLevelSetElems.Num() +
+		return SphereElems.Num() + BoxElems.Num() + SphylElems.Num() + ConvexElems.Num() + TaperedCapsuleElems.Num() +
+		       LevelSetElems.Num() + SkinnedLevelSetElems.Num() + MLLevelSetElems.Num() +
 		       SkinnedTriangleMeshElems.Num();
 	}
 

@@ -20,8 +20,8 @@ class UNREALED_API FHostEditor
 public:
 	/**
 	 * Starts an editor (shutting down a running one first): creates GEditor (also GEngine), the
-	 * engine's basic shapes and an empty editor world, then every registered non-abstract UEditorSubsystem class in registration
-	 * order, calling Initialize on each while GEditor is already set.
+	 * engine's basic shapes and an empty editor world, then every registered non-abstract UEditorSubsystem class in
+	 * registration order, calling Initialize on each while GEditor is already set.
 	 */
 	static UEditorEngine* Start();
 

@@ -51,7 +51,8 @@ namespace
 		    .Flags(CLASS_Abstract)
 		    .TypeMeta(TEXT("ClassGroupNames"), TEXT("Ostra"))
 		    .TypeMeta(TEXT("HideCategories"), VisualizerHiddenCategories)
-		    .Property(TEXT("LineThicknessMultiplier"), &UOstraVisualizerComponentBase::LineThicknessMultiplier, Editable)
+		    .Property(TEXT("LineThicknessMultiplier"), &UOstraVisualizerComponentBase::LineThicknessMultiplier,
+		              Editable)
 		    .Meta(TEXT("Category"), TEXT("Ostra"))
 		    .Meta(TEXT("ToolTip"), TEXT("Multiplier applied on top of each visualizer's own LineThickness."));
 	}

@@ -11,7 +11,8 @@ class UCineCameraComponent;
 class UOstraMarkerVisualizerComponent;
 
 /** One capture position: a cross visualizer for the editor and a hidden cine camera for the render. */
-UCLASS(meta = (DisplayName = "Ostra Capture Mark"), HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
+UCLASS(meta = (DisplayName = "Ostra Capture Mark"),
+       HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
 class OSTRAPLUGIN_API AOstraCaptureMarker : public AActor
 {
 	GENERATED_BODY()

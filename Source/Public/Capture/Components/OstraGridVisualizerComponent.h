@@ -7,7 +7,8 @@
 #include "OstraGridVisualizerComponent.generated.h"
 
 /** Draws lines between neighbouring nodes of a grid marker. */
-UCLASS(meta = (DisplayName = "Ostra Grid Visualizer"), ClassGroup = (Ostra), HideCategories = (Mobility, VirtualTexture, Trigger))
+UCLASS(meta = (DisplayName = "Ostra Grid Visualizer"), ClassGroup = (Ostra),
+       HideCategories = (Mobility, VirtualTexture, Trigger))
 class OSTRAPLUGIN_API UOstraGridVisualizerComponent : public UOstraVisualizerComponentBase
 {
 	GENERATED_BODY()

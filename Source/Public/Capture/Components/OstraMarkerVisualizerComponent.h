@@ -7,7 +7,8 @@
 #include "OstraMarkerVisualizerComponent.generated.h"
 
 /** Three axis-aligned lines forming a cross at the component's origin; selectable. */
-UCLASS(meta = (DisplayName = "Ostra Marker Visualizer"), ClassGroup = (Ostra), HideCategories = (Mobility, VirtualTexture, Trigger))
+UCLASS(meta = (DisplayName = "Ostra Marker Visualizer"), ClassGroup = (Ostra),
+       HideCategories = (Mobility, VirtualTexture, Trigger))
 class OSTRAPLUGIN_API UOstraMarkerVisualizerComponent : public UOstraVisualizerComponentBase
 {
 	GENERATED_BODY()

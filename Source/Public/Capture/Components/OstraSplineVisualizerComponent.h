@@ -7,7 +7,8 @@
 #include "OstraSplineVisualizerComponent.generated.h"
 
 /** Draws a spline marker's curve and its camera nodes. */
-UCLASS(meta = (DisplayName = "Ostra Spline Visualizer"), ClassGroup = (Ostra), HideCategories = (Mobility, VirtualTexture, Trigger))
+UCLASS(meta = (DisplayName = "Ostra Spline Visualizer"), ClassGroup = (Ostra),
+       HideCategories = (Mobility, VirtualTexture, Trigger))
 class OSTRAPLUGIN_API UOstraSplineVisualizerComponent : public UOstraVisualizerComponentBase
 {
 	GENERATED_BODY()
@@ -22,7 +23,8 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
 	float LineThickness = 2.5f;
 
-	/** Multiplier on the cross size at each camera node, driven by the Capture tab's icon-size control and seeded from the persisted value. */
+	/** Multiplier on the cross size at each camera node, driven by the Capture tab's icon-size control and seeded from
+	 * the persisted value. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
 	float IconScaleMultiplier = 1.0f;
 

@@ -11,7 +11,8 @@ class UStaticMeshComponent;
 class UTextRenderComponent;
 
 /** A note's hit point: coin, border ring, annotation icon and label, turned towards the camera. */
-UCLASS(meta = (DisplayName = "Ostra Note Hit Marker"), HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
+UCLASS(meta = (DisplayName = "Ostra Note Hit Marker"),
+       HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
 class OSTRAPLUGIN_API AOstraNoteHitMarker : public AActor
 {
 	GENERATED_BODY()
@@ -31,7 +32,8 @@ public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Ostra")
 	TObjectPtr<UStaticMeshComponent> Coin;
 
-	/** A flat plane showing the annotation icon, shown instead of the coin and border for brush-stroke annotation notes. */
+	/** A flat plane showing the annotation icon, shown instead of the coin and border for brush-stroke annotation
+	 * notes. */
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Ostra")
 	TObjectPtr<UStaticMeshComponent> Icon;
 

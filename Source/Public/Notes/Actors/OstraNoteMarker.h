@@ -11,7 +11,8 @@ class UBillboardComponent;
 class UCameraComponent;
 
 /** A note's viewpoint: a billboard icon, a direction arrow and a camera to pilot. */
-UCLASS(meta = (DisplayName = "Ostra Note Marker"), HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
+UCLASS(meta = (DisplayName = "Ostra Note Marker"),
+       HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
 class OSTRAPLUGIN_API AOstraNoteMarker : public AActor
 {
 	GENERATED_BODY()

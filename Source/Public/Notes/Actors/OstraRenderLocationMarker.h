@@ -9,7 +9,8 @@
 class UOstraMarkerVisualizerComponent;
 
 /** A render location; note markers captured from it are attached to it as children. */
-UCLASS(meta = (DisplayName = "Ostra Render Location"), HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
+UCLASS(meta = (DisplayName = "Ostra Render Location"),
+       HideCategories = (Rendering, Replication, Input, LOD, Actor, Cooking))
 class OSTRAPLUGIN_API AOstraRenderLocationMarker : public AActor
 {
 	GENERATED_BODY()
