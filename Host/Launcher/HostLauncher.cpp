@@ -7,12 +7,14 @@
 #include "Interfaces/IPluginManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
 
 #include "Editor.h"
 #include "Host/HostBrowser.h"
 #include "Host/HostEditor.h"
 #include "Host/HostHttp.h"
 #include "Host/HostLoop.h"
+#include "Host/HostToolMenus.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "OstraConstants.h"
@@ -218,7 +220,12 @@ int main(int Argc, char** Argv)
 	                          *FOstraPluginRelease::HeaderValue()));
 	PrintSettings();
 
+	// The editor starts the plug-in's module once its library is loaded, and its menus after that.
+	FModuleManager::Get().LoadModuleChecked(TEXT("OstraPlugin"));
+	FHostToolMenus::StartMenus();
+
 	const int Result = RunSession(FPaths::Combine(FPaths::GetPath(PluginDir), TEXT("ReviewServiceData")));
+	FModuleManager::Get().UnloadModulesAtShutdown();
 	FPlatformProcess::FreeDllHandle(Library);
 	return Result;
 }
