@@ -200,6 +200,22 @@ namespace
 		EXPECT_EQ(SendSignedIn("GET", "/ostra/assets/ast-lobby/versions/ver-lobby-1/embeds").second, json::array());
 		EXPECT_EQ(SendSignedIn("PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", {{"x", 1}}).first, 400);
 	}
+
+	TEST_F(PublishingTest, EmbedTagsNameTheirModelByTheModelsVersion)
+	{
+		// The body a published panorama sends: each node with the id of the model version it shows.
+		const json Body = {{"embeds",
+		                    {{{"node", 1234567}, {"name", "Lamp_01"}, {"version_id", "ver-chair-1"}},
+		                     {{"node", 42}, {"name", "Ghost"}, {"version_id", "ver-unknown"}}}}};
+		ASSERT_EQ(SendSignedIn("PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", Body).first, 200);
+		const auto [Status, Reply] = SendSignedIn("GET", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds");
+		ASSERT_EQ(Status, 200);
+		ASSERT_EQ(Reply.size(), 2u);
+		EXPECT_EQ(Reply[0]["node"], 1234567);
+		EXPECT_EQ(Reply[0]["model"]["state"], "live");
+		EXPECT_EQ(Reply[0]["model"]["id"], "ast-chair");
+		EXPECT_EQ(Reply[1]["model"]["state"], "unavailable");
+	}
 } // namespace
 
 namespace
@@ -260,6 +276,31 @@ namespace
 			const bool bPng = Result->body.rfind("\x89PNG", 0) == 0;
 			EXPECT_TRUE(bJpeg || bPng) << Id;
 			EXPECT_EQ(Result->get_header_value("Content-Type"), bPng ? "image/png" : "image/jpeg") << Id;
+		}
+	}
+} // namespace
+
+namespace
+{
+	TEST_F(SeededFilesTest, TheLatestPanoramaNodeHasItsTilesInEveryTileFormat)
+	{
+		httplib::Client Http = Client();
+		const std::string Folder = "/storage/org-demo/prj-harbour/ast-lobby/ver-lobby-2/grid_0/0_1_0/128/";
+		const std::pair<const char*, std::string> Formats[] = {
+		    {"jpg", "\xFF\xD8"}, {"exr", std::string("\x76\x2F\x31\x01", 4)}, {"ktx2", "\xABKTX 20\xBB"}};
+		for (const auto& [Extension, Magic] : Formats)
+		{
+			for (int Row = 0; Row < 4; ++Row)
+			{
+				for (int Column = 0; Column < 8; ++Column)
+				{
+					const std::string Name =
+					    "lobby2_" + std::to_string(Column) + "_" + std::to_string(Row) + "." + Extension;
+					const httplib::Result Result = Http.Get(Folder + Name, Auth());
+					ASSERT_TRUE(Result && Result->status == 200) << Name;
+					EXPECT_EQ(Result->body.substr(0, Magic.size()), Magic) << Name;
+				}
+			}
 		}
 	}
 } // namespace

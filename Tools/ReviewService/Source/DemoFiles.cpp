@@ -1,5 +1,6 @@
 #include "DemoFiles.h"
 
+#include "DemoTiles.h"
 #include "StoragePaths.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,10 @@ namespace OstraReview
 	namespace
 	{
 		constexpr const char* VersionFolder = "org-demo/prj-harbour/";
-		constexpr int TileSize = 512;
+		/** Tile edge of the first panorama's JPEG tiles. */
+		constexpr int JpegTileSize = 512;
+		/** Tile edge of the latest panorama, seeded in all three formats: ASTC HDR encoding is slow, so small. */
+		constexpr int HdrTileSize = 128;
 
 		bool Put(const std::filesystem::path& Root, const std::string& StoragePath, const std::string& Bytes)
 		{
@@ -34,10 +38,12 @@ namespace OstraReview
 			}
 		}
 
-		// A panorama version: its manifest, one node's previews and the node's 32 tiles.
-		bool WritePanorama(const std::filesystem::path& Root, const std::string& VersionId, const std::string& TileHash)
+		// A panorama version: its manifest, one node's previews and the node's 32 tiles (also in EXR and KTX2).
+		bool WritePanorama(const std::filesystem::path& Root, const std::string& VersionId, const std::string& TileHash,
+		                   bool bHdrTiles)
 		{
 			const std::string Base = std::string(VersionFolder) + "ast-lobby/" + VersionId + "/";
+			const int TileSize = bHdrTiles ? HdrTileSize : JpegTileSize;
 			const nlohmann::json Manifest = {{"capture", {{"tileSize", TileSize}}},
 			                                 {"export", {{"tileFormat", "jpg"}}},
 			                                 {"grids",
@@ -61,6 +67,16 @@ namespace OstraReview
 					    TileHash + "_" + std::to_string(Column) + "_" + std::to_string(Row) + ".jpg";
 					bOk = Put(Root, NodeFolder + std::to_string(TileSize) + "/" + Name,
 					          DemoFiles::Jpeg(TileSize, TileSize, Column, Row, 8, 4));
+					// The same node in the two HDR tile formats, under the names a manifest of that format gives.
+					if (bHdrTiles)
+					{
+						const std::string Stem =
+						    NodeFolder + std::to_string(TileSize) + "/" + Name.substr(0, Name.size() - 3);
+						const std::string Exr = DemoTiles::Exr(TileSize, Column, Row, 8, 4);
+						const std::string Ktx2 = DemoTiles::Ktx2(TileSize, Column, Row, 8, 4);
+						bOk = !Exr.empty() && !Ktx2.empty() && Put(Root, Stem + "exr", Exr) &&
+						      Put(Root, Stem + "ktx2", Ktx2);
+					}
 				}
 			}
 			return bOk;
@@ -170,8 +186,8 @@ namespace OstraReview
 			return true;
 		}
 		const std::string Base = VersionFolder;
-		bool bOk = WritePanorama(StorageFolder, "ver-lobby-1", "lobby1");
-		bOk = bOk && WritePanorama(StorageFolder, "ver-lobby-2", "lobby2");
+		bool bOk = WritePanorama(StorageFolder, "ver-lobby-1", "lobby1", false);
+		bOk = bOk && WritePanorama(StorageFolder, "ver-lobby-2", "lobby2", true);
 		bOk = bOk && Put(StorageFolder, Base + "ast-chair/ver-chair-1/chair1.glb", TriangleGlb("Armrest"));
 		bOk = bOk && Put(StorageFolder, Base + "ast-chair/ver-chair-1/chair1_thumb.png", Png(256, 256));
 		bOk = bOk && Put(StorageFolder, Base + "ast-facade/ver-facade-1/facade1.jpg", Jpeg(640, 360));

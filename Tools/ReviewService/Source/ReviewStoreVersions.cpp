@@ -167,9 +167,15 @@ namespace OstraReview
 			{
 				continue;
 			}
-			// An element names its model by "model_id" (or "asset_id"); the reply carries the model itself.
+			// An element names its model by "model_id", "asset_id" or "version_id"; the reply carries the model itself.
 			std::string ModelId = Text(Embed, "model_id");
 			ModelId = ModelId.empty() ? Text(Embed, "asset_id") : ModelId;
+			// A published panorama tags each node with the model version it shows; that version names the model.
+			if (ModelId.empty())
+			{
+				const nlohmann::json* ModelVersion = Versions.Find(Text(Embed, "version_id"));
+				ModelId = ModelVersion ? Text(*ModelVersion, "asset_id") : std::string();
+			}
 			nlohmann::json Model = {{"state", "unavailable"}};
 			if (const nlohmann::json* Asset = Assets.Find(ModelId))
 			{
