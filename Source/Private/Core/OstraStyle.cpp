@@ -4,35 +4,17 @@
 #include "Interfaces/IPluginManager.h"
 #include "Logging/LogMacros.h"
 #include "Misc/Paths.h"
+#include "OstraEngineUtils.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "Styling/SlateTypes.h"
-#include <filesystem>
 
 namespace
 {
 	// Owned here between Initialize and Shutdown; the registry only keeps a reference to it.
 	TSharedPtr<FSlateStyleSet> StyleInstance;
-
-	// The plug-in's real folder's parent's parent joined with SubDir: where a checkout keeps shared files.
-	FString FindCheckoutDir(const FString& PluginBaseDir, const FString& SubDir)
-	{
-		FString Dir = FPaths::ConvertRelativePathToFull(PluginBaseDir);
-		std::error_code Error;
-		const std::filesystem::path Real = std::filesystem::canonical(std::filesystem::path(*Dir), Error);
-		if (!Error)
-		{
-			Dir = FString(Real.wstring().c_str());
-		}
-		FPaths::NormalizeDirectoryName(Dir);
-		Dir /= TEXT("..");
-		Dir /= TEXT("..");
-		Dir /= SubDir;
-		FPaths::CollapseRelativeDirectories(Dir);
-		return Dir;
-	}
 
 	// A packaged plug-in carries its images in Resources/Logos; a source checkout keeps them in a
 	// top-level resources folder two levels above the plug-in, which is where they are looked for next.
@@ -43,7 +25,8 @@ namespace
 		{
 			return PackagedDir;
 		}
-		const FString CheckoutDir = FPaths::Combine(FindCheckoutDir(PluginBaseDir, TEXT("resources")), TEXT("Logos"));
+		const FString CheckoutDir =
+		    FPaths::Combine(OstraPaths::FindRepoDir(PluginBaseDir, TEXT("resources")), TEXT("Logos"));
 		if (!FPaths::DirectoryExists(CheckoutDir))
 		{
 			// The brushes are still registered: the images are just missing where they are shown.
