@@ -95,7 +95,7 @@ void FOstraEngineUtils::ParseModelTags(const AActor* Actor, FString& OutAssetId,
 UClass* FOstraMoviePipelineExecutorUtils::ResolveExecutorClass()
 {
 	// The play-in-editor executor lives in the queue's editor module, which may not be loaded.
-	const FSoftClassPath ExecutorPath(TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor"));
+	const FSoftObjectPath ExecutorPath(TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor"));
 	UClass* ExecutorClass = nullptr;
 	if (ExecutorPath.IsValid())
 	{
