@@ -1,0 +1,303 @@
+#include "SOstraDashboardPanel.h"
+
+#include "OstraEditorSubsystem.h"
+#include "OstraEngineUtils.h"
+#include "OstraHelp.h"
+#include "OstraStyle.h"
+#include "SOstraCaptureTab.h"
+#include "SOstraModelTab.h"
+#include "SOstraNotesTab.h"
+#include "SOstraProjectTab.h"
+#include "SOstraVideoTab.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/Images/SImage.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/Layout/SWidgetSwitcher.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/STextBlock.h"
+#include "Widgets/Views/SListView.h"
+
+#define LOCTEXT_NAMESPACE "SOstraDashboardPanel"
+
+namespace
+{
+	const FLinearColor PanelBackground(0.02f, 0.02f, 0.02f, 1.f);
+	const FLinearColor BarBackground(0.04f, 0.04f, 0.04f, 1.f);
+	const FLinearColor WelcomeColour(0.28f, 0.28f, 0.28f, 1.f);
+	const FLinearColor AccentColour(0.65f, 0.06f, 0.01f, 1.f);
+	const FLinearColor InactiveTabColour(0.5f, 0.5f, 0.55f, 1.f);
+	constexpr int32 CaptureTabIndex = 1;
+} // namespace
+
+SOstraDashboardPanel::~SOstraDashboardPanel()
+{
+	// The status binding is weak and is left in the event; only the members are released.
+	LogListView.Reset();
+	LogItems.Empty();
+	CaptureTab.Reset();
+	TabSwitcher.Reset();
+}
+
+// clang-format off
+void SOstraDashboardPanel::Construct(const FArguments& InArgs)
+{
+	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FButtonStyle& NoBorder = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
+
+	TSharedRef<SWidget> Header =
+		SNew(SBorder)
+		.BorderImage(WhiteBrush)
+		.BorderBackgroundColor(BarBackground)
+		.Padding(FMargin(16, 10, 16, 10))
+		[
+			SNew(SHorizontalBox)
+			+ SHorizontalBox::Slot()
+			.FillWidth(1.f)
+			.VAlign(VAlign_Center)
+			.Padding(0, 0, 8, 0)
+			[
+				OstraStyle::MakeShrinkToFit(
+					SNew(SHorizontalBox)
+					+ SHorizontalBox::Slot()
+					.AutoWidth()
+					.VAlign(VAlign_Center)
+					[
+						SNew(SBox)
+						.WidthOverride(80.f)
+						.HeightOverride(28.f)
+						[
+							SNew(SImage).Image(OstraStyle::Get().GetBrush("Ostra.HeaderLogo"))
+						]
+					]
+					+ SHorizontalBox::Slot()
+					.AutoWidth()
+					.VAlign(VAlign_Center)
+					.Padding(12, 0, 0, 0)
+					[
+						SNew(SVerticalBox)
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						[
+							SNew(STextBlock)
+							.Text(this, &SOstraDashboardPanel::GetWelcomeText)
+							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+							.ColorAndOpacity(WelcomeColour)
+						]
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						.Padding(0, 2, 0, 0)
+						[
+							SNew(STextBlock)
+							.Text(this, &SOstraDashboardPanel::GetBreadcrumbText)
+							.Visibility(this, &SOstraDashboardPanel::GetBreadcrumbVisibility)
+							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+							.ColorAndOpacity(AccentColour)
+						]
+					])
+			]
+			+ SHorizontalBox::Slot()
+			.AutoWidth()
+			.VAlign(VAlign_Center)
+			.Padding(0, 0, 6, 0)
+			[
+				SNew(SBox)
+				.WidthOverride(28.f)
+				.HeightOverride(28.f)
+				[
+					SNew(SButton)
+					.ButtonStyle(&NoBorder)
+					.Cursor(EMouseCursor::Hand)
+					.ContentPadding(0)
+					.HAlign(HAlign_Center)
+					.VAlign(VAlign_Center)
+					.ToolTipText(LOCTEXT("HelpTooltip", "Help"))
+					.OnClicked_Lambda([] {
+						OstraHelp::Open();
+						return FReply::Handled();
+					})
+					[
+						SNew(STextBlock)
+						.Text(LOCTEXT("HelpButton", "?"))
+						.Font(FCoreStyle::GetDefaultFontStyle("Bold", 16))
+						.ColorAndOpacity(AccentColour)
+					]
+				]
+			]
+			+ SHorizontalBox::Slot()
+			.AutoWidth()
+			.VAlign(VAlign_Center)
+			[
+				SNew(SBox)
+				.WidthOverride(28.f)
+				.HeightOverride(28.f)
+				[
+					SNew(SButton)
+					.ButtonStyle(&NoBorder)
+					.Cursor(EMouseCursor::Hand)
+					.ContentPadding(4)
+					.ToolTipText(LOCTEXT("LogoutTooltip", "Log out"))
+					.OnClicked(this, &SOstraDashboardPanel::OnLogoutClicked)
+					[
+						SNew(SImage)
+						.Image(FAppStyle::Get().GetBrush("DeviceDetails.PowerOn"))
+						.ColorAndOpacity(AccentColour)
+					]
+				]
+			]
+		];
+
+	TSharedRef<SWidget> TabBar =
+		SNew(SBorder)
+		.BorderImage(WhiteBrush)
+		.BorderBackgroundColor(BarBackground)
+		.Padding(FMargin(8, 0, 8, 0))
+		[
+			OstraStyle::MakeShrinkToFit(
+				SNew(SHorizontalBox)
+				+ SHorizontalBox::Slot().AutoWidth()[MakeTabButton(LOCTEXT("TabProject", "Project"), 0)]
+				+ SHorizontalBox::Slot().AutoWidth()[MakeTabButton(LOCTEXT("TabCapture", "Capture"), 1)]
+				+ SHorizontalBox::Slot().AutoWidth()[MakeTabButton(LOCTEXT("TabVideo", "Video"), 2)]
+				+ SHorizontalBox::Slot().AutoWidth()[MakeTabButton(LOCTEXT("TabModel", "Model"), 3)]
+				+ SHorizontalBox::Slot().AutoWidth()[MakeTabButton(LOCTEXT("TabNotes", "Notes"), 4)])
+		];
+
+	// The five tabs are built here, in slot order, so each exists (and the Project tab starts its
+	// fetches) even while another tab is shown.
+	TSharedRef<SWidgetSwitcher> Switcher = SNew(SWidgetSwitcher)
+		+ SWidgetSwitcher::Slot()[SNew(SOstraProjectTab)]
+		+ SWidgetSwitcher::Slot()[SAssignNew(CaptureTab, SOstraCaptureTab)]
+		+ SWidgetSwitcher::Slot()[SNew(SOstraVideoTab)]
+		+ SWidgetSwitcher::Slot()[SNew(SOstraModelTab)]
+		+ SWidgetSwitcher::Slot()[SNew(SOstraNotesTab)];
+	TabSwitcher = Switcher;
+
+	ChildSlot
+	[
+		SNew(SBorder)
+		.BorderImage(FAppStyle::Get().GetBrush("Border"))
+		.BorderBackgroundColor(PanelBackground)
+		.Padding(0)
+		[
+			SNew(SVerticalBox)
+			+ SVerticalBox::Slot().AutoHeight()[Header]
+			+ SVerticalBox::Slot().AutoHeight()[TabBar]
+			+ SVerticalBox::Slot().FillHeight(1.f)[Switcher]
+			+ SVerticalBox::Slot().AutoHeight()[MakeLogArea()]
+		]
+	];
+
+	// Subscribed last, so lines sent while the tabs were being built stay out of this log.
+	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
+	{
+		Subsystem->OnStatus.AddSP(this, &SOstraDashboardPanel::AddLogLine);
+	}
+}
+// clang-format on
+
+FText SOstraDashboardPanel::GetWelcomeText() const
+{
+	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Subsystem)
+	{
+		return FText::GetEmpty();
+	}
+	const FOstraCredentials& Credentials = Subsystem->GetCredentials();
+	if (Credentials.ServerUrl.IsEmpty() || Credentials.SessionId.IsEmpty())
+	{
+		return FText::GetEmpty();
+	}
+	const FString& Name = Credentials.DisplayName.IsEmpty() ? Credentials.Email : Credentials.DisplayName;
+	return FText::Format(LOCTEXT("WelcomeUser", "Welcome, {0}"), FText::FromString(Name));
+}
+
+FText SOstraDashboardPanel::GetBreadcrumbText() const
+{
+	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Subsystem || Subsystem->ActiveProject.Name.IsEmpty())
+	{
+		return FText::GetEmpty();
+	}
+	if (Subsystem->ActiveAsset.Name.IsEmpty())
+	{
+		return FText::FromString(Subsystem->ActiveProject.Name);
+	}
+	return FText::Format(LOCTEXT("Breadcrumb_Both", "{0}  \u203A  {1}"),
+	                     FText::FromString(Subsystem->ActiveProject.Name),
+	                     FText::FromString(Subsystem->ActiveAsset.Name));
+}
+
+EVisibility SOstraDashboardPanel::GetBreadcrumbVisibility() const
+{
+	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	return Subsystem && !Subsystem->ActiveProject.Name.IsEmpty() ? EVisibility::Visible : EVisibility::Collapsed;
+}
+
+// clang-format off
+TSharedRef<SWidget> SOstraDashboardPanel::MakeTabButton(const FText& Label, int32 Index)
+{
+	return SNew(SBox)
+		[
+			SNew(SVerticalBox)
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			[
+				SNew(SButton)
+				.ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder"))
+				.Cursor(EMouseCursor::Hand)
+				.ContentPadding(FMargin(16, 10, 16, 10))
+				.OnClicked_Lambda([this, Index] {
+					OnTabClicked(Index);
+					return FReply::Handled();
+				})
+				[
+					SNew(STextBlock)
+					.Text(Label)
+					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+					.ColorAndOpacity_Lambda([this, Index] {
+						return FSlateColor(ActiveTab == Index ? FLinearColor::White : InactiveTabColour);
+					})
+				]
+			]
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			[
+				SNew(SBox)
+				.HeightOverride(2.f)
+				[
+					SNew(SBorder)
+					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+					.BorderBackgroundColor_Lambda([this, Index] {
+						return FSlateColor(ActiveTab == Index ? AccentColour : FLinearColor::Transparent);
+					})
+				]
+			]
+		];
+}
+// clang-format on
+
+void SOstraDashboardPanel::OnTabClicked(int32 Index)
+{
+	ActiveTab = Index;
+	if (TabSwitcher.IsValid())
+	{
+		TabSwitcher->SetActiveWidgetIndex(Index);
+	}
+	// Only the Capture tab follows the level and the active asset's version when it is shown, and
+	// it does so again on every click, also when it is already shown.
+	if (Index == CaptureTabIndex && CaptureTab.IsValid())
+	{
+		CaptureTab->RefreshMarkerList();
+		CaptureTab->RefreshActiveAssetVersion();
+	}
+}
+
+FReply SOstraDashboardPanel::OnLogoutClicked()
+{
+	ShowLogoutConfirmation();
+	return FReply::Handled();
+}
+
+#undef LOCTEXT_NAMESPACE

@@ -1,0 +1,157 @@
+#include "SOstraLoginPanel.h"
+
+#include "OstraEditorSubsystem.h"
+#include "OstraEngineUtils.h"
+#include "OstraStyle.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/Images/SImage.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/STextBlock.h"
+
+#define LOCTEXT_NAMESPACE "SOstraLoginPanel"
+
+namespace
+{
+	const FLinearColor PanelBackground(0.02f, 0.02f, 0.02f, 1.f);
+	const FLinearColor CardColour(0.03f, 0.03f, 0.03f, 1.f);
+	const FLinearColor SubtitleColour(0.28f, 0.28f, 0.28f, 1.f);
+	const FLinearColor IdleButtonColour(0.65f, 0.06f, 0.01f, 1.f);
+	const FLinearColor WaitingButtonColour(0.08f, 0.08f, 0.08f, 1.f);
+	const FLinearColor ErrorColour(1.0f, 0.38f, 0.38f, 1.f);
+	// The card is 340 wide with 32 units of padding on either side.
+	constexpr float ErrorWrapWidth = 276.f;
+} // namespace
+
+// clang-format off
+void SOstraLoginPanel::Construct(const FArguments& InArgs)
+{
+	TWeakPtr<SOstraLoginPanel> WeakThis = StaticCastSharedRef<SOstraLoginPanel>(AsShared());
+
+	ChildSlot
+	[
+		SNew(SBorder)
+		.BorderImage(FAppStyle::Get().GetBrush("Border"))
+		.BorderBackgroundColor(PanelBackground)
+		.Padding(0)
+		[
+			SNew(SBox)
+			.HAlign(HAlign_Center)
+			.VAlign(VAlign_Center)
+			[
+				SNew(SBox)
+				.WidthOverride(340.f)
+				[
+					SNew(SBorder)
+					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+					.BorderBackgroundColor(CardColour)
+					.Padding(FMargin(32, 36, 32, 36))
+					[
+						SNew(SVerticalBox)
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						.HAlign(HAlign_Center)
+						.Padding(0, 0, 0, 8)
+						[
+							SNew(SBox)
+							.WidthOverride(160.f)
+							.HeightOverride(56.f)
+							[
+								SNew(SImage).Image(OstraStyle::Get().GetBrush("Ostra.PrimaryLogo"))
+							]
+						]
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						.HAlign(HAlign_Center)
+						.Padding(0, 0, 0, 28)
+						[
+							SNew(STextBlock)
+							.Text(LOCTEXT("Subtitle", "Sign in with your browser to continue"))
+							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+							.ColorAndOpacity(SubtitleColour)
+						]
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						.Padding(0, 0, 0, 14)
+						[
+							SNew(SBox)
+							.HeightOverride(40.f)
+							[
+								SNew(SButton)
+								.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
+								.HAlign(HAlign_Center)
+								.VAlign(VAlign_Center)
+								.IsEnabled(this, &SOstraLoginPanel::CanLogin)
+								.OnClicked(this, &SOstraLoginPanel::OnLoginClicked)
+								.ButtonColorAndOpacity_Lambda([WeakThis] {
+									const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
+									return FSlateColor(This.IsValid() && This->bIsLoggingIn ? WaitingButtonColour
+									                                                        : IdleButtonColour);
+								})
+								[
+									SNew(STextBlock)
+									.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
+									.ColorAndOpacity(FLinearColor::White)
+									.Text_Lambda([WeakThis] {
+										const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
+										return This.IsValid() && This->bIsLoggingIn
+										           ? LOCTEXT("LoggingIn", "Waiting for your browser...")
+										           : LOCTEXT("LoginBtn", "Sign In with Browser");
+									})
+								]
+							]
+						]
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						.HAlign(HAlign_Center)
+						[
+							SNew(STextBlock)
+							.Text_Lambda([WeakThis] {
+								const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
+								return This.IsValid() ? This->ErrorText : FText::GetEmpty();
+							})
+							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+							.ColorAndOpacity(ErrorColour)
+							.WrapTextAt(ErrorWrapWidth)
+							.Justification(ETextJustify::Center)
+						]
+					]
+				]
+			]
+		]
+	];
+}
+// clang-format on
+
+FReply SOstraLoginPanel::OnLoginClicked()
+{
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Subsystem)
+	{
+		return FReply::Handled();
+	}
+
+	bIsLoggingIn = true;
+	ErrorText = FText::GetEmpty();
+
+	// The completion may run before LoginAsync returns (an immediate failure) or long after the tab
+	// was closed; it only touches the panel while the panel lives.
+	TWeakPtr<SOstraLoginPanel> WeakThis = StaticCastSharedRef<SOstraLoginPanel>(AsShared());
+	Subsystem->LoginAsync(
+	    [WeakThis](bool bSuccess, FString Message)
+	    {
+		    const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
+		    if (!This.IsValid())
+		    {
+			    return;
+		    }
+		    This->bIsLoggingIn = false;
+		    This->ErrorText = bSuccess ? FText::GetEmpty() : FText::FromString(Message);
+	    });
+	return FReply::Handled();
+}
+
+#undef LOCTEXT_NAMESPACE

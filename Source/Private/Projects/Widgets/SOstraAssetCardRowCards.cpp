@@ -1,0 +1,265 @@
+// The asset card row's widgets: one card per asset and the pager bar.
+
+#include "Misc/DateTime.h"
+#include "OstraAssetThumbnailCache.h"
+#include "OstraEngineUtils.h"
+#include "OstraStyle.h"
+#include "SOstraAssetCardRow.h"
+#include "Slate/DeferredCleanupSlateBrush.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/Images/SImage.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/SOverlay.h"
+#include "Widgets/Text/STextBlock.h"
+
+#define LOCTEXT_NAMESPACE "SOstraAssetCardRow"
+
+namespace
+{
+	FLinearColor Hex(uint8 R, uint8 G, uint8 B)
+	{
+		return FLinearColor(FColor(R, G, B, 255));
+	}
+
+	/** "Mar 7" for a parseable modification date of an asset with versions; empty otherwise. */
+	FString MakeDateLabel(int32 LatestVersion, const FString& DateModified)
+	{
+		FDateTime Parsed;
+		if (LatestVersion == 0 || !FDateTime::ParseIso8601(*DateModified, Parsed))
+		{
+			return FString();
+		}
+		return FString::Printf(TEXT("%s %d"), FOstraEngineUtils::GetShortMonthName(Parsed.GetMonth()), Parsed.GetDay());
+	}
+} // namespace
+
+// clang-format off
+TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Asset)
+{
+	const TWeakPtr<SOstraAssetCardRow> WeakRow = StaticCastSharedRef<SOstraAssetCardRow>(AsShared());
+	const FString AssetId = Asset.Id;
+	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+
+	const auto IsActive = [WeakRow, AssetId]
+	{
+		const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin();
+		return Row.IsValid() && Row->IsActiveAsset(AssetId);
+	};
+	// The thumbnail bindings hold the cache itself, not the row.
+	const TSharedPtr<FOstraAssetThumbnailCache> Cache = ThumbnailCache;
+	const auto HasThumbnail = [Cache, AssetId] { return Cache.IsValid() && Cache->GetBrush(AssetId).IsValid(); };
+
+	const int32 Count = Asset.LatestVersion;
+	const FString DateLabel = MakeDateLabel(Asset.LatestVersion, Asset.DateModified);
+
+	return SNew(SButton)
+		.ButtonStyle(&OstraStyle::GetGalleryCellButtonStyle())
+		.ContentPadding(0)
+		.OnClicked_Lambda([WeakRow, Asset] {
+			if (const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin())
+			{
+				Row->HandleCardClicked(Asset);
+			}
+			return FReply::Handled();
+		})
+		[
+			SNew(SBorder)
+			.BorderImage(WhiteBrush)
+			.BorderBackgroundColor_Lambda([IsActive] { return FSlateColor(IsActive() ? Hex(0xE0, 0x4A, 0x1E) : Hex(0x3F, 0x3E, 0x3C)); })
+			.Padding_Lambda([IsActive] { return FMargin(IsActive() ? 2.f : 1.f); })
+			[
+				SNew(SBorder)
+				.BorderImage(WhiteBrush)
+				.BorderBackgroundColor(Hex(0x33, 0x32, 0x30))
+				.Padding(0)
+				[
+					SNew(SVerticalBox)
+					+ SVerticalBox::Slot()
+					.AutoHeight()
+					[
+						SNew(SBox)
+						.HeightOverride_Lambda([WeakRow] {
+							const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin();
+							return FOptionalSize(Row.IsValid() ? Row->ThumbnailHeight : 120.f);
+						})
+						[
+							SNew(SBorder)
+							.BorderImage(WhiteBrush)
+							.BorderBackgroundColor(Hex(0x10, 0x10, 0x10))
+							.Padding(0)
+							[
+								SNew(SOverlay)
+								+ SOverlay::Slot()
+								[
+									SNew(SImage)
+									.Image_Lambda([Cache, AssetId]() -> const FSlateBrush* {
+										const TSharedPtr<FDeferredCleanupSlateBrush> Brush =
+											Cache.IsValid() ? Cache->GetBrush(AssetId) : nullptr;
+										return Brush.IsValid() ? Brush->GetSlateBrush() : nullptr;
+									})
+									.Visibility_Lambda([HasThumbnail] { return HasThumbnail() ? EVisibility::Visible : EVisibility::Collapsed; })
+								]
+								+ SOverlay::Slot()
+								.HAlign(HAlign_Center)
+								.VAlign(VAlign_Center)
+								[
+									SNew(STextBlock)
+									.Text(LOCTEXT("ThumbnailPlaceholder", "THUMBNAIL"))
+									.Font(FCoreStyle::GetDefaultFontStyle("Bold", 8))
+									.ColorAndOpacity(Hex(0x5C, 0x5B, 0x58))
+									.Visibility_Lambda([HasThumbnail] { return HasThumbnail() ? EVisibility::Collapsed : EVisibility::Visible; })
+								]
+							]
+						]
+					]
+					+ SVerticalBox::Slot()
+					.AutoHeight()
+					.Padding(16, 14, 16, 14)
+					[
+						SNew(SVerticalBox)
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						[
+							SNew(STextBlock)
+							.Text(FText::FromString(Asset.Name))
+							.ToolTipText(FText::FromString(Asset.Name))
+							.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
+							.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? FLinearColor::White : Hex(0xEC, 0xEC, 0xEC)); })
+							.WrapTextAt(240.f)
+						]
+						+ SVerticalBox::Slot()
+						.AutoHeight()
+						.Padding(0, 8, 0, 0)
+						[
+							SNew(SHorizontalBox)
+							+ SHorizontalBox::Slot()
+							.FillWidth(1.f)
+							.VAlign(VAlign_Center)
+							[
+								SNew(STextBlock)
+								.Text_Lambda([Count, DateLabel] {
+									return DateLabel.IsEmpty()
+										? FText::Format(LOCTEXT("MetaNoDate", "{0} renders"), FText::AsNumber(Count))
+										: FText::Format(LOCTEXT("MetaFmt", "{0} renders \u00B7 {1}"), FText::AsNumber(Count),
+										                FText::FromString(DateLabel));
+								})
+								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+								.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+								.AutoWrapText(true)
+							]
+							+ SHorizontalBox::Slot()
+							.AutoWidth()
+							.VAlign(VAlign_Center)
+							.Padding(8, 0, 0, 0)
+							[
+								SNew(STextBlock)
+								.Text_Lambda([IsActive] {
+									return IsActive() ? LOCTEXT("TargetLabel", "TARGET") : LOCTEXT("SetTargetLabel", "Set target");
+								})
+								.Font_Lambda([IsActive] {
+									return IsActive() ? FCoreStyle::GetDefaultFontStyle("Bold", 8)
+									                  : FCoreStyle::GetDefaultFontStyle("Regular", 10);
+								})
+								.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? Hex(0xE0, 0x4A, 0x1E) : Hex(0x8E, 0x8E, 0x8E)); })
+							]
+						]
+					]
+				]
+			]
+		];
+}
+// clang-format on
+
+// clang-format off
+TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
+{
+	const TWeakPtr<SOstraAssetCardRow> WeakRow = StaticCastSharedRef<SOstraAssetCardRow>(AsShared());
+	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+
+	// One builder serves both directions.
+	const auto MakePagerButton = [WeakRow, WhiteBrush](const FText& Label, bool bForward) -> TSharedRef<SWidget>
+	{
+		const auto IsEnabled = [WeakRow, bForward]
+		{
+			const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin();
+			return Row.IsValid() && (bForward ? Row->IsNextEnabled() : Row->IsPrevEnabled());
+		};
+		return SNew(SBox)
+			.HeightOverride(32.f)
+			[
+				SNew(SBorder)
+				.BorderImage(WhiteBrush)
+				.Padding(1)
+				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? Hex(0x6A, 0x69, 0x68) : Hex(0x4C, 0x4B, 0x4A)); })
+				[
+					SNew(SButton)
+					.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
+					.HAlign(HAlign_Center)
+					.VAlign(VAlign_Center)
+					.ContentPadding(FMargin(18, 0, 18, 0))
+					.IsEnabled_Lambda(IsEnabled)
+					.ButtonColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? Hex(0x4A, 0x49, 0x48) : Hex(0x3A, 0x39, 0x37)); })
+					.OnClicked_Lambda([WeakRow, bForward] {
+						if (const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin())
+						{
+							bForward ? Row->OnNextClicked() : Row->OnPrevClicked();
+						}
+						return FReply::Handled();
+					})
+					[
+						SNew(STextBlock)
+						.Text(Label)
+						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+						.ColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? Hex(0xF0, 0xF0, 0xF0) : Hex(0x6D, 0x6D, 0x6D)); })
+					]
+				]
+			];
+	};
+
+	return SNew(SBox)
+		.Visibility(this, &SOstraAssetCardRow::GetPagerVisibility)
+		[
+			SNew(SBorder)
+			.BorderImage(WhiteBrush)
+			.BorderBackgroundColor(Hex(0x3F, 0x3E, 0x3C))
+			.Padding(1)
+			[
+				SNew(SBorder)
+				.BorderImage(WhiteBrush)
+				.BorderBackgroundColor(Hex(0x2B, 0x2A, 0x29))
+				.Padding(FMargin(12, 10, 12, 10))
+				[
+					SNew(SHorizontalBox)
+					+ SHorizontalBox::Slot()
+					.AutoWidth()
+					.VAlign(VAlign_Center)
+					[
+						MakePagerButton(LOCTEXT("PrevBtn", "\u2039  Prev"), false)
+					]
+					+ SHorizontalBox::Slot()
+					.FillWidth(1.f)
+					.HAlign(HAlign_Center)
+					.VAlign(VAlign_Center)
+					[
+						SNew(STextBlock)
+						.Text(this, &SOstraAssetCardRow::GetPagerReadoutText)
+						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+						.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+					]
+					+ SHorizontalBox::Slot()
+					.AutoWidth()
+					.VAlign(VAlign_Center)
+					[
+						MakePagerButton(LOCTEXT("NextBtn", "Next  \u203A"), true)
+					]
+				]
+			]
+		];
+}
+// clang-format on
+
+#undef LOCTEXT_NAMESPACE
