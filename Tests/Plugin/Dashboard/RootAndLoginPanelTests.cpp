@@ -118,3 +118,24 @@ namespace
 		EXPECT_TRUE(Slate->FindText(TEXT("Waiting for your browser...")).IsValid());
 	}
 } // namespace
+
+namespace
+{
+	TEST_F(FRootPanelTest, ABrowserThatNeverAnswersEndsInATimeOut)
+	{
+		FHostClock::UseManualClock();
+		StartEditor();
+		Open();
+		TSharedPtr<SButton> Button = Slate->FindButtonWithText(TEXT("Sign In with Browser"));
+		ASSERT_TRUE(Button.IsValid());
+		ASSERT_TRUE(Slate->Click(Button.ToSharedRef()));
+		FHostLoop::Pump();
+		EXPECT_FALSE(Button->IsEnabled());
+		FHostClock::Advance(301.0);
+		FHostLoop::Pump();
+		FHostLoop::Pump();
+		EXPECT_TRUE(Slate->FindText(TEXT("Sign-in timed out.")).IsValid());
+		EXPECT_TRUE(Button->IsEnabled());
+		EXPECT_EQ(Face(), 0);
+	}
+} // namespace
