@@ -14,7 +14,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Folder = FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Testing"), TEXT("Web Browser"));
+			// A folder of this test's own (tests run in parallel), with a blank in its name.
+			Folder = FPaths::CreateTempFilename(*FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Testing")),
+			                                    TEXT("Web Browser"));
 			IFileManager::Get().MakeDirectory(*Folder, true);
 			Page = FPaths::Combine(Folder, TEXT("index.html"));
 			FFileHelper::SaveStringToFile(TEXT("<html></html>"), *Page);
