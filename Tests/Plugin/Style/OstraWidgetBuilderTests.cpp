@@ -288,6 +288,8 @@ TEST(OstraWidgetBuilders, FlowRowPutsTheRightPartAtTheLinesEndOrSixUnitsBelow)
 	    {300, 80, FSlateRect(220, 0, 300, 20)},
 	    {193, 80, FSlateRect(113, 0, 193, 20)},
 	    {150, 80, FSlateRect(70, 26, 150, 46)},
+	    // Wider than a whole line: drawn on the second line, scaled down to the line's width.
+	    {150, 300, FSlateRect(0, 31, 150, 41)},
 	};
 	for (const FCase& Case : Cases)
 	{

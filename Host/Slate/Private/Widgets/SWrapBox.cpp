@@ -28,7 +28,9 @@ FVector2D SWrapBox::PlaceSlots(float Width, TArray<FPlacement>& OutPlacements) c
 		{
 			continue;
 		}
-		const FVector2D SlotSize = Slot.GetWidget()->GetDesiredSize() + Slot.GetPadding().GetDesiredSize();
+		// A slot wider than a whole line is given the line's width, so content that can shrink does.
+		FVector2D SlotSize = Slot.GetWidget()->GetDesiredSize() + Slot.GetPadding().GetDesiredSize();
+		SlotSize.X = FMath::Min(float(SlotSize.X), Width);
 		const bool bFillsLine =
 		    Slot.FillLineWhenWidthLessThan.IsSet() && Width < Slot.FillLineWhenWidthLessThan.GetValue();
 		const bool bLineHasSlots = !Lines.IsEmpty() && !Lines.Last().IsEmpty();
