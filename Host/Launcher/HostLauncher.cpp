@@ -14,7 +14,9 @@
 #include "Host/HostEditor.h"
 #include "Host/HostHttp.h"
 #include "Host/HostLoop.h"
+#include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
+#include "HostPanelTour.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "OstraConstants.h"
@@ -28,12 +30,12 @@
 #include <cstring>
 #include <string>
 
-
 namespace
 {
 	void PrintUsage()
 	{
-		std::fprintf(stderr, "usage: ostra_host --plugin <staged plug-in folder> [--project <project folder>]\n");
+		std::fprintf(stderr, "usage: ostra_host --plugin <staged plug-in folder> [--project <project folder>]"
+		                     " [--screenshots <folder>]\n");
 	}
 
 	void PrintLine(const FString& Text)
@@ -92,7 +94,7 @@ namespace
 	}
 
 	/** Signs in through the local review service and prints its workspaces, projects and assets. */
-	int RunSession(const FString& DataDir)
+	int RunSession(const FString& DataDir, const FString& ScreenshotDir)
 	{
 		OstraReview::FServiceProcess Service;
 		if (!Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*DataDir)))
@@ -114,9 +116,20 @@ namespace
 		PrintLine(FString::Printf(TEXT("Review service %s"), *Local));
 
 		FHostEditor::Start();
+		FString LevelError;
+		if (FHostSampleLevel::LoadIntoEditorWorld(&LevelError))
+		{
+			PrintLine(FString::Printf(TEXT("Level       %s"), *FHostSampleLevel::GetDefaultPath()));
+		}
+		else
+		{
+			std::fprintf(stderr, "ostra_host: the sample level did not load: %s\n", TCHAR_TO_UTF8(*LevelError));
+		}
 		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 		int Result = 1;
 		FString Message;
+		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
+		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir);
 		if (!Subsystem->IsAuthenticated())
 		{
 			Await<FString>([&](auto Done) { Subsystem->LoginAsync(MoveTemp(Done)); }, Message);
@@ -149,7 +162,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = 0;
+			Result = bToured ? 0 : 1;
 		}
 		else
 		{
@@ -166,6 +179,7 @@ int main(int Argc, char** Argv)
 {
 	FString PluginDir;
 	FString ProjectDir;
+	FString ScreenshotDir;
 	for (int Index = 1; Index < Argc; ++Index)
 	{
 		if (std::strcmp(Argv[Index], "--plugin") == 0 && Index + 1 < Argc)
@@ -175,6 +189,10 @@ int main(int Argc, char** Argv)
 		else if (std::strcmp(Argv[Index], "--project") == 0 && Index + 1 < Argc)
 		{
 			ProjectDir = UTF8_TO_TCHAR(Argv[++Index]);
+		}
+		else if (std::strcmp(Argv[Index], "--screenshots") == 0 && Index + 1 < Argc)
+		{
+			ScreenshotDir = UTF8_TO_TCHAR(Argv[++Index]);
 		}
 		else
 		{
@@ -193,6 +211,8 @@ int main(int Argc, char** Argv)
 		ProjectDir = FPaths::Combine(FPaths::GetPath(PluginDir), TEXT("DemoProject"));
 	}
 	FHostProject::SetProjectDir(FPaths::ConvertRelativePathToFull(ProjectDir));
+	ScreenshotDir = FPaths::ConvertRelativePathToFull(
+	    ScreenshotDir.IsEmpty() ? FPaths::Combine(FPaths::GetPath(PluginDir), TEXT("Screenshots")) : ScreenshotDir);
 
 	if (!FHostPlugins::Mount(PluginDir))
 	{
@@ -224,7 +244,8 @@ int main(int Argc, char** Argv)
 	FModuleManager::Get().LoadModuleChecked(TEXT("OstraPlugin"));
 	FHostToolMenus::StartMenus();
 
-	const int Result = RunSession(FPaths::Combine(FPaths::GetPath(PluginDir), TEXT("ReviewServiceData")));
+	const int Result =
+	    RunSession(FPaths::Combine(FPaths::GetPath(PluginDir), TEXT("ReviewServiceData")), ScreenshotDir);
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	FPlatformProcess::FreeDllHandle(Library);
 	return Result;
