@@ -21,11 +21,11 @@ namespace
 	const FLinearColor ForegroundDisabled = FLinearColor(FColor(0x6F, 0x6F, 0x6F));
 	const FLinearColor Select = FLinearColor(FColor(0x26, 0xBB, 0xFF));
 
-	// Host's icon artwork lives beside this file (white glyphs that widgets tint), drawn by
-	// Tools/Art/make_host_icons.py. An icon whose file cannot be read keeps its size and draws nothing.
+	// Host's icon artwork (white glyphs that widgets tint), drawn by Tools/Art/make_host_icons.py.
+	// An icon whose file cannot be read keeps its size and draws nothing.
 	FString IconDir()
 	{
-		return FPaths::GetPath(FString(UTF8_TO_TCHAR(__FILE__))) / TEXT("Icons");
+		return UTF8_TO_TCHAR(HOST_SLATE_ICON_DIR);
 	}
 
 	void AddIcon(FSlateStyleSet& Style, const TCHAR* Name, const TCHAR* File, float Size)
