@@ -10,15 +10,6 @@
 
 namespace
 {
-	FString WriteBody(const TSharedRef<FJsonObject>& Object)
-	{
-		FString Text;
-		const TSharedRef<TJsonWriter<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>> Writer =
-		    TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
-		FJsonSerializer::Serialize(Object, Writer);
-		return Text;
-	}
-
 	TSharedPtr<FJsonObject> ReadObject(const FString& Text)
 	{
 		TSharedPtr<FJsonObject> Object;
@@ -50,6 +41,15 @@ namespace
 		return Object->TryGetStringField(TEXT("state"), State) && State.Equals(TEXT("live"), ESearchCase::IgnoreCase);
 	}
 } // namespace
+
+FString FOstraApiJson::WriteBody(const TSharedRef<FJsonObject>& Object)
+{
+	FString Text;
+	const TSharedRef<TJsonWriter<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>> Writer =
+	    TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
+	FJsonSerializer::Serialize(Object, Writer);
+	return Text;
+}
 
 FString FOstraApiJson::CreateProjectBody(const FString& ProjectId, const FString& Name)
 {

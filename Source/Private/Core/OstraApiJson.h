@@ -15,6 +15,8 @@ public:
 	/** Items asked for per page of a list endpoint. */
 	static constexpr int32 PageLimit = 100;
 
+	/** A request body: the object in the service's pretty-printed JSON. */
+	static FString WriteBody(const TSharedRef<FJsonObject>& Object);
 	/** Body of a project creation: {"id", "name"}. */
 	static FString CreateProjectBody(const FString& ProjectId, const FString& Name);
 	/** Body of an asset creation: {"id", "name", "type"}. */

@@ -10,15 +10,6 @@
 
 namespace
 {
-	FString WriteBody(const TSharedRef<FJsonObject>& Object)
-	{
-		FString Text;
-		const TSharedRef<TJsonWriter<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>> Writer =
-		    TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0);
-		FJsonSerializer::Serialize(Object, Writer);
-		return Text;
-	}
-
 	FString NotesEndpoint(const FString& AssetId)
 	{
 		return FString::Printf(TEXT("assets/%s/notes"), *FOstraApiJson::PathSegment(AssetId));
@@ -237,7 +228,7 @@ void UOstraEditorSubsystem::AddReplyAsync(const FOstraNote& Note, const FString&
 	Body->SetStringField(TEXT("id"), FOstraLib::NewUuid());
 	Body->SetStringField(TEXT("body"), Text);
 	SendNoteChange(TEXT("POST"), FString::Printf(TEXT("notes/%s/replies"), *FOstraApiJson::PathSegment(Note.Id)),
-	               WriteBody(Body), MoveTemp(OnDone));
+	               FOstraApiJson::WriteBody(Body), MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::ToggleNoteStatusAsync(const FOstraNote& Note, TFunction<void(bool)> OnDone)
@@ -246,7 +237,7 @@ void UOstraEditorSubsystem::ToggleNoteStatusAsync(const FOstraNote& Note, TFunct
 	Body->SetStringField(TEXT("status"),
 	                     Note.Status.Equals(TEXT("open"), ESearchCase::IgnoreCase) ? TEXT("resolved") : TEXT("open"));
 	SendNoteChange(TEXT("PATCH"), FString::Printf(TEXT("notes/%s"), *FOstraApiJson::PathSegment(Note.Id)),
-	               WriteBody(Body), MoveTemp(OnDone));
+	               FOstraApiJson::WriteBody(Body), MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::SendNoteChange(const FString& Verb, const FString& Endpoint, const FString& Body,

@@ -132,22 +132,8 @@ void UOstraEditorSubsystem::FetchNoteImageAsync(const FOstraNote& Note, FBytesDo
 		OnDone(false, TArray<uint8>());
 		return;
 	}
-	FetchVersionsAsync(
-	    Found->Id,
-	    [this, Asset = *Found, NoteId = Note.Id, Version = Note.AssetVersion,
-	     OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
-	    {
-		    const FString Path =
-		        bOk ? FOstraImageAssetFetcher::ResolveImageStoragePath(Asset, Versions, Version) : FString();
-		    if (Path.IsEmpty())
-		    {
-			    UE_LOG(LogTemp, Warning, TEXT("OstraImageNote: no resolvable image path for note '%s' (asset='%s')."),
-			           *NoteId, *Asset.Id);
-			    OnDone(false, TArray<uint8>());
-			    return;
-		    }
-		    FetchStorageBytesAsync(Path, MoveTemp(OnDone));
-	    });
+	FetchNoteVersionFileAsync(*Found, Note, &FOstraImageAssetFetcher::ResolveImageStoragePath, TEXT("OstraImageNote"),
+	                          TEXT("image"), MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::FetchModelNoteGlbAsync(const FOstraNote& Note, FBytesDone OnDone)
@@ -165,20 +151,27 @@ void UOstraEditorSubsystem::FetchModelNoteGlbAsync(const FOstraNote& Note, FByte
 		OnDone(false, TArray<uint8>());
 		return;
 	}
-	FetchVersionsAsync(
-	    Found->Id,
-	    [this, Asset = *Found, NoteId = Note.Id, Version = Note.AssetVersion,
-	     OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
-	    {
-		    const FString Path =
-		        bOk ? FOstraModelAssetFetcher::ResolveGlbStoragePath(Asset, Versions, Version) : FString();
-		    if (Path.IsEmpty())
-		    {
-			    UE_LOG(LogTemp, Warning, TEXT("OstraModelGlb: no resolvable GLB path for note '%s' (asset='%s')."),
-			           *NoteId, *Asset.Id);
-			    OnDone(false, TArray<uint8>());
-			    return;
-		    }
-		    FetchStorageBytesAsync(Path, MoveTemp(OnDone));
-	    });
+	FetchNoteVersionFileAsync(*Found, Note, &FOstraModelAssetFetcher::ResolveGlbStoragePath, TEXT("OstraModelGlb"),
+	                          TEXT("GLB"), MoveTemp(OnDone));
+}
+
+void UOstraEditorSubsystem::FetchNoteVersionFileAsync(const FOstraAsset& Asset, const FOstraNote& Note,
+                                                      FString (*Resolve)(const FOstraAsset&,
+                                                                         const TArray<FOstraVersion>&, int32),
+                                                      const TCHAR* LogPrefix, const TCHAR* FileKind, FBytesDone OnDone)
+{
+	FetchVersionsAsync(Asset.Id,
+	                   [this, Asset, NoteId = Note.Id, Version = Note.AssetVersion, Resolve, LogPrefix, FileKind,
+	                    OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
+	                   {
+		                   const FString Path = bOk ? Resolve(Asset, Versions, Version) : FString();
+		                   if (Path.IsEmpty())
+		                   {
+			                   UE_LOG(LogTemp, Warning, TEXT("%s: no resolvable %s path for note '%s' (asset='%s')."),
+			                          LogPrefix, FileKind, *NoteId, *Asset.Id);
+			                   OnDone(false, TArray<uint8>());
+			                   return;
+		                   }
+		                   FetchStorageBytesAsync(Path, MoveTemp(OnDone));
+	                   });
 }

@@ -182,6 +182,11 @@ private:
 	/** The bytes of one storage path, following the service's JSON redirect. */
 	void FetchStorageBytesAsync(const FString& StoragePath, FBytesDone OnDone);
 	void FetchRedirectedBytes(const FString& Url, const FString& Origin, FBytesDone OnDone);
+	/** The file of the version a note was left on, found by Resolve among the asset's versions; LogPrefix and
+	 * FileKind name it in the warning when there is none. */
+	void FetchNoteVersionFileAsync(const FOstraAsset& Asset, const FOstraNote& Note,
+	                               FString (*Resolve)(const FOstraAsset&, const TArray<FOstraVersion>&, int32),
+	                               const TCHAR* LogPrefix, const TCHAR* FileKind, FBytesDone OnDone);
 
 	static FOstraAsset JsonToAsset(const TSharedPtr<FJsonObject>& Object);
 	static FOstraProject JsonToProject(const TSharedPtr<FJsonObject>& Object);

@@ -38,23 +38,7 @@ namespace
 			FHostBrowser::SetHook(
 			    [this, Port](const FString& Url)
 			    {
-				    const std::string Target = TCHAR_TO_UTF8(*Url.RightChop(Url.Find(TEXT("/ostra/"))));
-				    Browser = std::thread(
-				        [Port, Target]
-				        {
-					        const std::string Page = LoopbackExchange(
-					            Port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-					        const size_t At = Page.find("Location: http://127.0.0.1:");
-					        if (At == std::string::npos)
-					        {
-						        return;
-					        }
-					        const size_t PortStart = At + 27;
-					        const size_t PathStart = Page.find('/', PortStart);
-					        const int ListenerPort = std::stoi(Page.substr(PortStart, PathStart - PortStart));
-					        const std::string Path = Page.substr(PathStart, Page.find("\r\n", PathStart) - PathStart);
-					        LoopbackExchange(ListenerPort, "GET " + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-				        });
+				    Browser = PlayBrowserSignIn(Port, Url);
 			    });
 		}
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace OstraSubsystemTest
 {
@@ -33,6 +34,10 @@ namespace OstraSubsystemTest
 
 	/** Sends one raw request to 127.0.0.1:Port and returns everything the server answered ("" when refused). */
 	std::string LoopbackExchange(int Port, const std::string& Request, int SilentMillis = 0);
+
+	/** Plays the browser on a thread of its own (the listener is served by the game thread): opens the sign-in
+	 * page Url on the local review service at ServicePort and follows its redirect to the plug-in's listener. */
+	std::thread PlayBrowserSignIn(int ServicePort, const FString& Url);
 
 	/** A string member of a JSON object text; empty when missing. */
 	FString JsonMember(const FString& Text, const FString& Name);

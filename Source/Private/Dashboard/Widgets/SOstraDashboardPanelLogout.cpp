@@ -2,6 +2,7 @@
 
 #include "Framework/Application/SlateApplication.h"
 #include "OstraColors.h"
+#include "OstraDialogFrame.h"
 #include "OstraEditorSubsystem.h"
 #include "OstraEngineUtils.h"
 #include "OstraStyle.h"
@@ -20,28 +21,6 @@
 // clang-format off
 void SOstraDashboardPanel::ShowLogoutConfirmation()
 {
-	const auto MakeDialogButton = [](const FLinearColor& Colour, const FText& Label,
-	                                 FOnClicked OnClicked) -> TSharedRef<SWidget>
-	{
-		return SNew(SBox)
-			.HeightOverride(28.f)
-			[
-				SNew(SButton)
-				.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-				.HAlign(HAlign_Center)
-				.VAlign(VAlign_Center)
-				.ContentPadding(FMargin(16, 0, 16, 0))
-				.ButtonColorAndOpacity(Colour)
-				.OnClicked(OnClicked)
-				[
-					SNew(STextBlock)
-					.Text(Label)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-					.ColorAndOpacity(FLinearColor::White)
-				]
-			];
-	};
-
 	TSharedRef<SWindow> Window = SNew(SWindow)
 		.Title(LOCTEXT("LogoutConfirmTitle", "Log Out"))
 		.ClientSize(FVector2D(340, 140))
@@ -80,50 +59,15 @@ void SOstraDashboardPanel::ShowLogoutConfirmation()
 		    return FReply::Handled();
 	    });
 
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
 	const FLinearColor ButtonColour = OstraColors::ButtonMuted;
-	Window->SetContent(
-		SNew(SBorder)
-		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(FLinearColor(0.02f, 0.02f, 0.02f, 1.f))
-		.Padding(0)
-		[
-			SNew(SVerticalBox)
-			+ SVerticalBox::Slot()
-			.FillHeight(1.f)
-			.Padding(24, 20, 24, 20)
-			.VAlign(VAlign_Center)
-			[
-				SNew(STextBlock)
-				.Text(LOCTEXT("LogoutConfirmBody", "Are you sure you want to log out?"))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
-				.ColorAndOpacity(FLinearColor(0.85f, 0.85f, 0.85f, 1.f))
-				.AutoWrapText(true)
-			]
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			[
-				SNew(SBorder)
-				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(FLinearColor(0.04f, 0.04f, 0.04f, 1.f))
-				.Padding(FMargin(16, 12, 16, 12))
-				[
-					SNew(SHorizontalBox)
-					+ SHorizontalBox::Slot().FillWidth(1.f)
-					+ SHorizontalBox::Slot()
-					.AutoWidth()
-					.Padding(0, 0, 8, 0)
-					[
-						MakeDialogButton(ButtonColour, LOCTEXT("LogoutCancel", "Cancel"), OnCancel)
-					]
-					+ SHorizontalBox::Slot()
-					.AutoWidth()
-					[
-						MakeDialogButton(ButtonColour, LOCTEXT("LogoutContinue", "Continue"), OnContinue)
-					]
-				]
-			]
-		]);
+	Window->SetContent(OstraDialogFrame::MakeContent(
+		SNew(STextBlock)
+		.Text(LOCTEXT("LogoutConfirmBody", "Are you sure you want to log out?"))
+		.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
+		.ColorAndOpacity(FLinearColor(0.85f, 0.85f, 0.85f, 1.f))
+		.AutoWrapText(true),
+		OstraDialogFrame::MakeButton(LOCTEXT("LogoutCancel", "Cancel"), ButtonColour, OnCancel),
+		OstraDialogFrame::MakeButton(LOCTEXT("LogoutContinue", "Continue"), ButtonColour, OnContinue)));
 
 	// Modal over the window that holds the panel (none when the panel is in no window); this
 	// returns once the window has been destroyed.

@@ -2,6 +2,7 @@
 
 #include "Framework/Application/SlateApplication.h"
 #include "OstraColors.h"
+#include "OstraDialogFrame.h"
 #include "OstraEditorSubsystem.h"
 #include "OstraEngineUtils.h"
 #include "OstraStyle.h"
@@ -83,91 +84,35 @@ FReply SOstraProjectTab::ShowCreateEntityDialog(const FText& Title, const FText&
 				SubmitEntityName(Text.ToString().TrimStartAndEnd());
 			}
 		});
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
-	const auto MakeButton = [](const FText& Label, const FLinearColor& Colour, FOnClicked OnClicked) -> TSharedRef<SWidget>
-	{
-		return SNew(SBox)
-			.HeightOverride(28.f)
-			[
-				SNew(SButton)
-				.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-				.HAlign(HAlign_Center)
-				.VAlign(VAlign_Center)
-				.ContentPadding(FMargin(16, 0, 16, 0))
-				.ButtonColorAndOpacity(Colour)
-				.OnClicked(OnClicked)
-				[
-					SNew(STextBlock)
-					.Text(Label)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-					.ColorAndOpacity(FLinearColor::White)
-				]
-			];
-	};
-
-	Window->SetContent(
-		SNew(SBorder)
-		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(FLinearColor(0.02f, 0.02f, 0.02f, 1.f))
-		.Padding(0)
+	Window->SetContent(OstraDialogFrame::MakeContent(
+		SNew(SVerticalBox)
+		+ SVerticalBox::Slot()
+		.AutoHeight()
+		.Padding(0, 0, 0, 10)
 		[
-			SNew(SVerticalBox)
-			+ SVerticalBox::Slot()
-			.FillHeight(1.f)
-			.Padding(24, 20, 24, 20)
-			.VAlign(VAlign_Center)
-			[
-				SNew(SVerticalBox)
-				+ SVerticalBox::Slot()
-				.AutoHeight()
-				.Padding(0, 0, 0, 10)
-				[
-					SNew(STextBlock)
-					.Text(Prompt)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-					.ColorAndOpacity(FLinearColor(0.7f, 0.7f, 0.7f, 1.f))
-				]
-				+ SVerticalBox::Slot()
-				.AutoHeight()
-				[
-					NameBox
-				]
-			]
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			[
-				SNew(SBorder)
-				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(FLinearColor(0.04f, 0.04f, 0.04f, 1.f))
-				.Padding(FMargin(16, 12, 16, 12))
-				[
-					SNew(SHorizontalBox)
-					+ SHorizontalBox::Slot().FillWidth(1.f)
-					+ SHorizontalBox::Slot()
-					.AutoWidth()
-					.Padding(0, 0, 8, 0)
-					[
-						MakeButton(LOCTEXT("DialogCancel", "Cancel"), OstraColors::ButtonMuted,
-						           FOnClicked::CreateLambda([WeakWindow] {
-							           if (const TSharedPtr<SWindow> Open = WeakWindow.Pin())
-							           {
-								           Open->RequestDestroyWindow();
-							           }
-							           return FReply::Handled();
-						           }))
-					]
-					+ SHorizontalBox::Slot()
-					.AutoWidth()
-					[
-						MakeButton(LOCTEXT("DialogCreate", "Create"), OstraColors::PrimaryButton,
-						           FOnClicked::CreateLambda([SubmitEntityName, NameBox] {
-							           SubmitEntityName(NameBox->GetText().ToString().TrimStartAndEnd());
-							           return FReply::Handled();
-						           }))
-					]
-				]
-			]
-		]);
+			SNew(STextBlock)
+			.Text(Prompt)
+			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.ColorAndOpacity(FLinearColor(0.7f, 0.7f, 0.7f, 1.f))
+		]
+		+ SVerticalBox::Slot()
+		.AutoHeight()
+		[
+			NameBox
+		],
+		OstraDialogFrame::MakeButton(LOCTEXT("DialogCancel", "Cancel"), OstraColors::ButtonMuted,
+		                             FOnClicked::CreateLambda([WeakWindow] {
+			                             if (const TSharedPtr<SWindow> Open = WeakWindow.Pin())
+			                             {
+				                             Open->RequestDestroyWindow();
+			                             }
+			                             return FReply::Handled();
+		                             })),
+		OstraDialogFrame::MakeButton(LOCTEXT("DialogCreate", "Create"), OstraColors::PrimaryButton,
+		                             FOnClicked::CreateLambda([SubmitEntityName, NameBox] {
+			                             SubmitEntityName(NameBox->GetText().ToString().TrimStartAndEnd());
+			                             return FReply::Handled();
+		                             }))));
 
 	const TSharedPtr<SWindow> ParentWindow = FSlateApplication::Get().FindWidgetWindow(AsShared());
 	FSlateApplication::Get().AddModalWindow(Window, ParentWindow, false);

@@ -1,0 +1,77 @@
+#include "OstraDialogFrame.h"
+
+#include "OstraStyle.h"
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/STextBlock.h"
+
+// clang-format off
+TSharedRef<SWidget> OstraDialogFrame::MakeButton(const FText& Label, const FLinearColor& Colour, FOnClicked OnClicked)
+{
+	return SNew(SBox)
+		.HeightOverride(28.f)
+		[
+			SNew(SButton)
+			.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
+			.HAlign(HAlign_Center)
+			.VAlign(VAlign_Center)
+			.ContentPadding(FMargin(16, 0, 16, 0))
+			.ButtonColorAndOpacity(Colour)
+			.OnClicked(OnClicked)
+			[
+				SNew(STextBlock)
+				.Text(Label)
+				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.ColorAndOpacity(FLinearColor::White)
+			]
+		];
+}
+
+TSharedRef<SWidget> OstraDialogFrame::MakeContent(const TSharedRef<SWidget>& Body,
+                                                  const TSharedRef<SWidget>& FirstButton,
+                                                  const TSharedRef<SWidget>& SecondButton)
+{
+	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	return SNew(SBorder)
+		.BorderImage(WhiteBrush)
+		.BorderBackgroundColor(FLinearColor(0.02f, 0.02f, 0.02f, 1.f))
+		.Padding(0)
+		[
+			SNew(SVerticalBox)
+			+ SVerticalBox::Slot()
+			.FillHeight(1.f)
+			.Padding(24, 20, 24, 20)
+			.VAlign(VAlign_Center)
+			[
+				Body
+			]
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			[
+				SNew(SBorder)
+				.BorderImage(WhiteBrush)
+				.BorderBackgroundColor(FLinearColor(0.04f, 0.04f, 0.04f, 1.f))
+				.Padding(FMargin(16, 12, 16, 12))
+				[
+					SNew(SHorizontalBox)
+					+ SHorizontalBox::Slot().FillWidth(1.f)
+					+ SHorizontalBox::Slot()
+					.AutoWidth()
+					.Padding(0, 0, 8, 0)
+					[
+						FirstButton
+					]
+					+ SHorizontalBox::Slot()
+					.AutoWidth()
+					[
+						SecondButton
+					]
+				]
+			]
+		];
+}
+// clang-format on
