@@ -39,7 +39,7 @@ namespace ostra::viewer
 				               glTexSubImage2D(GL_TEXTURE_2D, 0, column * n, (kTileRows - 1 - row) * n, n, n, GL_RGB,
 				                               GL_FLOAT, tile.pixels.data());
 				               // Release the pixels now so that at most one batch of decoded tiles is alive.
-				               std::vector<float>().swap(tile.pixels);
+				               decltype(tile.pixels)().swap(tile.pixels);
 			               });
 		}
 		catch (...)
