@@ -3,14 +3,14 @@
 #pragma once
 
 #include "CoreMinimal.h"
-
-#include <gtest/gtest.h>
+#include "SubsystemTestSupport.h"
 
 class IModuleInterface;
 
 namespace OstraShellTest
 {
-	class ShellTest : public ::testing::Test
+	/** The subsystem fixture's fresh project and settings, plus the mounted plug-in and started menus. */
+	class ShellTest : public OstraSubsystemTest::SubsystemTest
 	{
 	protected:
 		void SetUp() override;
@@ -20,8 +20,5 @@ namespace OstraShellTest
 		void LoadPluginModule();
 		/** The loaded plug-in module (the owner of its menu entries), or null. */
 		static IModuleInterface* GetPluginModule();
-
-		/** A folder of this test's own, removed afterwards. */
-		FString Root;
 	};
 } // namespace OstraShellTest
