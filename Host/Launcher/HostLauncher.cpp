@@ -17,6 +17,7 @@
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
 #include "HostPanelTour.h"
+#include "HostPanoramaStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Core/OstraConstants.h"
@@ -117,6 +118,8 @@ namespace
 		FString Message;
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
 		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir);
+		// A capture's way out: a panorama tiled into KTX2 tiles and shown in the viewer.
+		const bool bPanorama = RunPanoramaStep(ScreenshotDir);
 		if (!Subsystem->IsAuthenticated())
 		{
 			FHostLoop::Await<FString>([&](auto Done) { Subsystem->LoginAsync(MoveTemp(Done)); }, Message);
@@ -149,7 +152,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured ? 0 : 1;
+			Result = bToured && bPanorama ? 0 : 1;
 		}
 		else
 		{
