@@ -1,6 +1,6 @@
 // The sign-in listener's request parser on whatever a loopback client sends.
 
-#include "OstraAuthFlow.h"
+#include "Core/OstraAuthFlow.h"
 
 #include <cstddef>
 #include <cstdint>

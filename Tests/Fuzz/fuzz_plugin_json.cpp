@@ -1,8 +1,8 @@
 // Host's JSON reader and the plug-in's readers of service replies and records, on arbitrary text.
 
 #include "Containers/StringConv.h"
-#include "OstraApiJson.h"
-#include "OstraRecordReaders.h"
+#include "Core/OstraApiJson.h"
+#include "Core/OstraRecordReaders.h"
 #include "Serialization/JsonSerializer.h"
 
 #include <cstddef>
