@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -12,7 +13,9 @@
 namespace ostra::capture
 {
 	/** Allocates large pixel buffers on 2 MiB boundaries and asks for huge pages: a tile's first touch then
-	 * costs a few page faults instead of thousands, which would otherwise serialise the parallel decoders. */
+	 * costs a few page faults instead of thousands, which would otherwise serialise the parallel decoders.
+	 * Growing a buffer leaves the new elements uninitialised: the decoders write every one, and zeroing
+	 * megabytes first would cost as much again. */
 	template <class T> struct PixelAllocator
 	{
 		using value_type = T;
@@ -52,6 +55,15 @@ namespace ostra::capture
 			}
 		}
 
+		template <class U> void construct(U* pointer) noexcept
+		{
+			::new (static_cast<void*>(pointer)) U;
+		}
+		template <class U, class... Args> void construct(U* pointer, Args&&... args)
+		{
+			::new (static_cast<void*>(pointer)) U(std::forward<Args>(args)...);
+		}
+
 		template <class U> bool operator==(const PixelAllocator<U>&) const noexcept
 		{
 			return true;
@@ -62,10 +74,13 @@ namespace ostra::capture
 		}
 	};
 
+	/** A buffer of large pixel or block data, on huge pages. */
+	template <class T> using PixelVector = std::vector<T, PixelAllocator<T>>;
+
 	/** One decoded tile: float RGB, interleaved, rows from the top. */
 	struct RgbImage
 	{
-		std::vector<float, PixelAllocator<float>> pixels;
+		PixelVector<float> pixels;
 		int width = 0;
 		int height = 0;
 	};
