@@ -6,9 +6,15 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace ostra::viewer
 {
@@ -21,6 +27,34 @@ namespace ostra::viewer
 
 		// Scratch buffers start at one huge page, so that a decoder faults its memory in a few pieces.
 		constexpr size_t kScratchBytes = capture::PixelAllocator<uint8_t>::kHugePage;
+
+		// astcenc reserves tens of megabytes for its tables and fills a few of them when the context is made.
+		constexpr size_t kAstcTablesBytes = size_t(40) << 20;
+
+		// Marks the stretch of heap that the next allocation of about `bytes` will take for huge pages:
+		// memory touched for the first time costs a page fault per page, and the several decoders of a
+		// batch filling their tables at once would spend more time in those than in decoding a tile. It
+		// only helps when the heap keeps freed memory (while a tile grid decodes); otherwise it does nothing.
+		void AdviseHugePagesForNextAllocation(size_t bytes)
+		{
+#if defined(__linux__)
+			void* block = std::malloc(bytes);
+			if (!block)
+			{
+				return;
+			}
+			const size_t page = capture::PixelAllocator<uint8_t>::kHugePage;
+			const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+			const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+			if (end > start)
+			{
+				madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+			}
+			std::free(block);
+#else
+			(void)bytes;
+#endif
+		}
 
 		uint32_t ReadU32(const uint8_t* b, size_t at)
 		{
@@ -59,6 +93,7 @@ namespace ostra::viewer
 			{
 				throw std::runtime_error(std::string("astcenc config: ") + astcenc_get_error_string(status));
 			}
+			AdviseHugePagesForNextAllocation(kAstcTablesBytes);
 			astcenc_context* raw = nullptr;
 			status = astcenc_context_alloc(&config, 1, &raw);
 			if (status != ASTCENC_SUCCESS)
