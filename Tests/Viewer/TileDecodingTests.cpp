@@ -3,6 +3,7 @@
 
 #include "app/ViewerErrors.h"
 #include "panorama/Ktx2Decoder.h"
+#include "panorama/PixelMemory.h"
 #include "panorama/TileDecoder.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,33 @@ namespace ostra::viewer
 				EXPECT_EQ(reused.height, fresh.height) << "tile " << i;
 				EXPECT_EQ(reused.pixels, fresh.pixels) << "tile " << i;
 			}
+		}
+
+		// While a grid decodes, a released pixel buffer goes to the next request of its own size only, and
+		// every buffer is whole, writable and on a huge-page boundary.
+		TEST(TileDecoding, PixelMemoryReusesBuffersOfTheSameSizeWithinAScope)
+		{
+			using capture::PixelMemory;
+			const capture::PixelMemoryScope scope;
+			const size_t small = PixelMemory::kHugePage;
+			const size_t large = 6 * PixelMemory::kHugePage + 1;
+			void* a = PixelMemory::Take(small);
+			void* b = PixelMemory::Take(large);
+			for (void* p : {a, b})
+			{
+				EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % PixelMemory::kHugePage, 0u);
+			}
+			std::memset(b, 0x7F, large);
+			PixelMemory::Give(a, small);
+			void* c = PixelMemory::Take(large);
+			EXPECT_NE(c, a);
+			std::memset(c, 0x11, large);
+			PixelMemory::Give(b, large);
+			EXPECT_EQ(PixelMemory::Take(large - 5), b);
+			EXPECT_EQ(PixelMemory::Take(small), a);
+			PixelMemory::Give(a, small);
+			PixelMemory::Give(b, large - 5);
+			PixelMemory::Give(c, large);
 		}
 
 #ifdef OSTRA_KTX_TOOL

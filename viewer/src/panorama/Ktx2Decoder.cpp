@@ -28,13 +28,13 @@ namespace ostra::viewer
 		// Scratch buffers start at one huge page, so that a decoder faults its memory in a few pieces.
 		constexpr size_t kScratchBytes = capture::PixelAllocator<uint8_t>::kHugePage;
 
-		// astcenc reserves tens of megabytes for its tables and fills a few of them when the context is made.
+		// astcenc reserves tens of megabytes for its decoding tables and uses a scattered few of them.
 		constexpr size_t kAstcTablesBytes = size_t(40) << 20;
 
-		// Marks the stretch of heap that the next allocation of about `bytes` will take for huge pages:
-		// memory touched for the first time costs a page fault per page, and the several decoders of a
-		// batch filling their tables at once would spend more time in those than in decoding a tile. It
-		// only helps when the heap keeps freed memory (while a tile grid decodes); otherwise it does nothing.
+		// Asks for huge pages on the stretch of heap that the next allocation of about `bytes` will take.
+		// The decoding tables are scattered over it, and touching them page by page costs about a thousand
+		// page faults per decoder, which the decoders of a batch would all take at once. It helps only while
+		// the heap keeps freed memory (while a tile grid decodes); otherwise the stretch is simply released.
 		void AdviseHugePagesForNextAllocation(size_t bytes)
 		{
 #if defined(__linux__)
@@ -43,7 +43,7 @@ namespace ostra::viewer
 			{
 				return;
 			}
-			const size_t page = capture::PixelAllocator<uint8_t>::kHugePage;
+			const uintptr_t page = capture::PixelMemory::kHugePage;
 			const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
 			const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
 			if (end > start)

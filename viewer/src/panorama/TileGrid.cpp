@@ -1,6 +1,7 @@
 #include "panorama/TileGrid.h"
 
 #include "panorama/Ktx2Decoder.h"
+#include "panorama/PixelMemory.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,6 +68,8 @@ namespace ostra::viewer
 		}
 
 		const TileHeapScope heap;
+		// Tile pixels and decoder buffers released during the grid are reused by the tiles after them.
+		const capture::PixelMemoryScope pixelMemory;
 		batchSize = std::max(batchSize, 1);
 		// One decoder per place in the batch, each used by one task at a time: setting one up costs about as
 		// much as decoding a tile, so it is done once per place instead of once per tile.
