@@ -199,10 +199,10 @@ namespace ostra::viewer
 			EXPECT_NE(c, a);
 			std::memset(c, 0x11, large);
 			PixelMemory::Give(b, large);
-			EXPECT_EQ(PixelMemory::Take(large - 5), b);
+			EXPECT_EQ(PixelMemory::Take(large + 5), b); // the same number of huge pages
 			EXPECT_EQ(PixelMemory::Take(small), a);
 			PixelMemory::Give(a, small);
-			PixelMemory::Give(b, large - 5);
+			PixelMemory::Give(b, large + 5);
 			PixelMemory::Give(c, large);
 		}
 
