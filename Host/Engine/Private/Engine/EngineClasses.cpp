@@ -51,7 +51,7 @@ namespace
 		Package.Class<AStaticMeshActor>(TEXT("StaticMeshActor"));
 		Package.Class<ACameraActor>(TEXT("CameraActor"));
 		Package.Class<UActorComponent>(TEXT("ActorComponent"))
-		    .Flags(CLASS_Abstract | CLASS_Config)
+		    .Flags(CLASS_Abstract | CLASS_Config | CLASS_DefaultToInstanced)
 		    .Config(TEXT("Engine"));
 		Package.Class<USceneComponent>(TEXT("SceneComponent"));
 		Package.Class<UPrimitiveComponent>(TEXT("PrimitiveComponent")).Flags(CLASS_Abstract);
