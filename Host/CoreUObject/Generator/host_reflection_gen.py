@@ -135,6 +135,13 @@ def registered_name(cpp_name, prefixes):
     return cpp_name
 
 
+def strong_pointee_names(cpp_type):
+    """Classes that a type holds strong references to (raw pointers and TObjectPtr, inside containers)."""
+    names = set(re.findall(r'\bTObjectPtr\s*<\s*(?:const\s+)?([A-Za-z_]\w*)\s*>', cpp_type))
+    names.update(re.findall(r'\b([A-Za-z_]\w*)\s*\*', cpp_type))
+    return names
+
+
 def pointee_names(cpp_type):
     """Classes that a type refers to through object pointers (raw, wrappers, inside containers)."""
     names = set(re.findall(r'\b(?:%s)\s*<\s*(?:const\s+)?([A-Za-z_]\w*)\s*>' % '|'.join(OBJECT_WRAPPERS), cpp_type))
@@ -236,7 +243,7 @@ class ModuleWriter:
             meta.append(('ToolTip', prop.tooltip))
         # Object references to default-to-instanced classes (components) are instanced subobjects,
         # shown inline where they are editable.
-        if any(self.index.is_default_to_instanced(name) for name in pointee_names(prop.cpp_type)):
+        if any(self.index.is_default_to_instanced(name) for name in strong_pointee_names(prop.cpp_type)):
             flags += ['CPF_InstancedReference', 'CPF_ExportObject']
             if 'CPF_Edit' in flags:
                 set_meta(meta, 'EditInline', 'true')
