@@ -36,6 +36,7 @@ PROPERTY_FLAGS = {
     'blueprintcallable': ['CPF_BlueprintCallable'],
     'transient': ['CPF_Transient'],
     'duplicatetransient': ['CPF_DuplicateTransient'],
+    'nontransactional': ['CPF_NonTransactional'],
     'config': ['CPF_Config'],
     'globalconfig': ['CPF_GlobalConfig', 'CPF_Config'],
     'savegame': ['CPF_SaveGame'],

@@ -93,6 +93,8 @@ namespace
 		    {TEXT("SoftPart"), "TSoftObjectPtr<UFixturePart>", false},
 		    {TEXT("WeakPart"), "TWeakObjectPtr<UFixturePart>", false},
 		    {TEXT("Parts"), "TArray<TObjectPtr<UFixturePart>>", true},
+		    {TEXT("PartsByName"), "TMap<FString, TObjectPtr<UFixturePart>>", true},
+		    {TEXT("PointsByName"), "TMap<FName, FFixturePoint>", false},
 		};
 		const UScriptStruct* Route = FFixtureRoute::StaticStruct();
 		TArray<FString> Declared;
@@ -139,7 +141,7 @@ namespace
 		    {TEXT("Part"),
 		     CPF_Edit | CPF_EditConst | CPF_InstancedReference | CPF_ExportObject | CPF_NativeAccessSpecifierPublic,
 		     CPF_BlueprintVisible, true},
-		    {TEXT("Count"), CPF_Edit | CPF_DisableEditOnInstance | CPF_AdvancedDisplay | CPF_Transient,
+		    {TEXT("Count"), CPF_Edit | CPF_DisableEditOnInstance | CPF_AdvancedDisplay | CPF_Transient | CPF_NonTransactional,
 		     CPF_EditConst | CPF_InstancedReference, false},
 		    {TEXT("Route"), CPF_Edit | CPF_BlueprintVisible, CPF_BlueprintReadOnly | CPF_EditConst, false},
 		    {TEXT("bProtectedFlag"), CPF_NativeAccessSpecifierProtected, CPF_Edit, false},

@@ -78,6 +78,12 @@ struct FFixtureRoute
 
 	UPROPERTY()
 	TArray<TObjectPtr<UFixturePart>> Parts;
+
+	UPROPERTY()
+	TMap<FString, TObjectPtr<UFixturePart>> PartsByName;
+
+	UPROPERTY()
+	TMap<FName, FFixturePoint> PointsByName;
 };
 
 /**
@@ -95,7 +101,7 @@ public:
 	UPROPERTY(VisibleAnywhere, Category = "Fixture")
 	TObjectPtr<UFixturePart> Part;
 
-	UPROPERTY(EditDefaultsOnly, AdvancedDisplay, Transient, Category = "Fixture")
+	UPROPERTY(EditDefaultsOnly, AdvancedDisplay, Transient, NonTransactional, Category = "Fixture")
 	int32 Count = 3;
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Fixture")
