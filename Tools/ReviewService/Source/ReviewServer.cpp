@@ -3,6 +3,7 @@
 #include "ApiRequest.h"
 #include "AuthApi.h"
 #include "CatalogueApi.h"
+#include "ConnectionThreads.h"
 #include "ControlApi.h"
 #include "DemoSeed.h"
 #include "NotesApi.h"
@@ -30,7 +31,8 @@ namespace OstraReview
 	} // namespace
 
 	ReviewServer::ReviewServer(ReviewServerOptions InOptions)
-	    : Options(std::move(InOptions)), StorePtr(std::make_unique<ReviewStore>(Options.DataFolder))
+	    : Options(std::move(InOptions)), StorePtr(std::make_unique<ReviewStore>(Options.DataFolder)),
+	      Http(Options.HeadDeadline)
 	{
 		Auth = std::make_unique<AuthApi>(*StorePtr, ControlSwitches);
 		Catalogue = std::make_unique<CatalogueApi>(*StorePtr);
@@ -40,9 +42,21 @@ namespace OstraReview
 		ControlEndpoints = std::make_unique<ControlApi>(*StorePtr, ControlSwitches, FaultRules, Log, GrantTable,
 		                                                [this] { RequestStop(); });
 
-		// Many parallel downloads (a panorama's 32 tiles) each hold a worker while their connection lives.
-		Http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+		// A thread per connection: many parallel downloads (a panorama's 32 tiles) each hold one while
+		// their connection lives, and slow clients cannot take every worker from the others.
+		Http.new_task_queue = [] { return new ConnectionThreads(512); };
 		Http.set_keep_alive_timeout(2);
+		// Bodies are measured from the head before any of them is read: small for JSON, the grant's
+		// size for file posts.
+		BodyLimits.SetBodyLimit("/_uploads/",
+		                        [](const httplib::Request&) { return UploadGrants::MaxBytes + (size_t(1) << 20); });
+		Http.set_pre_routing_handler(
+		    [this](const httplib::Request& Request, httplib::Response& Response)
+		    {
+			    HeadDeadlineServer::HeadReceived();
+			    return BodyLimits.Admit(Request, Response) ? httplib::Server::HandlerResponse::Unhandled
+			                                               : httplib::Server::HandlerResponse::Handled;
+		    });
 		const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
 		{ Dispatch(Request, Response); };
 		Http.Get(".*", Handler);

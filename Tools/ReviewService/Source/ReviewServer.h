@@ -2,12 +2,15 @@
 
 #include "ControlState.h"
 #include "FaultInjector.h"
+#include "RequestLimits.h"
 #include "RequestLog.h"
 #include "ReviewStore.h"
+#include "HeadDeadlineServer.h"
 #include "UploadGrants.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -35,6 +38,8 @@ namespace OstraReview
 		bool bSeedDemoData = true;
 		/** With the demo data, also write its stored files (images, model, panorama tiles). */
 		bool bSeedDemoFiles = true;
+		/** How long a client may take to send a whole request head, from its first byte. */
+		std::chrono::milliseconds HeadDeadline{10000};
 	};
 
 	/**
@@ -75,6 +80,8 @@ namespace OstraReview
 		FaultInjector& Faults() { return FaultRules; }
 		RequestLog& Requests() { return Log; }
 		UploadGrants& Grants() { return GrantTable; }
+		/** The body limits per route; routes that take files register theirs here. */
+		RequestLimits& Limits() { return BodyLimits; }
 
 	private:
 		void Dispatch(const httplib::Request& Request, httplib::Response& Response);
@@ -88,6 +95,7 @@ namespace OstraReview
 		FaultInjector FaultRules;
 		RequestLog Log;
 		UploadGrants GrantTable;
+		RequestLimits BodyLimits;
 		std::unique_ptr<AuthApi> Auth;
 		std::unique_ptr<VersionApi> Versions;
 		std::unique_ptr<NotesApi> NoteEndpoints;
@@ -95,7 +103,7 @@ namespace OstraReview
 		std::unique_ptr<CatalogueApi> Catalogue;
 		std::unique_ptr<ControlApi> ControlEndpoints;
 
-		httplib::Server Http;
+		HeadDeadlineServer Http;
 		std::thread ListenThread;
 		std::atomic<bool> bStopping{false};
 		int BoundPort = 0;
