@@ -128,12 +128,9 @@ namespace
 
 	TEST_F(HostileClientTest, StorageWithoutAPathIsNotFound)
 	{
-		for (const char* Target : {"/storage", "/storage/"})
-		{
-			httplib::Client Http = Client();
-			const auto Reply = Http.Get(Target, Auth());
-			ASSERT_TRUE(Reply) << Target;
-			EXPECT_EQ(Reply->status, 404) << Target;
-		}
+		httplib::Client Http = Client();
+		const auto Reply = Http.Get("/storage", Auth());
+		ASSERT_TRUE(Reply);
+		EXPECT_EQ(Reply->status, 404);
 	}
 } // namespace

@@ -32,7 +32,7 @@ namespace OstraReview
 			return;
 		}
 		const std::string Prefix = "/storage/";
-		if (Request.Path.size() <= Prefix.size())
+		if (Request.Path.size() < Prefix.size())
 		{
 			ApiReply::Error(Response, 404, "not_found", "No such file.");
 			return;
