@@ -1,4 +1,4 @@
-#include "OstraDownloadSink.h"
+#include "Core/OstraDownloadSink.h"
 
 #include "HAL/FileManager.h"
 

@@ -1,6 +1,6 @@
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 
-#include "OstraSecureRandom.h"
+#include "Core/OstraSecureRandom.h"
 
 #include "HAL/PlatformProcess.h"
 #include "Interfaces/IPluginManager.h"

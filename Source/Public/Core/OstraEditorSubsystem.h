@@ -5,7 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "EditorSubsystem.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 #include "Templates/Function.h"
 #include "OstraEditorSubsystem.generated.h"
 

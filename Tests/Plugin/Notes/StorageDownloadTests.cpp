@@ -2,9 +2,9 @@
 // redirect, the failures, thumbnails and the files of the versions notes were left on.
 
 #include "NotesTestSupport.h"
-#include "OstraDownloadSink.h"
+#include "Core/OstraPluginRelease.h"
+#include "Core/OstraDownloadSink.h"
 #include "Host/HostLogCapture.h"
-#include "OstraPluginRelease.h"
 
 using namespace OstraNotesTest;
 

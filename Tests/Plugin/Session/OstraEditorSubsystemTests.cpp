@@ -4,7 +4,7 @@
 #include "HAL/FileManager.h"
 #include "Host/HostLogCapture.h"
 #include "Misc/ConfigCacheIni.h"
-#include "OstraPluginRelease.h"
+#include "Core/OstraPluginRelease.h"
 #include "SubsystemTestSupport.h"
 #include "UObject/Class.h"
 

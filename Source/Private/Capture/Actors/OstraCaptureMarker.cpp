@@ -1,9 +1,9 @@
-#include "OstraCaptureMarker.h"
+#include "Capture/Actors/OstraCaptureMarker.h"
 
 #include "CineCameraComponent.h"
 #include "Host/HostReflection.h"
-#include "OstraMarkerVisualizerComponent.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/Components/OstraMarkerVisualizerComponent.h"
+#include "Capture/OstraReflectedFlags.h"
 #include "UObject/ScriptMacros.h"
 
 AOstraCaptureMarker::AOstraCaptureMarker()

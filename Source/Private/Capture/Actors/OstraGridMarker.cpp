@@ -1,10 +1,10 @@
-#include "OstraGridMarker.h"
+#include "Capture/Actors/OstraGridMarker.h"
 
 #include "Host/HostReflection.h"
-#include "OstraCaptureMarker.h"
-#include "OstraGridVisualizerComponent.h"
-#include "OstraMarkerVisualizerComponent.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Components/OstraGridVisualizerComponent.h"
+#include "Capture/Components/OstraMarkerVisualizerComponent.h"
+#include "Capture/OstraReflectedFlags.h"
 
 AOstraGridMarker::AOstraGridMarker()
 {

@@ -1,11 +1,11 @@
-#include "OstraSplineMarker.h"
+#include "Capture/Actors/OstraSplineMarker.h"
 
 #include "Components/SplineComponent.h"
 #include "Host/HostReflection.h"
-#include "OstraCaptureMarker.h"
-#include "OstraMarkerVisualizerComponent.h"
-#include "OstraReflectedFlags.h"
-#include "OstraSplineVisualizerComponent.h"
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Components/OstraMarkerVisualizerComponent.h"
+#include "Capture/OstraReflectedFlags.h"
+#include "Capture/Components/OstraSplineVisualizerComponent.h"
 #include "UObject/UnrealType.h"
 
 AOstraSplineMarker::AOstraSplineMarker()

@@ -1,7 +1,7 @@
-#include "OstraGridVisualizerComponent.h"
+#include "Capture/Components/OstraGridVisualizerComponent.h"
 
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 UOstraGridVisualizerComponent::UOstraGridVisualizerComponent()
 {

@@ -1,7 +1,7 @@
-#include "OstraMarkerVisualizerComponent.h"
+#include "Capture/Components/OstraMarkerVisualizerComponent.h"
 
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 UOstraMarkerVisualizerComponent::UOstraMarkerVisualizerComponent()
 {

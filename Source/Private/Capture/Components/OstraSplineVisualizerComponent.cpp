@@ -1,7 +1,7 @@
-#include "OstraSplineVisualizerComponent.h"
+#include "Capture/Components/OstraSplineVisualizerComponent.h"
 
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 UOstraSplineVisualizerComponent::UOstraSplineVisualizerComponent()
 {

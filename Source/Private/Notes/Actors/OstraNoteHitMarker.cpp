@@ -1,9 +1,9 @@
-#include "OstraNoteHitMarker.h"
+#include "Notes/Actors/OstraNoteHitMarker.h"
 
 #include "Components/StaticMeshComponent.h"
 #include "Components/TextRenderComponent.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 AOstraNoteHitMarker::AOstraNoteHitMarker()
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "OstraVisualizerComponentBase.h"
+#include "Capture/Components/OstraVisualizerComponentBase.h"
 #include "OstraGridVisualizerComponent.generated.h"
 
 /** Draws lines between neighbouring nodes of a grid marker. */
