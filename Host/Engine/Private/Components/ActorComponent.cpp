@@ -56,3 +56,18 @@ void UActorComponent::RecreatePhysicsState()
 {
 	++PhysicsStateRecreateCount;
 }
+
+void UActorComponent::PostEditUndo()
+{
+	Super::PostEditUndo();
+	if (IsGarbage())
+	{
+		UnregisterComponent();
+		return;
+	}
+	AActor* Owner = GetOwner();
+	if (IsValid(Owner) && Owner->GetLevel())
+	{
+		RegisterComponent();
+	}
+}

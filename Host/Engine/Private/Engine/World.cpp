@@ -8,6 +8,8 @@
 UWorld::UWorld()
 {
 	PersistentLevel = CreateDefaultSubobject<ULevel>(FName(TEXT("PersistentLevel")));
+	// Spawns and destroys record the level's actor list for undo.
+	PersistentLevel->SetFlags(RF_Transactional);
 }
 
 UWorld::~UWorld() = default;
@@ -38,6 +40,9 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 		return nullptr;
 	}
 
+	// Inside an undo transaction the level's actor list is recorded first, so that undo removes the
+	// actor again (the actor and its components record themselves as created).
+	Level->Modify(false);
 	AActor* Actor =
 	    static_cast<AActor*>(StaticConstructObject(Class, Level, SpawnParameters.Name, SpawnParameters.ObjectFlags));
 	if (Transform && Actor->RootComponent)
@@ -64,6 +69,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	ULevel* Level = Actor->GetLevel();
 	if (bShouldModifyLevel && Level)
 	{
+		Actor->Modify();
 		Level->Modify();
 	}
 	Actor->bActorIsBeingDestroyed = true;
@@ -82,6 +88,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	Actor->UnregisterAllComponents();
 	for (UActorComponent* Component : Components)
 	{
+		Component->Modify(false);
 		Component->MarkAsGarbage();
 	}
 	if (Level)

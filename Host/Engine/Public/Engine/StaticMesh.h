@@ -56,6 +56,8 @@ public:
 	void SetHostShape(EHostMeshShape InShape, const FVector& InSize);
 
 private:
+	friend struct FHostEngineClassRegistration;
+
 	TObjectPtr<UBodySetup> BodySetup;
 	TArray<TObjectPtr<UMaterialInterface>> Materials;
 	EHostMeshShape Shape = EHostMeshShape::None;
