@@ -61,10 +61,15 @@ namespace
 		     "HTTP/1.1 411 Length Required"},
 		    {"POST /ostra/auth/plugin_token HTTP/1.1\r\nHost: x\r\nContent-Length: 12x\r\n\r\n",
 		     "HTTP/1.1 400 Bad Request"},
-		    // An upload route takes up to its grant's size: a larger post is refused the same way.
-		    {"POST /_uploads/t HTTP/1.1\r\nHost: x\r\nContent-Length: 4294967296\r\n\r\n",
-		     "HTTP/1.1 413 Payload Too Large"},
+		    // A large post to an unknown (or expired) grant gets the grant's refusal from its head.
+		    {"POST /_uploads/unknown HTTP/1.1\r\nHost: x\r\nContent-Length: 4294967296\r\n\r\n",
+		     "HTTP/1.1 403 Forbidden"},
 		};
+		// An upload route takes up to its grant's size: a larger post is refused the same way.
+		const OstraReview::UploadGrant Grant =
+		    Server->Grants().Issue("a", "v", "o/p/a/v/", std::chrono::seconds(60), 1000);
+		const std::string OverGrant =
+		    "POST /_uploads/" + Grant.Token + " HTTP/1.1\r\nHost: x\r\nContent-Length: 4000000\r\n\r\n";
 		for (const Case& Each : Cases)
 		{
 			const int Fd = Connect(Server->Port());
@@ -75,6 +80,11 @@ namespace
 			EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(2)) << Each.Head;
 			close(Fd);
 		}
+		const int Fd = Connect(Server->Port());
+		ASSERT_GE(Fd, 0);
+		send(Fd, OverGrant.data(), OverGrant.size(), MSG_NOSIGNAL);
+		EXPECT_EQ(ReadStatusLine(Fd), "HTTP/1.1 413 Payload Too Large");
+		close(Fd);
 		// A small body on a JSON route still goes through.
 		EXPECT_EQ(Send("POST", "/ostra/auth/plugin_token", {{"code", "nope"}}).first, 400);
 	}

@@ -11,12 +11,16 @@
 #include "VersionApi.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace OstraReview
 {
 	namespace
 	{
 		constexpr const char* ReleaseHeader = "X-Ostra-Plugin";
+		constexpr const char* UploadsPrefix = "/_uploads/";
+		/** Room for a multipart post's boundaries and part headers around the file itself. */
+		constexpr size_t UploadFramingBytes = size_t(1) << 20;
 		constexpr const char* UpgradeMessage = "This release of the plug-in is no longer supported.";
 
 		bool IsLoopback(const std::string& Address)
@@ -48,14 +52,20 @@ namespace OstraReview
 		Http.set_keep_alive_timeout(2);
 		// Bodies are measured from the head before any of them is read: small for JSON, the grant's
 		// size for file posts.
-		BodyLimits.SetBodyLimit("/_uploads/",
-		                        [](const httplib::Request&) { return UploadGrants::MaxBytes + (size_t(1) << 20); });
+		BodyLimits.SetBodyLimit(UploadsPrefix,
+		                        [this](const httplib::Request& Request)
+		                        {
+			                        const std::optional<UploadGrant> Grant = FindUploadGrant(Request);
+			                        return Grant ? size_t(Grant->MaxBytes) + UploadFramingBytes
+			                                     : RequestLimits::DefaultBodyBytes;
+		                        });
 		Http.set_pre_routing_handler(
 		    [this](const httplib::Request& Request, httplib::Response& Response)
 		    {
 			    HeadDeadlineServer::HeadReceived();
-			    return BodyLimits.Admit(Request, Response) ? httplib::Server::HandlerResponse::Unhandled
-			                                               : httplib::Server::HandlerResponse::Handled;
+			    return !RefuseStaleUpload(Request, Response) && BodyLimits.Admit(Request, Response)
+			               ? httplib::Server::HandlerResponse::Unhandled
+			               : httplib::Server::HandlerResponse::Handled;
 		    });
 		const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
 		{ Dispatch(Request, Response); };
@@ -64,6 +74,38 @@ namespace OstraReview
 		Http.Put(".*", Handler);
 		Http.Patch(".*", Handler);
 		Http.Delete(".*", Handler);
+	}
+
+	std::optional<UploadGrant> ReviewServer::FindUploadGrant(const httplib::Request& Request) const
+	{
+		if (Request.path.rfind(UploadsPrefix, 0) != 0)
+		{
+			return std::nullopt;
+		}
+		return GrantTable.Find(Request.path.substr(std::strlen(UploadsPrefix)));
+	}
+
+	bool ReviewServer::RefuseStaleUpload(const httplib::Request& Request, httplib::Response& Response) const
+	{
+		// A large post to a grant that is unknown or expired gets the grant's refusal (the one that makes
+		// a client renew) at once, from its head: its body is never read.
+		if (Request.path.rfind(UploadsPrefix, 0) != 0)
+		{
+			return false;
+		}
+		const std::string Length = Request.get_header_value("Content-Length");
+		const bool bDigits =
+		    !Length.empty() && Length.size() <= 19 && Length.find_first_not_of("0123456789") == std::string::npos;
+		const bool bLarge = Request.has_header("Transfer-Encoding") ||
+		                    (bDigits && std::stoull(Length) > RequestLimits::DefaultBodyBytes);
+		const std::optional<UploadGrant> Grant = FindUploadGrant(Request);
+		if (!bLarge || (Grant && std::chrono::system_clock::now() < Grant->ExpiresAt))
+		{
+			return false;
+		}
+		ApiReply::Error(Response, 403, "grant_expired", "The upload grant is not valid any more.");
+		Response.set_header("Connection", "close");
+		return true;
 	}
 
 	ReviewServer::~ReviewServer()

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -89,6 +90,10 @@ namespace OstraReview
 		void Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
 		void Route(const std::string& Area, ApiRequest& Request, httplib::Response& Response);
 		bool SignIn(ApiRequest& Request, httplib::Response& Response);
+		/** The upload grant a post to "/_uploads/<token>" names, expired or not. */
+		std::optional<UploadGrant> FindUploadGrant(const httplib::Request& Request) const;
+		/** Answers a large post to an unknown or expired grant from its head; true when it did. */
+		bool RefuseStaleUpload(const httplib::Request& Request, httplib::Response& Response) const;
 
 		ReviewServerOptions Options;
 		std::unique_ptr<ReviewStore> StorePtr;
