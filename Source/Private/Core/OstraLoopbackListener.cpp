@@ -9,17 +9,6 @@
 namespace
 {
 	constexpr int32 ReceiveBufferBytes = 8192;
-
-	/** The request line: everything before the first CR, else the first LF, else the whole text. */
-	FString RequestLineOf(const FString& Text)
-	{
-		int32 End = INDEX_NONE;
-		if (!Text.FindChar(TEXT('\r'), End))
-		{
-			Text.FindChar(TEXT('\n'), End);
-		}
-		return End == INDEX_NONE ? Text : Text.Left(End);
-	}
 } // namespace
 
 TSharedPtr<FOstraLoopbackListener> FOstraLoopbackListener::Start(const FString& ExpectedState,
@@ -171,15 +160,8 @@ bool FOstraLoopbackListener::ServeOne(FConnection& Connection, double Now, FOstr
 		return true; // silent, or gone: closed unanswered
 	}
 
-	// One character per byte: the request line of a redirect is ASCII, anything else fails to parse.
-	FString Text;
-	Text.Reserve(Connection.Received.Num());
-	for (const uint8 Byte : Connection.Received)
-	{
-		Text.AppendChar(TCHAR(Byte));
-	}
-
-	OutResult = FOstraAuthFlow::ParseLoopbackRequest(RequestLineOf(Text), ExpectedState);
+	OutResult =
+	    FOstraAuthFlow::ParseLoopbackBytes(Connection.Received.GetData(), Connection.Received.Num(), ExpectedState);
 
 	int32 Status = 400;
 	FString Page = FOstraAuthFlow::FailurePageHtml();
