@@ -16,6 +16,7 @@
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
+#include "HostCaptureTour.h"
 #include "HostPanelTour.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
@@ -128,8 +129,10 @@ namespace
 		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 		int Result = 1;
 		FString Message;
+		// Capture markers in the level, the viewport's picture of them and the minimap over them.
+		const bool bCaptured = RunCaptureTour(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
-		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir);
+		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
 		if (!Subsystem->IsAuthenticated())
 		{
 			Await<FString>([&](auto Done) { Subsystem->LoginAsync(MoveTemp(Done)); }, Message);
