@@ -18,14 +18,15 @@
 #include "Host/HostToolMenus.h"
 #include "HostCaptureTour.h"
 #include "HostPanelTour.h"
+#include "HostPanoramaStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
-#include "OstraConstants.h"
-#include "OstraEditorSubsystem.h"
+#include "Core/OstraConstants.h"
+#include "Core/OstraEditorSubsystem.h"
 
-#include "OstraPluginRelease.h"
+#include "Core/OstraPluginRelease.h"
 #include "Process/ReviewServiceProcess.h"
-#include "OstraSettingsKeys.h"
+#include "Core/OstraSettingsKeys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,19 +81,6 @@ namespace
 
 namespace
 {
-	template <class T> bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out)
-	{
-		bool bDone = false, bResult = false;
-		Call(
-		    [&](bool bOk, T Value)
-		    {
-			    bDone = true;
-			    bResult = bOk;
-			    Out = Value;
-		    });
-		FHostLoop::PumpUntil([&] { return bDone; }, 60.0);
-		return bDone && bResult;
-	}
 
 	/** Signs in through the local review service and prints its workspaces, projects and assets. */
 	int RunSession(const FString& DataDir, const FString& ScreenshotDir)
@@ -133,28 +121,30 @@ namespace
 		const bool bCaptured = RunCaptureTour(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
 		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
+		// A capture's way out: a panorama tiled into KTX2 tiles and shown in the viewer.
+		const bool bPanorama = RunPanoramaStep(ScreenshotDir);
 		if (!Subsystem->IsAuthenticated())
 		{
-			Await<FString>([&](auto Done) { Subsystem->LoginAsync(MoveTemp(Done)); }, Message);
+			FHostLoop::Await<FString>([&](auto Done) { Subsystem->LoginAsync(MoveTemp(Done)); }, Message);
 		}
 		if (Subsystem->IsAuthenticated())
 		{
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
 			TArray<FOstraOrganisation> Organisations;
-			Await<TArray<FOstraOrganisation>>([&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); },
-			                                  Organisations);
+			FHostLoop::Await<TArray<FOstraOrganisation>>(
+			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
 			for (const FOstraOrganisation& Organisation : Organisations)
 			{
 				PrintLine(FString::Printf(TEXT("Workspace %s (%s)"), *Organisation.Name, *Organisation.Id));
 				Subsystem->SetActiveOrganisation(Organisation);
 				TArray<FOstraProject> Projects;
-				Await<TArray<FOstraProject>>([&](auto Done) { Subsystem->FetchProjectsAsync(MoveTemp(Done)); },
-				                             Projects);
+				FHostLoop::Await<TArray<FOstraProject>>(
+				    [&](auto Done) { Subsystem->FetchProjectsAsync(MoveTemp(Done)); }, Projects);
 				for (const FOstraProject& Project : Projects)
 				{
 					PrintLine(FString::Printf(TEXT("  Project %s (%s)"), *Project.Name, *Project.Id));
 					TArray<FOstraAsset> Assets;
-					Await<TArray<FOstraAsset>>(
+					FHostLoop::Await<TArray<FOstraAsset>>(
 					    [&](auto Done) { Subsystem->FetchAssetsAsync(Project.Id, MoveTemp(Done)); }, Assets);
 					for (const FOstraAsset& Asset : Assets)
 					{
@@ -165,7 +155,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured ? 0 : 1;
+			Result = bToured && bPanorama ? 0 : 1;
 		}
 		else
 		{

@@ -66,12 +66,18 @@ void FHostObjectTable::Register(UObject* Object, const FContext& Context)
 	}
 	else
 	{
-		Index = int32(Slots.size());
-		Slots.emplace_back();
+		Index = NumSlots.load();
+		checkf(Index < MaxChunks * ChunkSize, TEXT("The object table is full"));
+		if (!Chunks[Index >> ChunkBits].load())
+		{
+			Chunks[Index >> ChunkBits].store(new FSlot[ChunkSize], std::memory_order_release);
+		}
+		NumSlots.store(Index + 1, std::memory_order_release);
 	}
-	Slots[Index].Object = Object;
-	Slots[Index].Serial = NextSerial++;
-	Slots[Index].CreationOrder = NextCreationOrder++;
+	FSlot& Slot = SlotAt(Index);
+	Slot.CreationOrder = NextCreationOrder++;
+	Slot.Object.store(Object, std::memory_order_release);
+	Slot.Serial.store(NextSerial++, std::memory_order_release);
 	IndexByAddress[Object] = Index;
 
 	Object->InternalIndex = Index;
@@ -83,6 +89,43 @@ void FHostObjectTable::Register(UObject* Object, const FContext& Context)
 	{
 		Names[NameKey(Context.Outer, Context.Name)] = Object;
 	}
+	AddInner(Object);
+}
+
+void FHostObjectTable::AddInner(UObject* Object)
+{
+	Inners[Object->OuterPrivate].push_back(Object);
+}
+
+void FHostObjectTable::RemoveInner(UObject* Object)
+{
+	const auto Found = Inners.find(Object->OuterPrivate);
+	if (Found == Inners.end())
+	{
+		return;
+	}
+	std::vector<UObject*>& List = Found->second;
+	List.erase(std::remove(List.begin(), List.end(), Object), List.end());
+	if (List.empty())
+	{
+		Inners.erase(Found);
+	}
+}
+
+std::vector<UObject*> FHostObjectTable::InnersOf(const UObject* Outer)
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	const auto Found = Inners.find(Outer);
+	if (Found == Inners.end())
+	{
+		return {};
+	}
+	std::vector<UObject*> Result = Found->second;
+	// A renamed object joins its new outer's list at the end, so creation order is restored here.
+	std::stable_sort(Result.begin(), Result.end(),
+	                 [this](const UObject* A, const UObject* B)
+	                 { return SlotAt(A->InternalIndex).CreationOrder < SlotAt(B->InternalIndex).CreationOrder; });
+	return Result;
 }
 
 void FHostObjectTable::Unregister(UObject* Object)
@@ -95,8 +138,13 @@ void FHostObjectTable::Unregister(UObject* Object)
 	}
 	const int32 Index = Found->second;
 	IndexByAddress.erase(Found);
-	Slots[Index] = FSlot();
+	FSlot& Slot = SlotAt(Index);
+	// The serial goes first: a reader that still sees the old serial then finds no object.
+	Slot.Serial.store(0, std::memory_order_release);
+	Slot.Object.store(nullptr, std::memory_order_release);
+	Slot.CreationOrder = 0;
 	FreeSlots.push_back(Index);
+	RemoveInner(Object);
 	if (!Object->NamePrivate.IsEmpty())
 	{
 		const auto Named = Names.find(NameKey(Object->OuterPrivate, Object->NamePrivate));
@@ -135,27 +183,12 @@ bool FHostObjectTable::Rename(UObject* Object, const FString& NewName, UObject* 
 			Names.erase(Old);
 		}
 	}
+	RemoveInner(Object);
 	Object->NamePrivate = NewName;
 	Object->OuterPrivate = NewOuter;
+	AddInner(Object);
 	Names[NewKey] = Object;
 	return true;
-}
-
-UObject* FHostObjectTable::GetBySlot(int32 Index, int32 Serial, bool bEvenIfGarbage)
-{
-	std::lock_guard<std::recursive_mutex> Lock(Mutex);
-	if (Index < 0 || Index >= int32(Slots.size()) || Slots[Index].Serial != Serial || !Slots[Index].Object)
-	{
-		return nullptr;
-	}
-	UObject* Object = Slots[Index].Object;
-	return (bEvenIfGarbage || !Object->IsGarbage()) ? Object : nullptr;
-}
-
-int32 FHostObjectTable::GetSerial(int32 Index)
-{
-	std::lock_guard<std::recursive_mutex> Lock(Mutex);
-	return (Index >= 0 && Index < int32(Slots.size())) ? Slots[Index].Serial : 0;
 }
 
 bool FHostObjectTable::IsInTable(const void* Address)
@@ -167,21 +200,23 @@ bool FHostObjectTable::IsInTable(const void* Address)
 std::vector<UObject*> FHostObjectTable::Snapshot()
 {
 	std::lock_guard<std::recursive_mutex> Lock(Mutex);
-	std::vector<const FSlot*> Live;
-	for (const FSlot& Slot : Slots)
+	std::vector<std::pair<uint64, UObject*>> Live;
+	Live.reserve(IndexByAddress.size());
+	const int32 Count = NumSlots.load();
+	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		if (Slot.Object)
+		const FSlot& Slot = SlotAt(Index);
+		if (UObject* Object = Slot.Object.load(std::memory_order_relaxed))
 		{
-			Live.push_back(&Slot);
+			Live.emplace_back(Slot.CreationOrder, Object);
 		}
 	}
-	std::sort(Live.begin(), Live.end(),
-	          [](const FSlot* A, const FSlot* B) { return A->CreationOrder < B->CreationOrder; });
+	std::sort(Live.begin(), Live.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
 	std::vector<UObject*> Result;
 	Result.reserve(Live.size());
-	for (const FSlot* Slot : Live)
+	for (const auto& Entry : Live)
 	{
-		Result.push_back(Slot->Object);
+		Result.push_back(Entry.second);
 	}
 	return Result;
 }

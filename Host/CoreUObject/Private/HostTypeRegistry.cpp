@@ -5,6 +5,9 @@
 #include "UObject/Interface.h"
 #include "UObject/WeakObjectPtr.h"
 
+#include <atomic>
+#include <cstring>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -15,6 +18,79 @@ namespace
 	                                            CLASS_Deprecated | CLASS_DefaultToInstanced | CLASS_ProjectUserConfig;
 
 	constexpr EObjectFlags TypeObjectFlags = RF_Public | RF_Standalone | RF_MarkAsNative | RF_MarkAsRootSet;
+
+	/**
+	 * Type objects by C++ type name, readable without a lock: StaticClass, Cast and IsA run on worker
+	 * threads (millions of times per render), while types are added only at module load. Writers hold
+	 * the registry's mutex. Entries are never freed: a name stays for the process (a module that
+	 * unloads clears the value, and finds its entry again when it loads once more), because a
+	 * std::type_info of an unloaded library must never be read.
+	 */
+	class FTypeIndex
+	{
+	public:
+		UObject* Find(const std::type_info& Type) const
+		{
+			const std::string_view Name = Normalize(Type.name());
+			const size_t Hash = std::hash<std::string_view>()(Name);
+			for (size_t Probe = 0; Probe < Capacity; ++Probe)
+			{
+				const FEntry& Entry = Entries[(Hash + Probe) & (Capacity - 1)];
+				const char* EntryName = Entry.Name.load(std::memory_order_acquire);
+				if (!EntryName)
+				{
+					return nullptr;
+				}
+				if (Entry.Hash == Hash && Name == EntryName)
+				{
+					return Entry.Value.load(std::memory_order_acquire);
+				}
+			}
+			return nullptr;
+		}
+
+		/** Sets (or, with null, clears) the type object of the type of that mangled name. */
+		void Set(const char* TypeName, UObject* Value)
+		{
+			const std::string_view Name = Normalize(TypeName);
+			const size_t Hash = std::hash<std::string_view>()(Name);
+			for (size_t Probe = 0; Probe < Capacity; ++Probe)
+			{
+				FEntry& Entry = Entries[(Hash + Probe) & (Capacity - 1)];
+				const char* EntryName = Entry.Name.load(std::memory_order_acquire);
+				if (!EntryName)
+				{
+					checkf(++Count < Capacity / 2, TEXT("Too many reflected types"));
+					char* Copy = new char[Name.size() + 1];
+					std::memcpy(Copy, Name.data(), Name.size());
+					Copy[Name.size()] = 0;
+					Entry.Hash = Hash;
+					Entry.Value.store(Value, std::memory_order_release);
+					Entry.Name.store(Copy, std::memory_order_release);
+					return;
+				}
+				if (Entry.Hash == Hash && Name == EntryName)
+				{
+					Entry.Value.store(Value, std::memory_order_release);
+					return;
+				}
+			}
+		}
+
+	private:
+		static constexpr size_t Capacity = 16384;
+		struct FEntry
+		{
+			std::atomic<const char*> Name{nullptr};
+			size_t Hash = 0;
+			std::atomic<UObject*> Value{nullptr};
+		};
+		/** The mangled name; a leading '*' only marks a type local to one library. */
+		static std::string_view Normalize(const char* Name) { return std::string_view(*Name == '*' ? Name + 1 : Name); }
+
+		FEntry Entries[Capacity];
+		size_t Count = 0;
+	};
 
 	/** The registry: type objects by C++ type, registrations not yet run, links waiting for their type. */
 	class FHostTypeRegistry
@@ -45,6 +121,7 @@ namespace
 
 		std::recursive_mutex Mutex;
 		std::unordered_map<std::type_index, UObject*> Types;
+		FTypeIndex Index;
 		std::vector<FPending> Pending;
 		std::vector<FFixup> Fixups;
 		std::vector<std::pair<const FHostTypeRegistration*, UObject*>> Created;
@@ -53,6 +130,10 @@ namespace
 		/** The type object of Type, running pending registrations when it is not known yet. */
 		UObject* Find(const std::type_info& Type)
 		{
+			if (UObject* Known = Index.Find(Type))
+			{
+				return Known;
+			}
 			std::lock_guard<std::recursive_mutex> Lock(Mutex);
 			auto Found = Types.find(std::type_index(Type));
 			if (Found == Types.end())
@@ -102,6 +183,7 @@ namespace
 			checkf(Types.find(std::type_index(Type)) == Types.end(), TEXT("%s is registered twice"),
 			       *Object->GetName());
 			Types[std::type_index(Type)] = Object;
+			Index.Set(Type.name(), Object);
 			Created.emplace_back(CurrentOwner, Object);
 		}
 
@@ -131,7 +213,9 @@ namespace
 			Class->ClassFlags = CLASS_Native;
 			Class->SetSuperStruct(Super);
 			Class->SetPropertiesSize(int32(sizeof(T)));
+			Class->ClassAddReferencedObjects = &T::AddReferencedObjects;
 			Types[std::type_index(typeid(T))] = Class;
+			Index.Set(typeid(T).name(), Class);
 			Made.push_back(Class);
 			return Class;
 		}
@@ -401,6 +485,7 @@ FHostTypeRegistration::~FHostTypeRegistration()
 		{
 			if (It->second == Entry.second)
 			{
+				Registry.Index.Set(It->first.name(), nullptr);
 				Registry.Types.erase(It);
 				break;
 			}

@@ -1,21 +1,11 @@
 #include "UObject/Object.h"
 
 #include "HostObjectTable.h"
-#include "Host/HostObjects.h"
+#include "Misc/ITransaction.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 #include "UObject/Stack.h"
 #include "UObject/UnrealType.h"
-
-namespace
-{
-	FHostObjects::FModifyHook GModifyHook = nullptr;
-}
-
-void FHostObjects::SetModifyHook(FModifyHook Hook)
-{
-	GModifyHook = Hook;
-}
 
 UObject::UObject()
 {
@@ -99,13 +89,13 @@ void UObject::MarkAsGarbage()
 	// Rooted objects stay alive, as the engine refuses to mark them.
 	if (!IsRooted())
 	{
-		bGarbage = true;
+		bGarbage.store(true, std::memory_order_relaxed);
 	}
 }
 
 void UObject::ClearGarbage()
 {
-	bGarbage = false;
+	bGarbage.store(false, std::memory_order_relaxed);
 }
 
 bool UObject::IsValidLowLevel() const
@@ -123,9 +113,9 @@ bool UObject::Rename(const TCHAR* NewName, UObject* NewOuter, uint32 Flags)
 
 bool UObject::Modify(bool bAlwaysMarkDirty)
 {
-	if (GModifyHook && HasAnyFlags(RF_Transactional))
+	if (GUndo && HasAnyFlags(RF_Transactional))
 	{
-		GModifyHook(this);
+		GUndo->SaveObject(this);
 	}
 	if (bAlwaysMarkDirty)
 	{
@@ -190,6 +180,8 @@ UObject* UObject::CreateDefaultSubobjectImpl(UClass* Class, FName SubobjectName,
 	}
 	return StaticConstructObject(Class, this, SubobjectName, Flags);
 }
+
+void UObject::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector) {}
 
 bool IsValid(const UObject* Test)
 {

@@ -1,6 +1,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include "HostObjectTable.h"
+#include "Misc/ITransaction.h"
 #include "Host/HostReflection.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
@@ -113,6 +114,13 @@ UObject* StaticConstructObject(const UClass* Class, UObject* Outer, FName Name, 
 	FHostObjectTable::PushContext(Context);
 	UObject* Object = Class->ClassConstructor();
 	Object->PostInitProperties();
+	if (GUndo && Object->HasAnyFlags(RF_Transactional) && !Object->IsTemplate())
+	{
+		// Recorded as garbage: undoing the transaction removes the new object, redoing brings it back.
+		Object->MarkAsGarbage();
+		GUndo->SaveObject(Object);
+		Object->ClearGarbage();
+	}
 	return Object;
 }
 
@@ -211,13 +219,20 @@ UPackage* CreatePackage(const TCHAR* PackageName)
 
 void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results, bool bIncludeNestedObjects)
 {
+	if (!bIncludeNestedObjects)
+	{
+		for (UObject* Object : FHostObjectTable::Get().InnersOf(Outer))
+		{
+			if (!Object->IsGarbage())
+			{
+				Results.Add(Object);
+			}
+		}
+		return;
+	}
 	for (UObject* Object : FHostObjectTable::Get().Snapshot())
 	{
-		if (Object->IsGarbage())
-		{
-			continue;
-		}
-		if (bIncludeNestedObjects ? Object->IsIn(Outer) : Object->GetOuter() == Outer)
+		if (!Object->IsGarbage() && Object->IsIn(Outer))
 		{
 			Results.Add(Object);
 		}

@@ -259,6 +259,52 @@ void FArrayProperty::ExportTextItem_Direct(FString& ValueStr, const void* Proper
 	ValueStr += TEXT(")");
 }
 
+FMapProperty::FMapProperty(const FString& InName, int32 InOffset, int32 InElementSize, EPropertyFlags InFlags,
+                           const FHostTypeOps& InOps, FProperty* InKeyProp, FProperty* InValueProp,
+                           const FHostMapOps& InMapOps)
+    : FProperty(InName, InOffset, InElementSize, InFlags, InOps), KeyProp(InKeyProp), ValueProp(InValueProp),
+      MapOps(InMapOps)
+{
+}
+
+FMapProperty::~FMapProperty()
+{
+	delete KeyProp;
+	delete ValueProp;
+}
+
+FString FMapProperty::GetCPPType() const
+{
+	return FString(TEXT("TMap<")) + KeyProp->GetCPPType() + TEXT(", ") + ValueProp->GetCPPType() + TEXT(">");
+}
+
+void FMapProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+                                         UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
+{
+	struct FExport
+	{
+		const FMapProperty* Map;
+		FString* Out;
+		UObject* Parent;
+		int32 PortFlags;
+		bool bFirst;
+	} Export{this, &ValueStr, Parent, PortFlags, true};
+	ValueStr += TEXT("(");
+	MapOps.ForEachPair(
+	    const_cast<void*>(PropertyValue), &Export,
+	    [](void* Context, void* Key, void* Value)
+	    {
+		    FExport& State = *static_cast<FExport*>(Context);
+		    *State.Out += State.bFirst ? TEXT("(") : TEXT(",(");
+		    State.bFirst = false;
+		    State.Map->KeyProp->ExportTextItem_Direct(*State.Out, Key, nullptr, State.Parent, State.PortFlags);
+		    *State.Out += TEXT(",");
+		    State.Map->ValueProp->ExportTextItem_Direct(*State.Out, Value, nullptr, State.Parent, State.PortFlags);
+		    *State.Out += TEXT(")");
+	    });
+	ValueStr += TEXT(")");
+}
+
 uint8* FScriptArrayHelper::GetRawPtr(int32 Index) const
 {
 	return Property->GetArrayOps().GetData(Array) + Index * Property->Inner->GetElementSize();

@@ -1,4 +1,4 @@
-#include "OstraApiJson.h"
+#include "Core/OstraApiJson.h"
 
 #include "Containers/Set.h"
 #include "GenericPlatform/GenericPlatformHttp.h"

@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** Builds the service's request bodies and reads its replies; pure functions, no state, no logging. */
 class OSTRAPLUGIN_API FOstraApiJson

@@ -1,4 +1,4 @@
-#include "OstraAuthFlow.h"
+#include "Core/OstraAuthFlow.h"
 
 #include "Containers/StringConv.h"
 #include "GenericPlatform/GenericPlatformHttp.h"

@@ -1,4 +1,4 @@
-#include "OstraConstants.h"
+#include "Core/OstraConstants.h"
 
 namespace OstraFolders
 {

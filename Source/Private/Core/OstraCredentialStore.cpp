@@ -1,9 +1,9 @@
-#include "OstraCredentialStore.h"
+#include "Core/OstraCredentialStore.h"
 
 #include "HAL/PlatformProcess.h"
 #include "JsonObjectConverter.h"
 #include "Misc/Paths.h"
-#include "OstraPrivateFile.h"
+#include "Core/OstraPrivateFile.h"
 
 FString FOstraCredentialStore::GetPath()
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** Where the credentials file lives and how the session is written to it and read back. */
 class OSTRAPLUGIN_API FOstraCredentialStore

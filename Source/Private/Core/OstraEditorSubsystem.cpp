@@ -1,10 +1,10 @@
-#include "OstraEditorSubsystem.h"
+#include "Core/OstraEditorSubsystem.h"
 
 #include "Dom/JsonObject.h"
 #include "Host/HostReflection.h"
 #include "Misc/ConfigCacheIni.h"
-#include "OstraLoopbackListener.h"
-#include "OstraSettingsKeys.h"
+#include "Core/OstraLoopbackListener.h"
+#include "Core/OstraSettingsKeys.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // Review notes of the active asset: the notes chain (own, embedded-model and image-asset notes),
 // replies, and the status toggle with the refetch that brings a change back.
 
-#include "OstraApiJson.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraLib.h"
-#include "OstraNoteVersion.h"
+#include "Core/OstraApiJson.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraLib.h"
+#include "Notes/OstraNoteVersion.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
 

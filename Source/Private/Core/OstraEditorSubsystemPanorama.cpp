@@ -4,11 +4,11 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "OstraApiJson.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraNoteVersion.h"
-#include "OstraPanoramaNode.h"
-#include "OstraViewerSidecar.h"
+#include "Core/OstraApiJson.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraPanoramaNode.h"
+#include "Notes/OstraViewerSidecar.h"
 #include "Serialization/JsonSerializer.h"
 
 void UOstraEditorSubsystem::FetchVersionManifestAsync(

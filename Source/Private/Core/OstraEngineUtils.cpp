@@ -1,14 +1,12 @@
-#include "OstraEngineUtils.h"
+#include "Core/OstraEngineUtils.h"
 
 #include "Editor.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "LevelEditorViewport.h"
 #include "Misc/Paths.h"
-#include "MoviePipelineInProcessExecutor.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraLog.h"
-#include "UObject/SoftObjectPath.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraLog.h"
 
 #include "Windows/AllowWindowsPlatformTypes.h"
 #include "Windows/WindowsHWrapper.h"
@@ -90,19 +88,6 @@ void FOstraEngineUtils::ParseModelTags(const AActor* Actor, FString& OutAssetId,
 			OutHash = Text.Mid(ModelHashTagPrefix.Len());
 		}
 	}
-}
-
-UClass* FOstraMoviePipelineExecutorUtils::ResolveExecutorClass()
-{
-	// The play-in-editor executor lives in the queue's editor module, which may not be loaded.
-	const FSoftObjectPath ExecutorPath(TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor"));
-	UClass* ExecutorClass = nullptr;
-	if (ExecutorPath.IsValid())
-	{
-		ExecutorClass =
-		    StaticLoadClass(UObject::StaticClass(), nullptr, *ExecutorPath.ToString(), nullptr, LOAD_None, nullptr);
-	}
-	return ExecutorClass ? ExecutorClass : UMoviePipelineInProcessExecutor::StaticClass();
 }
 
 namespace

@@ -1,13 +1,12 @@
 // Small helpers over the editor and engine shared by the plug-in's panels and services: the editor
-// world and subsystem, month names, the viewport's exposure, model tags, the render executor class
-// and the source folder of a linked plug-in.
+// world and subsystem, month names, the viewport's exposure, model tags and the source folder of a
+// linked plug-in.
 
 #pragma once
 
 #include "CoreMinimal.h"
 
 class AActor;
-class UClass;
 class UOstraEditorSubsystem;
 class UWorld;
 
@@ -36,16 +35,6 @@ public:
 	static float GetViewportExposure();
 	/** Reads the model asset id, version and hash from an actor's tags (empty when absent). */
 	static void ParseModelTags(const AActor* Actor, FString& OutAssetId, FString& OutVersion, FString& OutHash);
-};
-
-/** Which Movie Render Queue executor renders the plug-in's jobs. */
-class FOstraMoviePipelineExecutorUtils
-{
-public:
-	FOstraMoviePipelineExecutorUtils() = delete;
-
-	/** The play-in-editor executor when its module is loaded, else the in-process executor; never null. */
-	static UClass* ResolveExecutorClass();
 };
 
 /** Folders of a plug-in checked out from source. */

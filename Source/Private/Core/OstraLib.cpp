@@ -1,12 +1,13 @@
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 
-#include "OstraSecureRandom.h"
+#include "Core/OstraSecureRandom.h"
 
 #include "HAL/PlatformProcess.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/Paths.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -49,13 +50,10 @@ namespace
 		return reinterpret_cast<FnType>(FPlatformProcess::GetDllExport(Handle, Name));
 	}
 
-	bool EnsureLoaded()
+	/** The one load of the process; runs once, whichever thread asks first. */
+	void LoadOnce()
 	{
 		FOstraLibBinding& B = GBinding;
-		if (B.bLoadAttempted)
-		{
-			return B.bAvailable;
-		}
 		B.bLoadAttempted = true;
 
 		const FString Path = FOstraLib::GetLibraryPath();
@@ -63,13 +61,13 @@ namespace
 		{
 			UE_LOG(LogTemp, Warning, TEXT("Ostra Lib: ostra.dll not found at '%s', falling back to the Unreal path"),
 			       *Path);
-			return false;
+			return;
 		}
 		void* Handle = FPlatformProcess::GetDllHandle(*Path);
 		if (!Handle)
 		{
 			UE_LOG(LogTemp, Warning, TEXT("Ostra Lib: failed to load '%s', falling back to the Unreal path"), *Path);
-			return false;
+			return;
 		}
 
 		B.LastError = Lookup<FLastErrorFn>(Handle, TEXT("ostra_last_error_message"));
@@ -84,7 +82,7 @@ namespace
 			const bool bAttempted = B.bLoadAttempted;
 			B = FOstraLibBinding();
 			B.bLoadAttempted = bAttempted;
-			return false;
+			return;
 		}
 
 		B.Uuid = Lookup<FUuidFn>(Handle, TEXT("ostra_uuid_v4"));
@@ -97,7 +95,15 @@ namespace
 
 		UE_LOG(LogTemp, Log, TEXT("Ostra Lib: loaded '%s'"), *Path);
 		B.bAvailable = true;
-		return true;
+	}
+
+	std::once_flag GLoadFlag;
+
+	/** Loads on first use; the cryptomatte pass calls in from worker threads, so the first use may race. */
+	bool EnsureLoaded()
+	{
+		std::call_once(GLoadFlag, &LoadOnce);
+		return GBinding.bAvailable;
 	}
 
 	/** The library's answer to a failed call, as the error text. */
@@ -108,14 +114,16 @@ namespace
 	}
 
 	/** The loaded library with this function, or false with the error text set. */
-	bool Ready(const void* Function, const TCHAR* MissingMessage, FString& OutError)
+	template <typename FnType>
+	bool Ready(FnType FOstraLibBinding::*Function, const TCHAR* MissingMessage, FString& OutError)
 	{
+		// The address is read only after the load: on the first call of the process it is still null before it.
 		if (!EnsureLoaded())
 		{
 			OutError = NotAvailable;
 			return false;
 		}
-		if (!Function)
+		if (!(GBinding.*Function))
 		{
 			OutError = MissingMessage;
 			return false;
@@ -230,8 +238,7 @@ bool FOstraLib::TileAndEncode(const FString& InputPath, EOstraLibColorSource Col
 
 bool FOstraLib::HashName(const FString& Name, uint32& OutHash, FString& OutError)
 {
-	if (!Ready(reinterpret_cast<const void*>(GBinding.HashName),
-	           TEXT("this ostra.dll build has no ostra_hash_name, update it"), OutError))
+	if (!Ready(&FOstraLibBinding::HashName, TEXT("this ostra.dll build has no ostra_hash_name, update it"), OutError))
 	{
 		return false;
 	}
@@ -246,7 +253,7 @@ bool FOstraLib::HashName(const FString& Name, uint32& OutHash, FString& OutError
 
 bool FOstraLib::CryptomatteNode(const FString& Name, uint32& OutNode, FString& OutError)
 {
-	if (!Ready(reinterpret_cast<const void*>(GBinding.CryptomatteNode),
+	if (!Ready(&FOstraLibBinding::CryptomatteNode,
 	           TEXT("this ostra.dll build has no ostra_cryptomatte_node, update it"), OutError))
 	{
 		return false;
@@ -262,8 +269,8 @@ bool FOstraLib::CryptomatteNode(const FString& Name, uint32& OutNode, FString& O
 
 bool FOstraLib::UploadPlanBuildFile(const FString& VersionDir, const FString& PlanPath, FString& OutError)
 {
-	if (!Ready(reinterpret_cast<const void*>(GBinding.Plan),
-	           TEXT("this ostra.dll build has no ostra_upload_plan_build_file, update it"), OutError))
+	if (!Ready(&FOstraLibBinding::Plan, TEXT("this ostra.dll build has no ostra_upload_plan_build_file, update it"),
+	           OutError))
 	{
 		return false;
 	}
@@ -281,8 +288,8 @@ bool FOstraLib::UploadPlanBuildFile(const FString& VersionDir, const FString& Pl
 bool FOstraLib::UploadFormBuildFile(const FString& Grant, const FString& FileName, const FString& FilePath,
                                     const FString& BodyPath, FString& OutContentType, FString& OutError)
 {
-	if (!Ready(reinterpret_cast<const void*>(GBinding.Form),
-	           TEXT("this ostra.dll build has no ostra_upload_form_build_file, update it"), OutError))
+	if (!Ready(&FOstraLibBinding::Form, TEXT("this ostra.dll build has no ostra_upload_form_build_file, update it"),
+	           OutError))
 	{
 		return false;
 	}
@@ -305,7 +312,7 @@ bool FOstraLib::UploadFormBuildFile(const FString& Grant, const FString& FileNam
 bool FOstraLib::VersionFilesBuildFile(EOstraLibVersionKind Kind, const FString& File, const FString& Thumbnail,
                                       const FString& Hash, const FString& OutPath, FString& OutError)
 {
-	if (!Ready(reinterpret_cast<const void*>(GBinding.VersionFiles),
+	if (!Ready(&FOstraLibBinding::VersionFiles,
 	           TEXT("this ostra.dll build has no ostra_version_files_build_file, update it"), OutError))
 	{
 		return false;
@@ -327,8 +334,8 @@ bool FOstraLib::VersionFilesBuildFile(EOstraLibVersionKind Kind, const FString& 
 bool FOstraLib::EmbedsBuildFile(const FString& SceneGraphPath, const FString& TagsPath, const FString& OutPath,
                                 FString& OutError)
 {
-	if (!Ready(reinterpret_cast<const void*>(GBinding.Embeds),
-	           TEXT("this ostra.dll build has no ostra_embeds_build_file, update it"), OutError))
+	if (!Ready(&FOstraLibBinding::Embeds, TEXT("this ostra.dll build has no ostra_embeds_build_file, update it"),
+	           OutError))
 	{
 		return false;
 	}

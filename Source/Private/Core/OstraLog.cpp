@@ -1,4 +1,4 @@
-#include "OstraLog.h"
+#include "Core/OstraLog.h"
 
 DEFINE_LOG_CATEGORY(LogOstraSinglePhoto);
 DEFINE_LOG_CATEGORY(LogOstraRender);

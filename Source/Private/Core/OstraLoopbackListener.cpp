@@ -1,4 +1,4 @@
-#include "OstraLoopbackListener.h"
+#include "Core/OstraLoopbackListener.h"
 
 #include "Common/TcpSocketBuilder.h"
 #include "HAL/PlatformTime.h"

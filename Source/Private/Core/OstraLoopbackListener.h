@@ -4,7 +4,7 @@
 
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
-#include "OstraAuthFlow.h"
+#include "Core/OstraAuthFlow.h"
 #include "Templates/Function.h"
 
 class FSocket;

@@ -1,8 +1,8 @@
 // Finding a note's capture node in an environment manifest, and the checks on tile names from the service.
 
-#include "OstraPanoramaNode.h"
+#include "Core/OstraPanoramaNode.h"
 
-#include "OstraViewerSidecar.h"
+#include "Notes/OstraViewerSidecar.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /**
  * The note's node in the manifest: its group's folder, the node's folder name and the node object.

@@ -1,4 +1,4 @@
-#include "OstraPluginRelease.h"
+#include "Core/OstraPluginRelease.h"
 
 #include "Interfaces/IPluginManager.h"
 

@@ -1,4 +1,4 @@
-#include "OstraPrivateFile.h"
+#include "Core/OstraPrivateFile.h"
 
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"

@@ -1,8 +1,8 @@
-#include "OstraRecordReaders.h"
+#include "Core/OstraRecordReaders.h"
 
-#include "OstraApiJson.h"
-#include "OstraNoteVersion.h"
-#include "OstraViewerSidecar.h"
+#include "Core/OstraApiJson.h"
+#include "Notes/OstraNoteVersion.h"
+#include "Notes/OstraViewerSidecar.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
 

@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** The editor subsystem's readers of service records; static functions only, the object must be valid. */
 class OSTRAPLUGIN_API FOstraRecordReaders

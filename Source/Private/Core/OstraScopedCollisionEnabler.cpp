@@ -1,4 +1,4 @@
-#include "OstraScopedCollisionEnabler.h"
+#include "Core/OstraScopedCollisionEnabler.h"
 
 #include "Components/StaticMeshComponent.h"
 #include "Engine/StaticMesh.h"

@@ -1,6 +1,6 @@
-#include "OstraSecureRandom.h"
+#include "Core/OstraSecureRandom.h"
 
-#include "OstraAuthFlow.h"
+#include "Core/OstraAuthFlow.h"
 
 #include <openssl/rand.h>
 

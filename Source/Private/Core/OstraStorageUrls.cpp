@@ -1,4 +1,4 @@
-#include "OstraStorageUrls.h"
+#include "Core/OstraStorageUrls.h"
 
 #include "GenericPlatform/GenericPlatformHttp.h"
 

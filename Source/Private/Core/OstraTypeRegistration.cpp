@@ -3,9 +3,9 @@
 
 #include "Host/HostReflection.h"
 
-#include "OstraRenderTypes.h"
-#include "OstraTypes.h"
-#include "OstraVideoTypes.h"
+#include "Capture/Types/OstraRenderTypes.h"
+#include "Core/OstraTypes.h"
+#include "Video/Types/OstraVideoTypes.h"
 
 namespace
 {

@@ -17,4 +17,7 @@ struct FOstraUploadBodies
 
 	/** (version files, out body, out error) */
 	TFunction<bool(const FOstraVersionFiles&, FString&, FString&)> BuildVersionFiles;
+
+	/** The builders backed by the companion library; the plan and version-files documents live in ScratchDir. */
+	static FOstraUploadBodies FromOstraLib(const FString& ScratchDir);
 };

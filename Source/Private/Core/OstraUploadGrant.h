@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Dom/JsonObject.h"
 #include "Misc/DateTime.h"
 
 /** An upload grant as the service sends it. */
@@ -19,4 +20,7 @@ struct FOstraUploadGrant
 
 	/** True when Now is at or after the expiry. */
 	bool HasExpired(const FDateTime& Now) const { return Now >= ExpiresAt; }
+
+	/** Reads a grant object; false (Out untouched) without a non-empty "url". */
+	static bool Parse(const TSharedPtr<FJsonObject>& Object, FOstraUploadGrant& Out);
 };

@@ -1,7 +1,7 @@
 // The recurring pieces of the plug-in's panels. Each call builds fresh widgets and keeps nothing.
 
-#include "OstraColors.h"
-#include "OstraStyle.h"
+#include "Core/OstraColors.h"
+#include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateTypes.h"

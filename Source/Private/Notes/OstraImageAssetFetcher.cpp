@@ -1,7 +1,7 @@
-#include "OstraImageAssetFetcher.h"
+#include "Notes/OstraImageAssetFetcher.h"
 
-#include "OstraApiJson.h"
-#include "OstraNoteVersion.h"
+#include "Core/OstraApiJson.h"
+#include "Notes/OstraNoteVersion.h"
 
 FString FOstraImageAssetFetcher::ResolveImageStoragePath(const FOstraAsset& Asset,
                                                          const TArray<FOstraVersion>& Versions, int32 AssetVersion)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** Resolves the storage path of an image note's file. */
 class OSTRAPLUGIN_API FOstraImageAssetFetcher

@@ -1,7 +1,7 @@
-#include "OstraModelAssetFetcher.h"
+#include "Notes/OstraModelAssetFetcher.h"
 
-#include "OstraApiJson.h"
-#include "OstraNoteVersion.h"
+#include "Core/OstraApiJson.h"
+#include "Notes/OstraNoteVersion.h"
 
 FString FOstraModelAssetFetcher::ResolveGlbStoragePath(const FOstraAsset& Asset, const TArray<FOstraVersion>& Versions,
                                                        int32 AssetVersion)

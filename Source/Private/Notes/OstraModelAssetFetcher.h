@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** Resolves the storage path of a model note's GLB file. */
 class OSTRAPLUGIN_API FOstraModelAssetFetcher

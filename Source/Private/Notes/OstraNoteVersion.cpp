@@ -1,4 +1,4 @@
-#include "OstraNoteVersion.h"
+#include "Notes/OstraNoteVersion.h"
 
 #include <cmath>
 #include <limits>

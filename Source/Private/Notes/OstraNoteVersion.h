@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** Version rules of review notes; static functions only. */
 class OSTRAPLUGIN_API FOstraNoteVersion

@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 
 /** Builds what ostra_viewer reads about a note; static functions only. */
 class OSTRAPLUGIN_API FOstraViewerSidecar

@@ -1,9 +1,9 @@
-#include "OstraAssetThumbnailCache.h"
+#include "Projects/OstraAssetThumbnailCache.h"
 
 #include "Engine/Texture2D.h"
 #include "ImageUtils.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraTypes.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraTypes.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
 
 namespace

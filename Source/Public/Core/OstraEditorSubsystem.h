@@ -5,12 +5,18 @@
 
 #include "CoreMinimal.h"
 #include "EditorSubsystem.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 #include "Templates/Function.h"
 #include "OstraEditorSubsystem.generated.h"
 
 class FJsonObject;
 class FOstraLoopbackListener;
+struct FOstraEmbedTag;
+struct FOstraEnvironmentNode;
+struct FOstraMarkerUploadData;
+struct FOstraUploadTransport;
+struct FOstraVersionFiles;
+enum class EOstraExportFormat : uint8;
 
 /** An event without arguments: listeners re-read the subsystem's members. */
 DECLARE_MULTICAST_DELEGATE(FOstraSubsystemEvent);
@@ -144,6 +150,21 @@ public:
 	void DownloadPanoramaTilesAsync(const FOstraNotePanorama& Panorama, const FString& Folder,
 	                                TFunction<void(bool)> OnDone);
 
+	/** An emptied local folder Saved/OstraUploads/<VersionId> for a publisher to stage a version in. */
+	static FString MakeVersionDir(const FString& VersionId);
+	/** Publishes FilesDir as version VersionId of the asset; OnDone is called exactly once. */
+	void UploadVersionAsync(const FString& AssetId, const FString& VersionId, const FString& FilesDir,
+	                        const FOstraVersionFiles& Files, TFunction<void(int32, int32, FString)> OnProgress,
+	                        TFunction<void(bool, FString, FOstraVersion)> OnDone);
+
+	/**
+	 * Tiles the rendered markers and publishes them as version VersionId of the active asset, with the
+	 * scene graph, minimap, manifest and embeds. OnDone(bOk, Message) is called exactly once.
+	 */
+	void UploadMarkersAsync(const TArray<FOstraMarkerUploadData>& Markers, const FString& VersionId,
+	                        const FIntPoint& Resolution, EOstraExportFormat Format,
+	                        TFunction<void(int32, int32, FString)> OnProgress, TFunction<void(bool, FString)> OnDone);
+
 	/** Removes the note markers from the level. */
 	void ClearNoteMarkers();
 	/** Removes the render-location markers from the level. */
@@ -193,6 +214,24 @@ private:
 	void FetchNoteVersionFileAsync(const FOstraAsset& Asset, const FOstraNote& Note,
 	                               FString (*Resolve)(const FOstraAsset&, const TArray<FOstraVersion>&, int32),
 	                               const TCHAR* LogPrefix, const TCHAR* FileKind, FBytesDone OnDone);
+
+	/** Links the level's model actors to the version's scene graph nodes; no request without tags. */
+	void PutEmbedsAsync(const FString& AssetId, const FString& VersionId, const FString& SceneGraphPath,
+	                    const TArray<FOstraEmbedTag>& Tags, TFunction<void(bool, FString)> OnDone);
+	/** The one-node environment manifest. */
+	static FString BuildEnvironmentJson(const FString& ProjectName, const FString& SceneName, const FVector& Position,
+	                                    const FIntPoint& Resolution, const FString& TileHash, const FString& MapName,
+	                                    double MinX, double MinY, double MaxX, double MaxY, bool bDepth,
+	                                    bool bCryptomatte, EOstraExportFormat Format);
+	/** The environment manifest of a node list. */
+	static FString BuildEnvironmentJson(const FString& ProjectName, const FString& SceneName,
+	                                    const FIntPoint& Resolution, const TArray<FOstraEnvironmentNode>& Nodes,
+	                                    const FString& MapName, double MinX, double MinY, double MaxX, double MaxY,
+	                                    bool bDepth, bool bCryptomatte, EOstraExportFormat Format,
+	                                    const FString& SceneGraphName);
+
+	/** The upload protocol's operations over the REST client, the HTTP module, the ticker and the clock. */
+	FOstraUploadTransport MakeUploadTransport();
 
 	static FOstraAsset JsonToAsset(const TSharedPtr<FJsonObject>& Object);
 	static FOstraProject JsonToProject(const TSharedPtr<FJsonObject>& Object);

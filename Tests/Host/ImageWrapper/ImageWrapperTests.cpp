@@ -1,5 +1,6 @@
 // The image wrapper module loaded by name: format detection, encode and decode round trips, refusals.
 
+#include "Async/ParallelFor.h"
 #include "IImageWrapperModule.h"
 #include "Modules/ModuleManager.h"
 #include <gtest/gtest.h>
@@ -113,4 +114,34 @@ TEST(HostImageWrapper, WrongOrBrokenBytesAndShortPixelsAreRefused)
 	EXPECT_FALSE(Jpeg->SetRaw(Pixel, 4, 2, 2, ERGBFormat::BGRA, 8));
 	EXPECT_FALSE(Wrappers().CreateImageWrapper(EImageFormat::TIFF).IsValid());
 	EXPECT_EQ(Wrappers().GetImageFormatFromExtension(TEXT("Tiles/tile_0_0.JPG")), EImageFormat::JPEG);
+}
+
+TEST(HostImageWrapper, OneWrapperPerTaskEncodesTheSameBytesAsOneAtATime)
+{
+	// The panorama tiler encodes its tiles on worker threads, each with a wrapper of its own.
+	const TArray64<uint8> Raw = MakeRaw(ERGBFormat::BGRA, 8);
+	IImageWrapperModule& Module = Wrappers();
+	const EImageFormat Formats[] = {EImageFormat::JPEG, EImageFormat::PNG};
+	for (const EImageFormat Format : Formats)
+	{
+		const auto Encode = [&Module, &Raw, Format](int32 Quality)
+		{
+			const TSharedPtr<IImageWrapper> Wrapper = Module.CreateImageWrapper(Format);
+			return Wrapper.IsValid() && Wrapper->SetRaw(Raw.GetData(), Raw.Num(), 16, 8, ERGBFormat::BGRA, 8)
+			           ? Wrapper->GetCompressed(Quality)
+			           : TArray64<uint8>();
+		};
+		TArray<TArray64<uint8>> Serial, Parallel;
+		for (int32 Task = 0; Task < 32; ++Task)
+		{
+			Serial.Add(Encode(60 + Task));
+		}
+		Parallel.SetNum(32);
+		ParallelFor(TEXT("WrapperTasks"), 32, 1, [&](int32 Task) { Parallel[Task] = Encode(60 + Task); });
+		for (int32 Task = 0; Task < 32; ++Task)
+		{
+			ASSERT_FALSE(Serial[Task].IsEmpty());
+			EXPECT_EQ(Parallel[Task], Serial[Task]) << int(Format) << " task " << Task;
+		}
+	}
 }

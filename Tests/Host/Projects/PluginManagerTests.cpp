@@ -58,10 +58,8 @@ namespace
 TEST_F(PluginManagerTest, StagedPluginIsFoundWithItsDescriptor)
 {
 	const FString Stage(TEXT(OSTRA_PLUGIN_STAGE_DIR));
-	if (!FPaths::FileExists(Stage / TEXT("OstraPlugin.uplugin")))
-	{
-		GTEST_SKIP() << "the plug-in is not staged in this build";
-	}
+	// Configuration stages the descriptor, so its absence is a fault of the build.
+	ASSERT_TRUE(FPaths::FileExists(Stage / TEXT("OstraPlugin.uplugin")));
 	FString Error;
 	ASSERT_TRUE(FHostPlugins::Mount(Stage, &Error)) << Narrow(Error);
 

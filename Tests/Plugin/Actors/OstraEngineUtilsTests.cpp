@@ -12,8 +12,9 @@
 #include "LevelEditorViewport.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineInProcessExecutor.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraMoviePipelineExecutorUtils.h"
 
 #include <filesystem>
 

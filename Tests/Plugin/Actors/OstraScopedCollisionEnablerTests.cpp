@@ -9,8 +9,8 @@
 #include "Host/HostPhysicsSettings.h"
 #include "Host/HostReflection.h"
 #include "Host/HostStaticMeshes.h"
-#include "OstraCaptureMarker.h"
-#include "OstraScopedCollisionEnabler.h"
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Core/OstraScopedCollisionEnabler.h"
 #include "PhysicsEngine/BodySetup.h"
 
 namespace

@@ -1,6 +1,6 @@
 // The binding with a library whose every call fails and which gives no failure text.
 
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 #include "OstraLibTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The binding with the full companion library: loading, each wrapper's contract, UUIDs.
 
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 #include "OstraLibTestSupport.h"
 
 #include "Misc/Paths.h"

@@ -1,7 +1,7 @@
 // The binding with partial builds of the library: without the optional functions, and without
 // only the embeds builder. OSTRA_LIB_TEST_WITHOUT_EMBEDS_ONLY selects the second.
 
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 #include "OstraLibTestSupport.h"
 
 #include <gtest/gtest.h>

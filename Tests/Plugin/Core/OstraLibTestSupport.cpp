@@ -1,6 +1,6 @@
 #include "OstraLibTestSupport.h"
 
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 
 #include "Host/HostPlugins.h"
 

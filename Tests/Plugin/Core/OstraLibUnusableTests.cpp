@@ -3,7 +3,7 @@
 // wrapper reports that the library is not available, and UUIDs come from secure random bytes or,
 // without those, from a new GUID.
 
-#include "OstraLib.h"
+#include "Core/OstraLib.h"
 #include "OstraLibTestSupport.h"
 
 #include <gtest/gtest.h>

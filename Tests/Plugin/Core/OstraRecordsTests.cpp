@@ -1,9 +1,9 @@
-#include "OstraTypes.h"
-#include "OstraRenderTypes.h"
-#include "OstraVideoTypes.h"
-#include "OstraUploadGrant.h"
-#include "OstraVersionUpload.h"
-#include "OstraVideoClipJob.h"
+#include "Core/OstraTypes.h"
+#include "Capture/Types/OstraRenderTypes.h"
+#include "Video/Types/OstraVideoTypes.h"
+#include "Core/OstraUploadGrant.h"
+#include "Core/OstraVersionUpload.h"
+#include "Video/Types/OstraVideoClipJob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "OstraPluginRelease.h"
-#include "OstraColors.h"
+#include "Core/OstraPluginRelease.h"
+#include "Core/OstraColors.h"
 #include "Host/HostPlugins.h"
 #include "Interfaces/IPluginManager.h"
 

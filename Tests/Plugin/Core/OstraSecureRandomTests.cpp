@@ -1,6 +1,6 @@
 // Secure random bytes and sign-in secrets, with a working and a failing generator.
 
-#include "OstraSecureRandom.h"
+#include "Core/OstraSecureRandom.h"
 #include "OstraLibTestSupport.h"
 
 #include <gtest/gtest.h>

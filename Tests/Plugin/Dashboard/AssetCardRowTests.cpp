@@ -1,7 +1,7 @@
 // The asset card row: cards per page for the width, paging, card texts and choosing the target.
 
 #include "DashboardTestSupport.h"
-#include "SOstraAssetCardRow.h"
+#include "Projects/Widgets/SOstraAssetCardRow.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/SOverlay.h"
 

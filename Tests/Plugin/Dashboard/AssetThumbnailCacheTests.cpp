@@ -1,7 +1,7 @@
 // The asset thumbnail cache: one download per asset id, brushes by id, failures retried, resets.
 
 #include "DashboardTestSupport.h"
-#include "OstraAssetThumbnailCache.h"
+#include "Projects/OstraAssetThumbnailCache.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
 
 using namespace OstraDashboardTest;

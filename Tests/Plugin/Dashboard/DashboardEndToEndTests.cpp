@@ -2,13 +2,13 @@
 // browser, browses workspaces, projects and assets, creates a project and assets, reads the status
 // log and logs out. Screenshots of the three faces are saved in the build folder.
 
-#include "Dashboard/SOstraRootPanel.h"
+#include "Dashboard/Widgets/SOstraRootPanel.h"
 #include "DashboardTestSupport.h"
 #include "Host/HostLoop.h"
 #include "Process/ReviewServiceProcess.h"
-#include "SOstraDashboardPanel.h"
-#include "SOstraLoginPanel.h"
-#include "SOstraProjectTab.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
+#include "Dashboard/Widgets/SOstraLoginPanel.h"
+#include "Projects/Widgets/SOstraProjectTab.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Input/SEditableTextBox.h"

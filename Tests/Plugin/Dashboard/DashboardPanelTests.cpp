@@ -2,7 +2,7 @@
 // log-out confirmation.
 
 #include "DashboardTestSupport.h"
-#include "SOstraDashboardPanel.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SWidgetSwitcher.h"
 #include "Widgets/Views/SListView.h"

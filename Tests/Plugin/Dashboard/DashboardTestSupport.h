@@ -7,7 +7,7 @@
 #include "Host/HostPlugins.h"
 #include "Host/HostSlate.h"
 #include "Host/HostSlateModal.h"
-#include "OstraStyle.h"
+#include "Core/OstraStyle.h"
 #include "SubsystemTestSupport.h"
 #include "Widgets/Text/STextBlock.h"
 

@@ -3,7 +3,7 @@
 
 #include "DashboardTestSupport.h"
 #include "Host/HostLoop.h"
-#include "SOstraProjectTab.h"
+#include "Projects/Widgets/SOstraProjectTab.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Input/SEditableTextBox.h"
 

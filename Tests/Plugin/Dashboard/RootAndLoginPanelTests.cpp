@@ -1,9 +1,9 @@
 // The main tab's two faces and the sign-in panel.
 
-#include "Dashboard/SOstraRootPanel.h"
+#include "Dashboard/Widgets/SOstraRootPanel.h"
 #include "DashboardTestSupport.h"
-#include "SOstraDashboardPanel.h"
-#include "SOstraLoginPanel.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
+#include "Dashboard/Widgets/SOstraLoginPanel.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SWidgetSwitcher.h"
 

@@ -5,7 +5,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "NotesTestSupport.h"
-#include "OstraViewerSidecar.h"
+#include "Notes/OstraViewerSidecar.h"
 #include "Process/ReviewServiceProcess.h"
 
 using namespace OstraSubsystemTest;
@@ -49,19 +49,6 @@ namespace
 		}
 
 		/** Runs an asynchronous call and pumps until its callback ran; its value and success. */
-		template <class T> bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out)
-		{
-			bool bDone = false, bResult = false;
-			Call(
-			    [&](bool bOk, T Value)
-			    {
-				    bDone = true;
-				    bResult = bOk;
-				    Out = MoveTemp(Value);
-			    });
-			FHostLoop::PumpUntil([&] { return bDone; }, 60.0);
-			return bDone && bResult;
-		}
 
 		bool AwaitChange(TFunction<void(TFunction<void(bool)>)> Call)
 		{
@@ -102,7 +89,7 @@ namespace
 		Project.Id = TEXT("prj-harbour");
 		Subsystem->SetActiveProject(Project);
 		TArray<FOstraAsset> Assets;
-		ASSERT_TRUE(Await<TArray<FOstraAsset>>(
+		ASSERT_TRUE(FHostLoop::Await<TArray<FOstraAsset>>(
 		    [&](auto Done) { Subsystem->FetchAssetsAsync(TEXT("prj-harbour"), MoveTemp(Done)); }, Assets));
 		const FOstraAsset* Lobby =
 		    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
@@ -111,7 +98,7 @@ namespace
 
 		// The notes: the lobby's own newest first, the embedded chair's, then the facade image's.
 		TArray<FOstraNote> Notes;
-		ASSERT_TRUE(Await<TArray<FOstraNote>>(
+		ASSERT_TRUE(FHostLoop::Await<TArray<FOstraNote>>(
 		    [&](auto Done) { Subsystem->FetchNotesAsync(TEXT("ast-lobby"), MoveTemp(Done)); }, Notes));
 		TArray<FString> Ids;
 		for (const FOstraNote& Note : Notes)
@@ -127,7 +114,7 @@ namespace
 		ASSERT_EQ(Subsystem->EmbeddedModelAssets.Num(), 1);
 
 		TArray<FOstraComment> Replies;
-		ASSERT_TRUE(Await<TArray<FOstraComment>>(
+		ASSERT_TRUE(FHostLoop::Await<TArray<FOstraComment>>(
 		    [&](auto Done) { Subsystem->FetchRepliesAsync(TEXT("note-lobby-light"), MoveTemp(Done)); }, Replies));
 		ASSERT_EQ(Replies.Num(), 2);
 		EXPECT_EQ(Replies[0].Body, TEXT("Agreed, 3000 K?"));
@@ -136,7 +123,7 @@ namespace
 		const FOstraNote Light = *FindNote(TEXT("note-lobby-light"));
 		ASSERT_TRUE(
 		    AwaitChange([&](auto Done) { Subsystem->AddReplyAsync(Light, TEXT("Done in the next pass."), Done); }));
-		ASSERT_TRUE(Await<TArray<FOstraComment>>(
+		ASSERT_TRUE(FHostLoop::Await<TArray<FOstraComment>>(
 		    [&](auto Done) { Subsystem->FetchRepliesAsync(TEXT("note-lobby-light"), MoveTemp(Done)); }, Replies));
 		ASSERT_EQ(Replies.Num(), 3);
 		EXPECT_EQ(Replies[2].Body, TEXT("Done in the next pass."));
@@ -150,16 +137,16 @@ namespace
 		{
 			Control("PUT", "/_control/storage", std::string("{\"mode\": \"") + Mode + "\"}");
 			TArray<uint8> Bytes;
-			ASSERT_TRUE(
-			    Await<TArray<uint8>>([&](auto Done) { Subsystem->FetchThumbnailAsync(*Lobby, MoveTemp(Done)); }, Bytes))
+			ASSERT_TRUE(FHostLoop::Await<TArray<uint8>>(
+			    [&](auto Done) { Subsystem->FetchThumbnailAsync(*Lobby, MoveTemp(Done)); }, Bytes))
 			    << Mode;
 			EXPECT_TRUE(StartsWith(Bytes, "\xFF\xD8")) << Mode;
-			ASSERT_TRUE(Await<TArray<uint8>>(
+			ASSERT_TRUE(FHostLoop::Await<TArray<uint8>>(
 			    [&](auto Done) { Subsystem->FetchNoteImageAsync(*FindNote(TEXT("note-facade-sky")), MoveTemp(Done)); },
 			    Bytes))
 			    << Mode;
 			EXPECT_TRUE(StartsWith(Bytes, "\xFF\xD8")) << Mode;
-			ASSERT_TRUE(Await<TArray<uint8>>(
+			ASSERT_TRUE(FHostLoop::Await<TArray<uint8>>(
 			    [&](auto Done)
 			    { Subsystem->FetchModelNoteGlbAsync(*FindNote(TEXT("note-chair-arm")), MoveTemp(Done)); },
 			    Bytes))
@@ -169,7 +156,7 @@ namespace
 
 		// The panorama of the light note: its node's preview, then its 32 tiles into the preview cache.
 		FOstraNotePanorama Panorama;
-		ASSERT_TRUE(Await<FOstraNotePanorama>(
+		ASSERT_TRUE(FHostLoop::Await<FOstraNotePanorama>(
 		    [&](auto Done) { Subsystem->FetchNotePanoramaAsync(Light, MoveTemp(Done)); }, Panorama));
 		EXPECT_TRUE(StartsWith(Panorama.ImageBytes, "\xFF\xD8"));
 		EXPECT_EQ(Panorama.TileHash, TEXT("lobby2"));

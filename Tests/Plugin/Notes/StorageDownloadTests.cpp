@@ -2,7 +2,7 @@
 // redirect, the failures, thumbnails and the files of the versions notes were left on.
 
 #include "NotesTestSupport.h"
-#include "OstraPluginRelease.h"
+#include "Core/OstraPluginRelease.h"
 
 using namespace OstraNotesTest;
 

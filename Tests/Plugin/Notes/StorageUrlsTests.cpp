@@ -1,6 +1,6 @@
 // Storage download addresses and the checks on paths and redirects that come from service data.
 
-#include "OstraStorageUrls.h"
+#include "Core/OstraStorageUrls.h"
 
 #include <gtest/gtest.h>
 

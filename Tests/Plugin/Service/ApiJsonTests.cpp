@@ -1,4 +1,4 @@
-#include "OstraApiJson.h"
+#include "Core/OstraApiJson.h"
 #include "ServiceTestSupport.h"
 
 using OstraServiceTest::Parse;

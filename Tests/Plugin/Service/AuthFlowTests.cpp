@@ -1,4 +1,4 @@
-#include "OstraAuthFlow.h"
+#include "Core/OstraAuthFlow.h"
 #include "ServiceTestSupport.h"
 
 using OstraServiceTest::SameText;

@@ -1,6 +1,6 @@
-#include "OstraImageAssetFetcher.h"
-#include "OstraModelAssetFetcher.h"
-#include "OstraNoteVersion.h"
+#include "Notes/OstraImageAssetFetcher.h"
+#include "Notes/OstraModelAssetFetcher.h"
+#include "Notes/OstraNoteVersion.h"
 #include "ServiceTestSupport.h"
 
 using OstraServiceTest::Parse;

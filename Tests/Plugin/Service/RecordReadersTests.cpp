@@ -1,5 +1,5 @@
 #include "Host/HostLogCapture.h"
-#include "OstraRecordReaders.h"
+#include "Core/OstraRecordReaders.h"
 #include "ServiceTestSupport.h"
 
 using OstraServiceTest::Parse;

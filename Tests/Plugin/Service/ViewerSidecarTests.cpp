@@ -1,4 +1,4 @@
-#include "OstraViewerSidecar.h"
+#include "Notes/OstraViewerSidecar.h"
 #include "ServiceTestSupport.h"
 
 using OstraServiceTest::Parse;

@@ -1,5 +1,5 @@
-#include "OstraCredentialStore.h"
-#include "OstraPrivateFile.h"
+#include "Core/OstraCredentialStore.h"
+#include "Core/OstraPrivateFile.h"
 
 #include "HAL/FileManager.h"
 #include "Host/HostLogCapture.h"

@@ -3,7 +3,7 @@
 
 #include "Host/HostLogCapture.h"
 #include "Misc/ConfigCacheIni.h"
-#include "OstraPluginRelease.h"
+#include "Core/OstraPluginRelease.h"
 #include "SubsystemTestSupport.h"
 #include "UObject/Class.h"
 

@@ -1,6 +1,6 @@
 // The sign-in listener served to real loopback clients, and the sign-in flow's outcomes.
 
-#include "OstraLoopbackListener.h"
+#include "Core/OstraLoopbackListener.h"
 #include "SubsystemTestSupport.h"
 
 #include <atomic>

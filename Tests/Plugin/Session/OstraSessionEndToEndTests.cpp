@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <thread>
 
-
 using namespace OstraSubsystemTest;
 
 namespace
@@ -27,11 +26,7 @@ namespace
 			FHostBrowser::MapOrigin(OstraService::BaseUrl, Local);
 			// The browser: follows the sign-in page's redirect to the plug-in's listener, from its own
 			// thread because the listener is served by the game thread.
-			FHostBrowser::SetHook(
-			    [this](const FString& Url)
-			    {
-				    Browser = PlayBrowserSignIn(ServicePort, Url);
-			    });
+			FHostBrowser::SetHook([this](const FString& Url) { Browser = PlayBrowserSignIn(ServicePort, Url); });
 		}
 
 		void TearDown() override
@@ -76,20 +71,6 @@ namespace
 			return bDone && bResult;
 		}
 
-		template <class T> bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out)
-		{
-			bool bDone = false, bResult = false;
-			Call(
-			    [&](bool bOk, T Value)
-			    {
-				    bDone = true;
-				    bResult = bOk;
-				    Out = Value;
-			    });
-			FHostLoop::PumpUntil([&] { return bDone; }, 30.0);
-			return bDone && bResult;
-		}
-
 		OstraReview::FServiceProcess Service;
 		int ServicePort = 0;
 		std::thread Browser;
@@ -115,20 +96,20 @@ namespace
 		EXPECT_EQ(Subsystem->GetCredentials().SessionId, SessionId);
 
 		TArray<FOstraOrganisation> Organisations;
-		ASSERT_TRUE(Await<TArray<FOstraOrganisation>>(
+		ASSERT_TRUE(FHostLoop::Await<TArray<FOstraOrganisation>>(
 		    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations));
 		ASSERT_FALSE(Organisations.IsEmpty());
 		EXPECT_EQ(Organisations[0].Id, Subsystem->GetCredentials().OrganisationId);
 
 		TArray<FOstraProject> Projects;
-		ASSERT_TRUE(
-		    Await<TArray<FOstraProject>>([&](auto Done) { Subsystem->FetchProjectsAsync(MoveTemp(Done)); }, Projects));
+		ASSERT_TRUE(FHostLoop::Await<TArray<FOstraProject>>(
+		    [&](auto Done) { Subsystem->FetchProjectsAsync(MoveTemp(Done)); }, Projects));
 		ASSERT_FALSE(Projects.IsEmpty());
 		int32 AssetCount = 0;
 		for (const FOstraProject& Project : Projects)
 		{
 			TArray<FOstraAsset> Assets;
-			ASSERT_TRUE(Await<TArray<FOstraAsset>>(
+			ASSERT_TRUE(FHostLoop::Await<TArray<FOstraAsset>>(
 			    [&](auto Done) { Subsystem->FetchAssetsAsync(Project.Id, MoveTemp(Done)); }, Assets));
 			AssetCount += Assets.Num();
 		}
@@ -145,7 +126,7 @@ namespace
 		Control("DELETE", "/_control/sessions");
 		Events.Empty();
 		TArray<FOstraOrganisation> None;
-		EXPECT_FALSE(Await<TArray<FOstraOrganisation>>(
+		EXPECT_FALSE(FHostLoop::Await<TArray<FOstraOrganisation>>(
 		    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, None));
 		EXPECT_FALSE(Subsystem->IsAuthenticated());
 		EXPECT_FALSE(CredentialsFileExists());

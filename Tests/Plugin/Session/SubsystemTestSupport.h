@@ -16,9 +16,9 @@
 #include "Host/HostProtectedData.h"
 #include "Host/HostUserSettingsDir.h"
 #include "Misc/Paths.h"
-#include "OstraConstants.h"
-#include "OstraCredentialStore.h"
-#include "OstraEditorSubsystem.h"
+#include "Core/OstraConstants.h"
+#include "Core/OstraCredentialStore.h"
+#include "Core/OstraEditorSubsystem.h"
 
 #include <gtest/gtest.h>
 

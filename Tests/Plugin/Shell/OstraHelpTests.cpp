@@ -7,8 +7,8 @@
 #include "Host/HostTabs.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "OstraConstants.h"
-#include "OstraHelp.h"
+#include "Core/OstraConstants.h"
+#include "Core/OstraHelp.h"
 #include "SWebBrowser.h"
 #include "Widgets/Text/STextBlock.h"
 

@@ -1,6 +1,6 @@
 #include "ShellTestFixture.h"
 
-#include "Dashboard/SOstraRootPanel.h"
+#include "Dashboard/Widgets/SOstraRootPanel.h"
 #include "Framework/Docking/TabManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Host/HostConsole.h"
@@ -9,7 +9,7 @@
 #include "Host/HostTabs.h"
 #include "Host/HostToolMenus.h"
 #include "Modules/ModuleManager.h"
-#include "OstraConstants.h"
+#include "Core/OstraConstants.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
 #include "WorkspaceMenuStructureModule.h"

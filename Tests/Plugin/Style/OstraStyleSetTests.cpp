@@ -7,7 +7,7 @@
 #include "Host/HostSlate.h"
 #include "Host/HostTestPrinters.h"
 #include "Misc/Paths.h"
-#include "OstraStyle.h"
+#include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "Styling/SlateTypes.h"

@@ -10,16 +10,17 @@ namespace
 	class PublishingTest : public ReviewServiceTest
 	{
 	protected:
-		/** Posts one file to a grant as a multipart form; the key defaults to the grant's template. */
+		/** Posts one file to a grant as a multipart form; the key defaults to the grant's template for Name. */
 		int PostFile(const json& Grant, const std::string& Name, const std::string& Bytes,
 		             const char* Key = nullptr) const
 		{
 			const std::string Url = Grant["url"].get<std::string>();
 			const std::string Base = Server->BaseUrl();
 			EXPECT_EQ(Url.rfind(Base, 0), 0u) << "grants point at this server";
-			httplib::MultipartFormDataItems Form = {
-			    {"key", Key ? std::string(Key) : Grant["fields"]["key"].get<std::string>(), "", ""},
-			    {"file", Bytes, Name, "application/octet-stream"}};
+			std::string Template = Grant["fields"]["key"].get<std::string>();
+			Template.replace(Template.find("${filename}"), 11, Name);
+			httplib::MultipartFormDataItems Form = {{"key", Key ? std::string(Key) : Template, "", ""},
+			                                        {"file", Bytes, Name, "application/octet-stream"}};
 			httplib::Client Http = Client();
 			const httplib::Result Result = Http.Post(Url.substr(Base.size()), Form);
 			return Result ? Result->status : 0;
@@ -128,6 +129,41 @@ namespace
 		    Http.Post("/_uploads/not-a-grant", httplib::MultipartFormDataItems{{"file", "x", "x.jpg", ""}});
 		ASSERT_TRUE(Unknown);
 		EXPECT_EQ(Unknown->status, 403);
+	}
+
+	TEST_F(PublishingTest, PostsMustCarryTheGrantsFieldsAndFitItsSize)
+	{
+		ASSERT_EQ(Send("PUT", "/_control/grants", {{"max_bytes", 4}}).first, 200);
+		const json Grant = Stage("ast-lobby", "v-fields")["upload"];
+		EXPECT_EQ(Grant["max_bytes"], 4);
+		const std::string Prefix = Grant["prefix"].get<std::string>();
+		EXPECT_EQ(PostFile(Grant, "a.jpg", "x", ""), 403) << "no key";
+		EXPECT_EQ(PostFile(Grant, "a.jpg", "x", (Prefix + "b.jpg").c_str()), 403) << "a key for another file";
+		EXPECT_EQ(PostFile(Grant, "a.jpg", "12345"), 413);
+		EXPECT_EQ(PostFile(Grant, "a.jpg", "1234"), 204);
+		EXPECT_TRUE(std::filesystem::exists(DataFolder / "storage" / Prefix / "a.jpg"));
+
+		httplib::Client Http = Client();
+		const std::string Path = Grant["url"].get<std::string>().substr(Server->BaseUrl().size());
+		const httplib::Result NoKey = Http.Post(Path, httplib::MultipartFormDataItems{{"file", "x", "c.jpg", ""}});
+		ASSERT_TRUE(NoKey);
+		EXPECT_EQ(NoKey->status, 403);
+	}
+
+	TEST_F(PublishingTest, AnAfterFaultLetsTheRequestTakeEffectAndLosesItsAnswer)
+	{
+		const json Grant = Stage("ast-chair", "v-lost")["upload"];
+		ASSERT_EQ(PostFile(Grant, "c.glb", "glb"), 204);
+		ASSERT_EQ(Send("POST", "/_control/faults",
+		               {{"path", "/ostra/assets/ast-chair/versions/v-lost/complete"}, {"status", 502}, {"after", true}})
+		              .first,
+		          201);
+		const json Files = {{"kind", "model"}, {"file", "c.glb"}};
+		EXPECT_EQ(SendSignedIn("POST", "/ostra/assets/ast-chair/versions/v-lost/complete", Files).first, 502);
+		const auto [Status, Version] = SendSignedIn("GET", "/ostra/assets/ast-chair/versions/v-lost");
+		EXPECT_EQ(Version["state"], "complete") << "the completion took effect";
+		EXPECT_EQ(SendSignedIn("POST", "/ostra/assets/ast-chair/versions/v-lost/complete", Files).first, 409)
+		    << "the fault was used up";
 	}
 
 	TEST_F(PublishingTest, StorageAnswersTheFileOrARedirectToASecondAddress)

@@ -157,14 +157,27 @@ namespace OstraReview
 		{
 			if (Request.JsonBody(Body, Response))
 			{
+				const bool bLifetime = Body.contains("lifetime_seconds");
+				const bool bMaxBytes = Body.contains("max_bytes");
 				const int Seconds = Body.value("lifetime_seconds", 0);
-				if (Seconds < 1)
+				const int64_t MaxBytes = Body.value("max_bytes", int64_t(0));
+				if ((!bLifetime && !bMaxBytes) || (bLifetime && Seconds < 1) || (bMaxBytes && MaxBytes < 1))
 				{
-					ApiReply::Error(Response, 400, "bad_request", "\"lifetime_seconds\" must be at least 1.");
+					ApiReply::Error(Response, 400, "bad_request",
+					                "Give \"lifetime_seconds\" or \"max_bytes\", each at least 1.");
 					return true;
 				}
-				Control.SetGrantLifetimeSeconds(Seconds);
-				ApiReply::Json(Response, 200, {{"lifetime_seconds", Seconds}});
+				if (bLifetime)
+				{
+					Control.SetGrantLifetimeSeconds(Seconds);
+				}
+				if (bMaxBytes)
+				{
+					Control.SetGrantMaxBytes(static_cast<uint64_t>(MaxBytes));
+				}
+				ApiReply::Json(
+				    Response, 200,
+				    {{"lifetime_seconds", Control.GrantLifetimeSeconds()}, {"max_bytes", Control.GrantMaxBytes()}});
 			}
 			return true;
 		}

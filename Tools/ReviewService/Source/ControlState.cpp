@@ -55,4 +55,16 @@ namespace OstraReview
 		std::lock_guard Lock(Mutex);
 		return GrantLifetime;
 	}
+
+	void ControlState::SetGrantMaxBytes(uint64_t Bytes)
+	{
+		std::lock_guard Lock(Mutex);
+		GrantMax = Bytes;
+	}
+
+	uint64_t ControlState::GrantMaxBytes() const
+	{
+		std::lock_guard Lock(Mutex);
+		return GrantMax;
+	}
 } // namespace OstraReview

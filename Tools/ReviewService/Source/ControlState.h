@@ -41,11 +41,16 @@ namespace OstraReview
 		void SetGrantLifetimeSeconds(int Seconds);
 		int GrantLifetimeSeconds() const;
 
+		/** The largest file new upload grants accept, in bytes. */
+		void SetGrantMaxBytes(uint64_t Bytes);
+		uint64_t GrantMaxBytes() const;
+
 	private:
 		mutable std::mutex Mutex;
 		std::set<std::string> Refused;
 		ESignInMode SignIn = ESignInMode::Approve;
 		EStorageMode Storage = EStorageMode::Direct;
 		int GrantLifetime = 3600;
+		uint64_t GrantMax = uint64_t(2) * 1024 * 1024 * 1024;
 	};
 } // namespace OstraReview

@@ -16,6 +16,7 @@ namespace OstraReview
 		Rule.Body = Spec.value("body", std::string());
 		Rule.bDrop = Spec.value("drop", false);
 		Rule.DelayMs = Spec.value("delay_ms", 0);
+		Rule.bAfter = Spec.value("after", false);
 		Rule.Remaining = Spec.value("count", 1);
 		if (Rule.Status != 0 && (Rule.Status < 100 || Rule.Status > 599))
 		{
@@ -60,6 +61,7 @@ namespace OstraReview
 			               {"body", Rule.Body},
 			               {"drop", Rule.bDrop},
 			               {"delay_ms", Rule.DelayMs},
+			               {"after", Rule.bAfter},
 			               {"count", Rule.Remaining}});
 		}
 		return Out;

@@ -24,6 +24,8 @@ namespace OstraReview
 		bool bDrop = false;
 		/** Wait this long before answering. */
 		int DelayMs = 0;
+		/** Let the request take effect first, then answer with the fault: the client never learns it succeeded. */
+		bool bAfter = false;
 		/** How many requests it still hits; negative for every request. */
 		int Remaining = 1;
 	};
@@ -32,7 +34,8 @@ namespace OstraReview
 	class FaultInjector
 	{
 	public:
-		/** Adds a rule from its JSON form {"path", "method", "status", "body", "drop", "delay_ms", "count"}. */
+		/** Adds a rule from its JSON form {"path", "method", "status", "body", "drop", "delay_ms", "after", "count"}.
+		 */
 		bool Add(const nlohmann::json& Spec, std::string& OutError);
 
 		/** Removes every rule. */

@@ -106,20 +106,15 @@ namespace OstraReview
 		return "http://127.0.0.1:" + std::to_string(BoundPort);
 	}
 
-	bool ReviewServer::ApplyFault(const httplib::Request& Request, const std::string& Path, httplib::Response& Response)
+	bool ReviewServer::ApplyFault(const FaultRule& Fault, httplib::Response& Response)
 	{
-		const std::optional<FaultRule> Fault = FaultRules.Take(Request.method, Path);
-		if (!Fault)
-		{
-			return false;
-		}
 		// Sleep in slices so that a stopping server is not held up by a long injected delay.
-		const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Fault->DelayMs);
+		const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Fault.DelayMs);
 		while (!bStopping && std::chrono::steady_clock::now() < Until)
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
-		if (Fault->bDrop)
+		if (Fault.bDrop)
 		{
 			// Promise a body and then fail to provide it: the client sees the connection cut mid-reply.
 			Response.status = 200;
@@ -127,10 +122,10 @@ namespace OstraReview
 			                              [](size_t, size_t, httplib::DataSink&) { return false; });
 			return true;
 		}
-		if (Fault->Status != 0)
+		if (Fault.Status != 0)
 		{
-			Response.status = Fault->Status;
-			Response.set_content(Fault->Body.empty() ? nlohmann::json({{"error", "injected"}}).dump() : Fault->Body,
+			Response.status = Fault.Status;
+			Response.set_content(Fault.Body.empty() ? nlohmann::json({{"error", "injected"}}).dump() : Fault.Body,
 			                     "application/json");
 			return true;
 		}
@@ -145,16 +140,30 @@ namespace OstraReview
 			return;
 		}
 		const std::string Path = Request.target.substr(0, Request.target.find('?'));
-		const bool bControl = StartsWith(Path, "/_control/");
-		if (!bControl)
+		std::optional<FaultRule> Fault;
+		if (!StartsWith(Path, "/_control/"))
 		{
 			Log.Add(Request);
-			if (ApplyFault(Request, Path, Response))
-			{
-				return;
-			}
+			Fault = FaultRules.Take(Request.method, Path);
 		}
+		if (Fault && !Fault->bAfter && ApplyFault(*Fault, Response))
+		{
+			return;
+		}
+		Handle(Request, Path, Response);
+		if (Fault && Fault->bAfter)
+		{
+			// The request has taken effect; its answer is replaced (or lost) as asked.
+			if (Fault->bDrop || Fault->Status != 0)
+			{
+				Response = httplib::Response();
+			}
+			ApplyFault(*Fault, Response);
+		}
+	}
 
+	void ReviewServer::Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response)
+	{
 		ApiRequest Api{Request, Path, {}, {}, BaseUrl()};
 		std::vector<std::string> Segments;
 		if (!ApiReply::SplitPath(Path, Segments) || Segments.size() < 2 || !Segments[0].empty())

@@ -78,7 +78,8 @@ namespace OstraReview
 
 	private:
 		void Dispatch(const httplib::Request& Request, httplib::Response& Response);
-		bool ApplyFault(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
+		bool ApplyFault(const FaultRule& Fault, httplib::Response& Response);
+		void Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
 		void Route(const std::string& Area, ApiRequest& Request, httplib::Response& Response);
 		bool SignIn(ApiRequest& Request, httplib::Response& Response);
 

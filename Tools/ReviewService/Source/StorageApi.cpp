@@ -105,12 +105,17 @@ namespace OstraReview
 			return;
 		}
 		const httplib::MultipartFormData Part = Request.Http.get_file_value("file");
-		std::string Key =
-		    Request.Http.has_file("key") ? Request.Http.get_file_value("key").content : Grant->Prefix + "${filename}";
-		const size_t Placeholder = Key.find("${filename}");
-		if (Placeholder != std::string::npos)
+		// The form must carry the grant's fields as handed out, the key naming this very file.
+		const std::string Key = Request.Http.has_file("key") ? Request.Http.get_file_value("key").content : "";
+		if (Key.empty() || Key != Grant->Prefix + Part.filename)
 		{
-			Key.replace(Placeholder, 11, Part.filename);
+			ApiReply::Error(Response, 403, "bad_fields", "The post does not carry the grant's fields.");
+			return;
+		}
+		if (Part.content.size() > Grant->MaxBytes)
+		{
+			ApiReply::Error(Response, 413, "too_large", "The file is larger than the grant allows.");
+			return;
 		}
 		std::filesystem::path File;
 		if (Key.rfind(Grant->Prefix, 0) != 0 || Key.size() == Grant->Prefix.size() ||
@@ -119,7 +124,7 @@ namespace OstraReview
 			ApiReply::Error(Response, 403, "bad_key", "The key lies outside the grant's prefix.");
 			return;
 		}
-		if (Part.content.size() > UploadGrants::MaxBytes || !StoragePaths::WriteFile(File, Part.content))
+		if (!StoragePaths::WriteFile(File, Part.content))
 		{
 			ApiReply::Error(Response, 500, "storage_failed", "The file could not be stored.");
 			return;

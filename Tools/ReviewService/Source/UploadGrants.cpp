@@ -7,10 +7,14 @@
 namespace OstraReview
 {
 	UploadGrant UploadGrants::Issue(const std::string& AssetId, const std::string& VersionId, const std::string& Prefix,
-	                                std::chrono::seconds Lifetime)
+	                                std::chrono::seconds Lifetime, uint64_t MaxBytes)
 	{
-		UploadGrant Grant{ServiceCrypto::RandomToken(24), AssetId, VersionId, Prefix,
-		                  std::chrono::system_clock::now() + Lifetime};
+		UploadGrant Grant{ServiceCrypto::RandomToken(24),
+		                  AssetId,
+		                  VersionId,
+		                  Prefix,
+		                  std::chrono::system_clock::now() + Lifetime,
+		                  MaxBytes};
 		std::lock_guard Lock(Mutex);
 		// Grants expired long ago are forgotten, so that the table does not grow for ever.
 		const auto Horizon = std::chrono::system_clock::now() - std::chrono::hours(24);
@@ -52,7 +56,7 @@ namespace OstraReview
 		        {"fields", {{"key", Grant.Prefix + "${filename}"}}},
 		        {"prefix", Grant.Prefix},
 		        {"expires_at", IsoTime(Grant.ExpiresAt)},
-		        {"max_bytes", MaxBytes}};
+		        {"max_bytes", Grant.MaxBytes}};
 	}
 
 	std::string UploadGrants::IsoTime(std::chrono::system_clock::time_point Time)

@@ -19,18 +19,17 @@ namespace OstraReview
 		/** "org/project/asset/version/": every key posted with the grant must start with it. */
 		std::string Prefix;
 		std::chrono::system_clock::time_point ExpiresAt;
+		/** The largest file a post with this grant may store. */
+		uint64_t MaxBytes = 0;
 	};
 
 	/** The live upload grants, kept in memory: a restarted service renews grants instead of honouring old ones. */
 	class UploadGrants
 	{
 	public:
-		/** The largest file a grant accepts. */
-		static constexpr size_t MaxBytes = size_t(2) * 1024 * 1024 * 1024;
-
 		/** Issues a grant for a staged version. */
 		UploadGrant Issue(const std::string& AssetId, const std::string& VersionId, const std::string& Prefix,
-		                  std::chrono::seconds Lifetime);
+		                  std::chrono::seconds Lifetime, uint64_t MaxBytes);
 
 		/** The grant with that token, expired or not; nothing when unknown. */
 		std::optional<UploadGrant> Find(const std::string& Token) const;

@@ -49,8 +49,9 @@ namespace OstraReview
 	nlohmann::json VersionApi::IssueGrant(const ApiRequest& Request, const std::string& AssetId,
 	                                      const std::string& VersionId)
 	{
-		const UploadGrant Grant = Grants.Issue(AssetId, VersionId, Store.VersionStoragePrefix(AssetId, VersionId),
-		                                       std::chrono::seconds(Control.GrantLifetimeSeconds()));
+		const UploadGrant Grant =
+		    Grants.Issue(AssetId, VersionId, Store.VersionStoragePrefix(AssetId, VersionId),
+		                 std::chrono::seconds(Control.GrantLifetimeSeconds()), Control.GrantMaxBytes());
 		return UploadGrants::ToJson(Grant, Request.BaseUrl);
 	}
 

@@ -3,6 +3,7 @@
 #include "CoreGlobals.h"
 #include "CoreTypes.h"
 #include "Templates/Function.h"
+#include "Templates/SharedPointer.h"
 
 /**
  * The editor's game-thread loop. One Pump runs the tasks posted so far, ticks the core ticker with
@@ -35,6 +36,36 @@ public:
 	 * count); returns whether the predicate held.
 	 */
 	static bool PumpUntil(TFunctionRef<bool()> Predicate, double TimeoutSeconds);
+
+	/**
+	 * Starts an asynchronous call whose completion reports (bOk, Value) once, and pumps until it has
+	 * reported or TimeoutSeconds of real time have passed. Out receives the reported value; returns
+	 * whether the call completed with bOk. A completion that comes after the time-out is dropped safely.
+	 */
+	template <class T>
+	static bool Await(TFunction<void(TFunction<void(bool, T)>)> Call, T& Out, double TimeoutSeconds = 60.0)
+	{
+		struct FState
+		{
+			bool bDone = false;
+			bool bOk = false;
+			T Value{};
+		};
+		const TSharedRef<FState> State = MakeShared<FState>();
+		Call(
+		    [State](bool bOk, T Value)
+		    {
+			    State->bDone = true;
+			    State->bOk = bOk;
+			    State->Value = MoveTemp(Value);
+		    });
+		PumpUntil([&State] { return State->bDone; }, TimeoutSeconds);
+		if (State->bDone)
+		{
+			Out = MoveTemp(State->Value);
+		}
+		return State->bDone && State->bOk;
+	}
 
 	/** Whether the calling thread is the game thread. */
 	static bool IsGameThread();

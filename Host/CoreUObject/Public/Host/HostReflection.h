@@ -36,11 +36,14 @@
 // - A property's kind comes from the member's C++ type: bool, integers, float, double, FString,
 //   FName, FText, enums (the enum must be registered), structures (registered, or Core types such
 //   as FColor and FIntPoint), object pointers (raw, TObjectPtr, TWeakObjectPtr, TSoftObjectPtr,
-//   TSubclassOf) and TArray of those. Flags are what the specifiers mean:
+//   TSubclassOf), TArray of those and TMap of those. Flags are what the specifiers mean:
 //     EditAnywhere + BlueprintReadWrite     CPF_Edit | CPF_BlueprintVisible
 //     VisibleAnywhere + BlueprintReadOnly   CPF_Edit | CPF_EditConst | CPF_BlueprintVisible | CPF_BlueprintReadOnly
 //     VisibleAnywhere                       CPF_Edit | CPF_EditConst
 //   (Instanced component pointers add CPF_InstancedReference | CPF_ExportObject as the engine does.)
+// - Garbage collection follows object pointers in properties (inside arrays, maps and structures
+//   too); a class's other references come from its static AddReferencedObjects, which Class picks
+//   up by itself. Transactions record every property without CPF_NonTransactional.
 // - A class's super class is its generated `Super`; class flags inherit the config, transient,
 //   not-placeable and deprecated flags of the super class. Defaults are the C++ default member
 //   values: the class default object and default-constructed structures.
@@ -96,6 +99,10 @@ namespace HostReflectionPrivate
 	{
 		static constexpr bool Value = THasEquality<E>::Value;
 	};
+	template <class K, class V, class A, class F> struct THasEquality<TMap<K, V, A, F>>
+	{
+		static constexpr bool Value = THasEquality<K>::Value && THasEquality<V>::Value;
+	};
 
 	/** The object type a pointer-like member points at. */
 	template <class M> struct TPointee
@@ -133,6 +140,18 @@ namespace HostReflectionPrivate
 		static constexpr bool bWeak = false;
 		static constexpr bool bSoft = false;
 		static constexpr bool bSubclassOf = false;
+		static constexpr bool bMap = false;
+	};
+	template <class K, class V, class A, class F> struct TTypeTraits<TMap<K, V, A, F>>
+	{
+		static constexpr bool bArray = false;
+		static constexpr bool bObjectPtr = false;
+		static constexpr bool bWeak = false;
+		static constexpr bool bSoft = false;
+		static constexpr bool bSubclassOf = false;
+		static constexpr bool bMap = true;
+		using Key = K;
+		using Value = V;
 	};
 	template <class E, class A> struct TTypeTraits<TArray<E, A>>
 	{
@@ -141,6 +160,7 @@ namespace HostReflectionPrivate
 		static constexpr bool bWeak = false;
 		static constexpr bool bSoft = false;
 		static constexpr bool bSubclassOf = false;
+		static constexpr bool bMap = false;
 		using Element = E;
 	};
 	template <class O> struct TTypeTraits<TObjectPtr<O>>
@@ -150,6 +170,7 @@ namespace HostReflectionPrivate
 		static constexpr bool bWeak = false;
 		static constexpr bool bSoft = false;
 		static constexpr bool bSubclassOf = false;
+		static constexpr bool bMap = false;
 		using Object = O;
 	};
 	template <class O> struct TTypeTraits<TWeakObjectPtr<O>>
@@ -159,6 +180,7 @@ namespace HostReflectionPrivate
 		static constexpr bool bWeak = true;
 		static constexpr bool bSoft = false;
 		static constexpr bool bSubclassOf = false;
+		static constexpr bool bMap = false;
 		using Object = O;
 	};
 	template <class O> struct TTypeTraits<TSoftObjectPtr<O>>
@@ -168,6 +190,7 @@ namespace HostReflectionPrivate
 		static constexpr bool bWeak = false;
 		static constexpr bool bSoft = true;
 		static constexpr bool bSubclassOf = false;
+		static constexpr bool bMap = false;
 		using Object = O;
 	};
 	template <class O> struct TTypeTraits<TSubclassOf<O>>
@@ -177,6 +200,7 @@ namespace HostReflectionPrivate
 		static constexpr bool bWeak = false;
 		static constexpr bool bSoft = false;
 		static constexpr bool bSubclassOf = true;
+		static constexpr bool bMap = false;
 		using Object = O;
 	};
 
@@ -244,6 +268,33 @@ namespace HostReflectionPrivate
 			{ static_cast<M*>(Array)->RemoveAt(Index, Count); };
 			FProperty* Inner = MakeProperty<E>(Name, 0, CPF_None);
 			return new FArrayProperty(Name, Offset, Size, Flags, Ops, Inner, ArrayOps);
+		}
+		else if constexpr (Traits::bMap)
+		{
+			using K = typename Traits::Key;
+			using V = typename Traits::Value;
+			FHostMapOps MapOps;
+			MapOps.Num = [](const void* Map) { return static_cast<const M*>(Map)->Num(); };
+			MapOps.ForEachPair = [](void* Map, void* Context, void (*Visit)(void*, void*, void*))
+			{
+				for (auto& Pair : *static_cast<M*>(Map))
+				{
+					Visit(Context, (void*)&Pair.Key, (void*)&Pair.Value);
+				}
+			};
+			MapOps.RemoveIf = [](void* Map, void* Context, bool (*Test)(void*, const void*, const void*))
+			{
+				for (auto It = static_cast<M*>(Map)->CreateIterator(); It; ++It)
+				{
+					if (Test(Context, &It.Key(), &It.Value()))
+					{
+						It.RemoveCurrent();
+					}
+				}
+			};
+			FProperty* KeyProp = MakeProperty<K>(Name + TEXT("_Key"), 0, CPF_None);
+			FProperty* ValueProp = MakeProperty<V>(Name, 0, CPF_None);
+			return new FMapProperty(Name, Offset, Size, Flags, Ops, KeyProp, ValueProp, MapOps);
 		}
 		else if constexpr (std::is_pointer_v<M> || Traits::bObjectPtr)
 		{
@@ -521,8 +572,10 @@ public:
 				Constructor = []() -> UObject* { return new T(); };
 			}
 		}
-		return THostClassBuilder<T>(
+		THostClassBuilder<T> Builder(
 		    FHostReflection::CreateClass(Package, Name, typeid(T), int32(sizeof(T)), Constructor, SuperType));
+		Builder.Get()->ClassAddReferencedObjects = &T::AddReferencedObjects;
+		return Builder;
 	}
 
 	/** Registers enumeration T under Name (with its E prefix). */

@@ -151,6 +151,8 @@ class COREUOBJECT_API UClass : public UStruct
 public:
 	/** Creates an instance of the class's C++ type (the UObject part takes its context first). */
 	typedef UObject* (*FClassConstructor)();
+	/** Reports an instance's references that its reflected properties do not show. */
+	typedef void (*FClassAddReferencedObjects)(UObject* InThis, FReferenceCollector& Collector);
 
 	EClassFlags ClassFlags = CLASS_None;
 	/** The class an instance's outer must be (UObject for all plug-in classes). */
@@ -158,6 +160,8 @@ public:
 	/** Config file name; empty means the super class's. */
 	FName ClassConfigName;
 	FClassConstructor ClassConstructor = nullptr;
+	/** The most derived static AddReferencedObjects of the class's C++ type. */
+	FClassAddReferencedObjects ClassAddReferencedObjects = nullptr;
 
 	UClass* GetSuperClass() const { return static_cast<UClass*>(GetSuperStruct()); }
 	bool HasAnyClassFlags(EClassFlags Flags) const { return (ClassFlags & Flags) != CLASS_None; }

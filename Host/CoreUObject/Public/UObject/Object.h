@@ -2,15 +2,18 @@
 
 // UObject: the base of every reflected class. Objects have a class, an outer (the object or package
 // that contains them), a name unique within that outer, and flags. They are created with NewObject
-// and live until a garbage collection (Host/HostObjects.h) destroys the ones marked as garbage.
+// and live until a garbage collection (CollectGarbage) finds them unreachable or marked as garbage.
 
 #include "CoreMinimal.h"
 #include "UObject/ObjectMacros.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <atomic>
+
 class UWorld;
 struct FPropertyChangedEvent;
 struct FPropertyChangedChainEvent;
+class FReferenceCollector;
 
 /** The base of every object of the object model. */
 class COREUOBJECT_API UObject
@@ -59,7 +62,7 @@ public:
 	/** Marks the object for destruction: IsValid fails at once, the next collection deletes it. */
 	void MarkAsGarbage();
 	void ClearGarbage();
-	bool IsGarbage() const { return bGarbage; }
+	bool IsGarbage() const { return bGarbage.load(std::memory_order_relaxed); }
 	/** Rooted objects are never collected. */
 	void AddToRoot() { SetFlags(RF_MarkAsRootSet); }
 	void RemoveFromRoot() { ClearFlags(RF_MarkAsRootSet); }
@@ -71,7 +74,7 @@ public:
 	/** Changes name and/or outer; fails when the name is taken in the new outer. */
 	bool Rename(const TCHAR* NewName = nullptr, UObject* NewOuter = nullptr, uint32 Flags = 0);
 
-	/** Records the object for undo (through Host's transaction hook) and dirties its package. */
+	/** Records the object in the current undo transaction (when transactional) and dirties its package. */
 	virtual bool Modify(bool bAlwaysMarkDirty = true);
 	/** Marks the outermost package dirty. */
 	bool MarkPackageDirty() const;
@@ -88,6 +91,16 @@ public:
 	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) {}
 	/** Called after the editor changed a property inside nested structures; calls PostEditChangeProperty. */
 	virtual void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent);
+	/** Called before an undo or redo changes the object. */
+	virtual void PreEditUndo() {}
+	/** Called after an undo or redo changed the object. */
+	virtual void PostEditUndo() {}
+
+	/**
+	 * Reports the references that reflected properties do not show to the garbage collector. A class
+	 * with such references declares its own static AddReferencedObjects, calling its Super's.
+	 */
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	/** The function of that name in this object's class or a super class. */
 	UFunction* FindFunction(FName InName) const;
@@ -111,7 +124,7 @@ private:
 	UClass* ClassPrivate = nullptr;
 	FString NamePrivate;
 	UObject* OuterPrivate = nullptr;
-	bool bGarbage = false;
+	std::atomic<bool> bGarbage{false};
 };
 
 /** True for a live object: not null and not marked as garbage. */

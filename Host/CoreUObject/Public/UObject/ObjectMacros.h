@@ -118,6 +118,7 @@ constexpr EPropertyFlags CPF_EditConst = 1ull << 17;
 constexpr EPropertyFlags CPF_GlobalConfig = 1ull << 18;
 constexpr EPropertyFlags CPF_InstancedReference = 1ull << 19;
 constexpr EPropertyFlags CPF_DuplicateTransient = 1ull << 21;
+constexpr EPropertyFlags CPF_NonTransactional = 1ull << 23;
 constexpr EPropertyFlags CPF_SaveGame = 1ull << 24;
 constexpr EPropertyFlags CPF_NoClear = 1ull << 25;
 constexpr EPropertyFlags CPF_ReferenceParm = 1ull << 27;

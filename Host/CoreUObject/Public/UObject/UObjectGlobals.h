@@ -4,6 +4,7 @@
 // read from disk), packages and default objects.
 
 #include "CoreMinimal.h"
+#include "UObject/GarbageCollection.h"
 #include "UObject/ObjectMacros.h"
 
 /** Context of the object being constructed, for constructors taking an initializer. */

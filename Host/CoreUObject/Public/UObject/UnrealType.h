@@ -4,7 +4,7 @@
 // where its value lives in a container (ContainerPtrToValuePtr) and how to construct, copy, compare
 // and print it. Kinds: bool, the integer and floating-point types, byte and enum (with their UEnum),
 // FString, FName, FText, structures, object pointers (raw, TObjectPtr, TWeakObjectPtr, TSoftObjectPtr,
-// TSubclassOf) and arrays of any of them.
+// TSubclassOf), arrays of any of them and maps of them.
 
 #include "CoreMinimal.h"
 #include "UObject/Class.h"
@@ -415,6 +415,37 @@ public:
 
 private:
 	FHostArrayOps ArrayOps;
+};
+
+/** The operations on a TMap of some key and value types. */
+struct FHostMapOps
+{
+	int32 (*Num)(const void* Map) = nullptr;
+	/** Calls Visit with the addresses of each pair's key and value, in iteration order. */
+	void (*ForEachPair)(void* Map, void* Context, void (*Visit)(void* Context, void* Key, void* Value)) = nullptr;
+	/** Removes every pair for which Test holds. */
+	void (*RemoveIf)(void* Map, void* Context,
+	                 bool (*Test)(void* Context, const void* Key, const void* Value)) = nullptr;
+};
+
+/** A TMap from KeyProp's kind to ValueProp's kind. */
+class COREUOBJECT_API FMapProperty : public FProperty
+{
+public:
+	FMapProperty(const FString& InName, int32 InOffset, int32 InElementSize, EPropertyFlags InFlags,
+	             const FHostTypeOps& InOps, FProperty* InKeyProp, FProperty* InValueProp, const FHostMapOps& InMapOps);
+	~FMapProperty() override;
+
+	/** The key and value properties (offset 0, named like the map). */
+	FProperty* KeyProp;
+	FProperty* ValueProp;
+	const FHostMapOps& GetMapOps() const { return MapOps; }
+	FString GetCPPType() const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+	                           int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
+
+private:
+	FHostMapOps MapOps;
 };
 
 /** Element access to an array value through its property. */

@@ -62,3 +62,18 @@ void UActorComponent::RecreatePhysicsState()
 	++PhysicsStateRecreateCount;
 	FHostSceneRevision::Bump();
 }
+
+void UActorComponent::PostEditUndo()
+{
+	Super::PostEditUndo();
+	if (IsGarbage())
+	{
+		UnregisterComponent();
+		return;
+	}
+	AActor* Owner = GetOwner();
+	if (IsValid(Owner) && Owner->GetLevel())
+	{
+		RegisterComponent();
+	}
+}

@@ -118,8 +118,11 @@ void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, co
 
 void USceneComponent::ReplaceParent(USceneComponent* NewParent, FName SocketName)
 {
+	// Both ends of the attachment are recorded, so that undo restores the parent's child list too.
+	Modify(false);
 	if (AttachParent)
 	{
+		AttachParent->Modify(false);
 		AttachParent->AttachChildren.Remove(this);
 	}
 	AttachParent = NewParent;
@@ -127,6 +130,7 @@ void USceneComponent::ReplaceParent(USceneComponent* NewParent, FName SocketName
 	AttachSocketName = NewParent ? SocketName : FName();
 	if (NewParent)
 	{
+		NewParent->Modify(false);
 		NewParent->AttachChildren.Add(this);
 	}
 }
@@ -254,4 +258,10 @@ void USceneComponent::DestroyComponent(bool bPromoteChildren)
 	}
 	ReplaceParent(nullptr, FName());
 	Super::DestroyComponent(bPromoteChildren);
+}
+
+void USceneComponent::PostEditUndo()
+{
+	Super::PostEditUndo();
+	UpdateBounds();
 }

@@ -9,6 +9,8 @@
 UWorld::UWorld()
 {
 	PersistentLevel = CreateDefaultSubobject<ULevel>(FName(TEXT("PersistentLevel")));
+	// Spawns and destroys record the level's actor list for undo.
+	PersistentLevel->SetFlags(RF_Transactional);
 	HostScene = MakeUnique<FHostWorldScene>(*this);
 }
 
@@ -52,6 +54,9 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 		return nullptr;
 	}
 
+	// Inside an undo transaction the level's actor list is recorded first, so that undo removes the
+	// actor again (the actor and its components record themselves as created).
+	Level->Modify(false);
 	AActor* Actor =
 	    static_cast<AActor*>(StaticConstructObject(Class, Level, SpawnParameters.Name, SpawnParameters.ObjectFlags));
 	if (Transform && Actor->RootComponent)
@@ -78,6 +83,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	ULevel* Level = Actor->GetLevel();
 	if (bShouldModifyLevel && Level)
 	{
+		Actor->Modify();
 		Level->Modify();
 	}
 	Actor->bActorIsBeingDestroyed = true;
@@ -96,6 +102,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	Actor->UnregisterAllComponents();
 	for (UActorComponent* Component : Components)
 	{
+		Component->Modify(false);
 		Component->MarkAsGarbage();
 	}
 	if (Level)

@@ -304,3 +304,26 @@ void AActor::RerunConstructionScripts()
 {
 	OnConstruction(GetActorTransform());
 }
+
+void AActor::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	Super::AddReferencedObjects(InThis, Collector);
+	// The components are the actor's inner objects; nothing else need hold them.
+	TArray<UActorComponent*> Components;
+	static_cast<AActor*>(InThis)->GetComponents(Components);
+	for (UActorComponent* Component : Components)
+	{
+		Collector.AddReferencedObject(Component, InThis);
+	}
+}
+
+void AActor::PostEditUndo()
+{
+	Super::PostEditUndo();
+	// The components (recorded with the actor) register or unregister themselves.
+	if (!IsGarbage())
+	{
+		bActorIsBeingDestroyed = false;
+		RegisterAllComponents();
+	}
+}

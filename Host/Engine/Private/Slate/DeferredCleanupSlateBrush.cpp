@@ -2,37 +2,22 @@
 #include "Engine/Texture2D.h"
 #include "Templates/Casts.h"
 
-namespace
-{
-	/** How many brushes draw each texture; brushes are made and dropped on the game thread. */
-	TMap<UObject*, int32>& BrushesPerTexture()
-	{
-		static TMap<UObject*, int32> Counts;
-		return Counts;
-	}
-} // namespace
+FDeferredCleanupSlateBrush::FDeferredCleanupSlateBrush(const FSlateBrush& InBrush) : Brush(InBrush) {}
 
-FDeferredCleanupSlateBrush::FDeferredCleanupSlateBrush(const FSlateBrush& InBrush) : Brush(InBrush)
-{
-	if (UObject* Texture = Brush.GetResourceObject())
-	{
-		++BrushesPerTexture().FindOrAdd(Texture);
-	}
-}
+// Once the last brush is gone, nothing keeps the texture: the next garbage collection destroys it
+// unless something else still refers to it.
+FDeferredCleanupSlateBrush::~FDeferredCleanupSlateBrush() = default;
 
-FDeferredCleanupSlateBrush::~FDeferredCleanupSlateBrush()
+void FDeferredCleanupSlateBrush::AddReferencedObjects(FReferenceCollector& Collector)
 {
-	UObject* Texture = Brush.GetResourceObject();
-	if (!Texture)
+	UObject* Resource = Brush.GetResourceObject();
+	if (Resource)
 	{
-		return;
-	}
-	int32& Count = BrushesPerTexture().FindOrAdd(Texture);
-	if (--Count <= 0)
-	{
-		// The last brush releases the texture: the next garbage collection destroys it.
-		BrushesPerTexture().Remove(Texture);
-		Texture->MarkAsGarbage();
+		Collector.AddReferencedObject(Resource);
+		if (!Resource)
+		{
+			Brush.SetResourceObject(nullptr);
+		}
 	}
 }
 

@@ -5,6 +5,12 @@
 #include "Host/HostReflection.h"
 #include "UObject/UObjectGlobals.h"
 
+void FSubsystemCollectionBase::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	Collector.AddReferencedObjects(Created);
+	Collector.AddReferencedObjects(Initialized);
+}
+
 void FSubsystemCollectionBase::Initialize(UObject* Outer)
 {
 	check(Outer != nullptr);

@@ -42,6 +42,8 @@ public:
 	void UnregisterComponent();
 	/** Destroys the component: unregisters it and marks it as garbage. */
 	virtual void DestroyComponent(bool bPromoteChildren = false);
+	/** Undo and redo unregister a component that became garbage and register one that came back. */
+	void PostEditUndo() override;
 
 	/** Called once the component is registered. */
 	virtual void OnRegister() {}

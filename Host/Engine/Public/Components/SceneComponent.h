@@ -91,8 +91,12 @@ public:
 	void UpdateBounds();
 
 	void DestroyComponent(bool bPromoteChildren = false) override;
+	/** Refreshes the cached world transform after an undo or redo restored the relative one. */
+	void PostEditUndo() override;
 
 private:
+	friend struct FHostEngineClassRegistration;
+
 	void SetRelativeTransformInternal(const FTransform& NewTransform);
 	void ReplaceParent(USceneComponent* NewParent, FName SocketName);
 

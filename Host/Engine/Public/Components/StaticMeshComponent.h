@@ -28,5 +28,7 @@ public:
 	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
 
 private:
+	friend struct FHostEngineClassRegistration;
+
 	TObjectPtr<UStaticMesh> StaticMesh;
 };

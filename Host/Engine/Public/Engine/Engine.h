@@ -28,6 +28,9 @@ class ENGINE_API UEngine : public UObject
 public:
 	UEngine() = default;
 	~UEngine() override;
+
+	/** Asks for a full garbage collection at the editor loop's next frame (not now). */
+	void ForceGarbageCollection(bool bFullPurge = false);
 };
 
 /** The running engine; null when there is none (in the editor, the editor engine). */

@@ -64,6 +64,8 @@ public:
 	uint32 GetHostGeometryRevision() const { return GeometryRevision; }
 
 private:
+	friend struct FHostEngineClassRegistration;
+
 	TObjectPtr<UBodySetup> BodySetup;
 	TArray<TObjectPtr<UMaterialInterface>> Materials;
 	EHostMeshShape Shape = EHostMeshShape::None;

@@ -112,6 +112,10 @@ public:
 	bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
 	/** Whether Destroy has run. */
 	bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
+	/** Keeps the actor's components alive with it. */
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+	/** An undone spawn leaves the level with its components unregistered; an undone destroy comes back. */
+	void PostEditUndo() override;
 
 	// Callbacks that the world runs.
 	/** After every component was registered. */
@@ -136,6 +140,7 @@ protected:
 
 private:
 	friend class UWorld;
+	friend struct FHostEngineClassRegistration;
 
 	FString ActorLabel;
 	FName FolderPath;

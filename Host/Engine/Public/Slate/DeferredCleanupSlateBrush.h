@@ -4,14 +4,16 @@
 
 #include "CoreMinimal.h"
 #include "Styling/SlateBrush.h"
+#include "UObject/GCObject.h"
 
 class UTexture;
 
-/** A brush over a texture, shared by the widgets that draw it; the texture is released with the last reference. */
-class ENGINE_API FDeferredCleanupSlateBrush
+/** A brush over a texture, shared by the widgets that draw it; it keeps the texture from being collected while it
+ * lives. */
+class ENGINE_API FDeferredCleanupSlateBrush : public FGCObject
 {
 public:
-	~FDeferredCleanupSlateBrush();
+	~FDeferredCleanupSlateBrush() override;
 	FDeferredCleanupSlateBrush(const FDeferredCleanupSlateBrush&) = delete;
 	FDeferredCleanupSlateBrush& operator=(const FDeferredCleanupSlateBrush&) = delete;
 
@@ -32,6 +34,9 @@ public:
 
 	/** The brush to draw. */
 	const FSlateBrush* GetSlateBrush() const { return &Brush; }
+
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetReferencerName() const override { return TEXT("FDeferredCleanupSlateBrush"); }
 
 private:
 	FDeferredCleanupSlateBrush(const FSlateBrush& InBrush);

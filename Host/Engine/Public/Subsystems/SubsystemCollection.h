@@ -6,6 +6,7 @@
 #include "CoreMinimal.h"
 #include "Subsystems/Subsystem.h"
 #include "Templates/Casts.h"
+#include "UObject/GCObject.h"
 
 /**
  * Subsystems of one base type, created for one owner. Initialize makes one instance of every
@@ -14,9 +15,13 @@
  * Deinitialize calls Deinitialize in the reverse order of finished initializations and marks the
  * subsystems for destruction.
  */
-class ENGINE_API FSubsystemCollectionBase
+class ENGINE_API FSubsystemCollectionBase : public FGCObject
 {
 public:
+	/** Keeps the subsystems alive while the collection holds them. */
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetReferencerName() const override { return TEXT("FSubsystemCollectionBase"); }
+
 	/** Makes and initializes the subsystem of SubsystemClass now, when it is not yet (for a subsystem
 	 * whose Initialize needs another one ready); returns it, or null when the class does not belong
 	 * to this collection or chose not to be created. */
@@ -43,7 +48,7 @@ public:
 
 protected:
 	explicit FSubsystemCollectionBase(UClass* InBaseType) : BaseType(InBaseType) {}
-	~FSubsystemCollectionBase() = default;
+	~FSubsystemCollectionBase() override = default;
 
 private:
 	USubsystem* AddAndInitialize(UClass* SubsystemClass);

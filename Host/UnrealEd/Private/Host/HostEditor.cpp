@@ -3,6 +3,7 @@
 #include "Host/HostEditor.h"
 
 #include "Editor.h"
+#include "Editor/TransBuffer.h"
 #include "Engine/World.h"
 #include "Host/HostLoop.h"
 #include "Host/HostObjects.h"
@@ -23,6 +24,9 @@ UEditorEngine* FHostEditor::Start()
 	FHostReflection::ProcessPendingRegistrations();
 
 	UEditorEngine* Editor = NewObject<UEditorEngine>(GetTransientPackage());
+	// The engine object is a root of garbage collection; it keeps the world and the undo history.
+	Editor->AddToRoot();
+	Editor->Trans = NewObject<UTransBuffer>(Editor);
 	GEditor = Editor;
 	GEngine = Editor;
 	FHostStaticMeshes::EnsureBasicShapes();
@@ -59,6 +63,14 @@ void FHostEditor::Shutdown()
 	GWorldTick = 0;
 	GLevelViewport.Reset();
 	GCurrentLevelEditingViewportClient = nullptr;
+	if (Editor->Trans)
+	{
+		while (Editor->Trans->IsActive())
+		{
+			Editor->Trans->End();
+		}
+		Editor->Trans->Reset(FText::GetEmpty());
+	}
 	if (UWorld* World = Editor->EditorWorldContext.World())
 	{
 		World->MarkAsGarbage();
@@ -66,6 +78,7 @@ void FHostEditor::Shutdown()
 	}
 	GEditor = nullptr;
 	GEngine = nullptr;
+	Editor->RemoveFromRoot();
 	Editor->MarkAsGarbage();
 	// Destroyed now, as the engine's collection after shut-down would: weak pointers to the
 	// subsystems go stale and their destructors run before the next editor starts.

@@ -6,6 +6,9 @@
 #include "Engine/Engine.h"
 #include "EditorSubsystem.h"
 #include "Subsystems/SubsystemCollection.h"
+#include "UObject/ObjectPtr.h"
+
+class UTransactor;
 
 /** The engine while the editor runs (GEditor). Host/HostEditor.h starts and stops it. */
 class UNREALED_API UEditorEngine : public UEngine
@@ -27,6 +30,27 @@ public:
 
 	/** The context of the world the editor shows; its World() may be null. */
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
+
+	/** The undo history. */
+	TObjectPtr<UTransactor> Trans;
+	/** Opens an undo transaction (or joins the open one); returns the index to cancel it with. */
+	int32 BeginTransaction(const TCHAR* TransactionContext, const FText& Description, UObject* PrimaryObject);
+	int32 BeginTransaction(const FText& Description);
+	/** Closes what the matching BeginTransaction opened; returns the levels still open. */
+	int32 EndTransaction();
+	/** Drops what was recorded since the BeginTransaction that returned Index (the changes stay). */
+	void CancelTransaction(int32 Index);
+	/** Undoes the last transaction; false when there is none (or one is open). */
+	bool UndoTransaction(bool bCanRedo = true);
+	/** Redoes the last undone transaction; false when there is none. */
+	bool RedoTransaction();
+	/** Empties the undo history. */
+	void ResetTransaction(const FText& Reason);
+	/** Whether a transaction is open. */
+	bool IsTransactionActive() const;
+
+	/** Keeps the editor world, the subsystems and the undo history alive. */
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 private:
 	friend class FHostEditor;

@@ -5,7 +5,7 @@
 #include "Engine/World.h"
 #include "Host/HostReflection.h"
 #include "UObject/UnrealType.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 #include "UObject/ScriptMacros.h"
 
 AOstraCaptureMarker::AOstraCaptureMarker()

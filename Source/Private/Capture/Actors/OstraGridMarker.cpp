@@ -5,7 +5,7 @@
 #include "Capture/Components/OstraMarkerVisualizerComponent.h"
 #include "Engine/World.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 AOstraGridMarker::AOstraGridMarker()
 {

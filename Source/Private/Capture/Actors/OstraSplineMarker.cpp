@@ -6,7 +6,7 @@
 #include "Components/SplineComponent.h"
 #include "Engine/World.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 #include "UObject/UnrealType.h"
 
 AOstraSplineMarker::AOstraSplineMarker()

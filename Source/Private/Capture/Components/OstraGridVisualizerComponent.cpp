@@ -4,7 +4,7 @@
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Components/OstraVisualizerSceneProxyBase.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 namespace
 {

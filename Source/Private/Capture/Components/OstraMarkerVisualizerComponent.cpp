@@ -2,7 +2,7 @@
 
 #include "Capture/Components/OstraVisualizerSceneProxyBase.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Capture/Components/OstraVisualizerSceneProxyBase.h"
 #include "Components/SplineComponent.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "OstraVisualizerComponentBase.h"
+#include "Capture/Components/OstraVisualizerComponentBase.h"
 
 #include "Host/HostReflection.h"
 #include "Misc/ConfigCacheIni.h"
-#include "OstraReflectedFlags.h"
-#include "OstraSettingsKeys.h"
+#include "Capture/OstraReflectedFlags.h"
+#include "Core/OstraSettingsKeys.h"
 
 namespace
 {

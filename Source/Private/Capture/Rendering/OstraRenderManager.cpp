@@ -1,6 +1,6 @@
 #include "Capture/Rendering/OstraRenderManager.h"
 
-#include "OstraLog.h"
+#include "Core/OstraLog.h"
 
 bool FOstraRenderManager::CreateGraphAsset()
 {

@@ -1,7 +1,7 @@
-#include "SOstraCaptureTab.h"
+#include "Capture/Widgets/SOstraCaptureTab.h"
 
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
 #include "Widgets/SNullWidget.h"
 
 void SOstraCaptureTab::Construct(const FArguments& InArgs)

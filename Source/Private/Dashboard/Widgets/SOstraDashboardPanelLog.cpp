@@ -1,7 +1,7 @@
 // The dashboard's status log: its area, its lines and the drag that resizes it.
 
 #include "InputCoreTypes.h"
-#include "SOstraDashboardPanel.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"

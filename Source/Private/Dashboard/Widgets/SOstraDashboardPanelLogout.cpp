@@ -1,12 +1,12 @@
 // The dashboard's log-out confirmation.
 
 #include "Framework/Application/SlateApplication.h"
-#include "OstraColors.h"
-#include "OstraDialogFrame.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
-#include "OstraStyle.h"
-#include "SOstraDashboardPanel.h"
+#include "Core/OstraColors.h"
+#include "Core/OstraDialogFrame.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraStyle.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"

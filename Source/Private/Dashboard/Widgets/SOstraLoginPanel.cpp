@@ -1,8 +1,8 @@
-#include "SOstraLoginPanel.h"
+#include "Dashboard/Widgets/SOstraLoginPanel.h"
 
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
-#include "OstraStyle.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"

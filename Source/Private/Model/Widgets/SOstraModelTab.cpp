@@ -1,4 +1,4 @@
-#include "SOstraModelTab.h"
+#include "Model/Widgets/SOstraModelTab.h"
 
 #include "Widgets/SNullWidget.h"
 

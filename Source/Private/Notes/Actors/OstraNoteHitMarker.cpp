@@ -5,6 +5,7 @@
 #include "Engine/StaticMesh.h"
 #include "Engine/Texture2D.h"
 #include "Host/HostReflection.h"
+#include "Capture/OstraReflectedFlags.h"
 #include "ImageUtils.h"
 #include "Interfaces/IPluginManager.h"
 #include "LevelEditorViewport.h"
@@ -57,7 +58,6 @@ namespace
 		return Texture;
 	}
 } // namespace
-#include "OstraReflectedFlags.h"
 
 AOstraNoteHitMarker::AOstraNoteHitMarker()
 {

@@ -1,10 +1,10 @@
-#include "OstraNoteMarker.h"
+#include "Notes/Actors/OstraNoteMarker.h"
 
 #include "Camera/CameraComponent.h"
 #include "Components/ArrowComponent.h"
 #include "Components/BillboardComponent.h"
 #include "Host/HostReflection.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/OstraReflectedFlags.h"
 
 AOstraNoteMarker::AOstraNoteMarker()
 {

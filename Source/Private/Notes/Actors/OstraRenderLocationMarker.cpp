@@ -1,8 +1,8 @@
-#include "OstraRenderLocationMarker.h"
+#include "Notes/Actors/OstraRenderLocationMarker.h"
 
 #include "Host/HostReflection.h"
-#include "OstraMarkerVisualizerComponent.h"
-#include "OstraReflectedFlags.h"
+#include "Capture/Components/OstraMarkerVisualizerComponent.h"
+#include "Capture/OstraReflectedFlags.h"
 
 AOstraRenderLocationMarker::AOstraRenderLocationMarker()
 {

@@ -1,4 +1,4 @@
-#include "SOstraNotesTab.h"
+#include "Notes/Widgets/SOstraNotesTab.h"
 
 #include "Widgets/SNullWidget.h"
 

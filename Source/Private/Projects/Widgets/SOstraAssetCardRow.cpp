@@ -1,8 +1,8 @@
-#include "SOstraAssetCardRow.h"
+#include "Projects/Widgets/SOstraAssetCardRow.h"
 
-#include "OstraAssetThumbnailCache.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
+#include "Projects/OstraAssetThumbnailCache.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
 #include "Widgets/SBoxPanel.h"
 
 #define LOCTEXT_NAMESPACE "SOstraAssetCardRow"

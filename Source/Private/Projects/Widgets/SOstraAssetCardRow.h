@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Input/Reply.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 #include "Widgets/SCompoundWidget.h"
 
 class FOstraAssetThumbnailCache;

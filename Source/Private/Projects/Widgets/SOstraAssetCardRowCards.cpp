@@ -1,10 +1,10 @@
 // The asset card row's widgets: one card per asset and the pager bar.
 
 #include "Misc/DateTime.h"
-#include "OstraAssetThumbnailCache.h"
-#include "OstraEngineUtils.h"
-#include "OstraStyle.h"
-#include "SOstraAssetCardRow.h"
+#include "Projects/OstraAssetThumbnailCache.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraStyle.h"
+#include "Projects/Widgets/SOstraAssetCardRow.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"

@@ -1,12 +1,12 @@
 // The Project tab's naming dialog and the creation of projects and environment assets.
 
 #include "Framework/Application/SlateApplication.h"
-#include "OstraColors.h"
-#include "OstraDialogFrame.h"
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
-#include "OstraStyle.h"
-#include "SOstraProjectTab.h"
+#include "Core/OstraColors.h"
+#include "Core/OstraDialogFrame.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraStyle.h"
+#include "Projects/Widgets/SOstraProjectTab.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"

@@ -1,8 +1,8 @@
 // The Project tab's selectors and the refresh chain that checks a restored selection against the service.
 
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
-#include "SOstraProjectTab.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Projects/Widgets/SOstraProjectTab.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Text/STextBlock.h"

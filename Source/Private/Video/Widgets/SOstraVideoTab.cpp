@@ -1,4 +1,4 @@
-#include "SOstraVideoTab.h"
+#include "Video/Widgets/SOstraVideoTab.h"
 
 #include "Widgets/SNullWidget.h"
 

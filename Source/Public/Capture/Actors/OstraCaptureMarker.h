@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "GameFramework/Actor.h"
-#include "OstraRenderTypes.h"
+#include "Capture/Types/OstraRenderTypes.h"
 #include "OstraCaptureMarker.generated.h"
 
 class UCineCameraComponent;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "OstraVisualizerComponentBase.h"
+#include "Capture/Components/OstraVisualizerComponentBase.h"
 #include "OstraMarkerVisualizerComponent.generated.h"
 
 /** Three axis-aligned lines forming a cross at the component's origin; selectable. */

@@ -4,7 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "GameFramework/Actor.h"
-#include "OstraTypes.h"
+#include "Core/OstraTypes.h"
 #include "OstraNoteHitMarker.generated.h"
 
 class UStaticMeshComponent;

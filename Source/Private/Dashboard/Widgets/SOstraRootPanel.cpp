@@ -1,9 +1,9 @@
-#include "Dashboard/SOstraRootPanel.h"
+#include "Dashboard/Widgets/SOstraRootPanel.h"
 
-#include "OstraEditorSubsystem.h"
-#include "OstraEngineUtils.h"
-#include "SOstraDashboardPanel.h"
-#include "SOstraLoginPanel.h"
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
+#include "Dashboard/Widgets/SOstraLoginPanel.h"
 #include "Widgets/Layout/SWidgetSwitcher.h"
 
 namespace

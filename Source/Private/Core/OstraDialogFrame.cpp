@@ -1,6 +1,6 @@
-#include "OstraDialogFrame.h"
+#include "Core/OstraDialogFrame.h"
 
-#include "OstraStyle.h"
+#include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"

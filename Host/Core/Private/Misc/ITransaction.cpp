@@ -1,0 +1,3 @@
+#include "Misc/ITransaction.h"
+
+ITransaction* GUndo = nullptr;

@@ -1,0 +1,40 @@
+#include "ScopedTransaction.h"
+
+#include "Editor.h"
+
+FScopedTransaction::FScopedTransaction(const FText& SessionName, const bool bShouldActuallyTransact)
+{
+	Construct(TEXT(""), SessionName, nullptr, bShouldActuallyTransact);
+}
+
+FScopedTransaction::FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName,
+                                       UObject* PrimaryObject, const bool bShouldActuallyTransact)
+{
+	Construct(TransactionContext, SessionName, PrimaryObject, bShouldActuallyTransact);
+}
+
+void FScopedTransaction::Construct(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject,
+                                   bool bShouldActuallyTransact)
+{
+	if (bShouldActuallyTransact && GEditor && GEditor->Trans)
+	{
+		Index = GEditor->BeginTransaction(TransactionContext, SessionName, PrimaryObject);
+	}
+}
+
+FScopedTransaction::~FScopedTransaction()
+{
+	if (IsOutstanding() && GEditor)
+	{
+		GEditor->EndTransaction();
+	}
+}
+
+void FScopedTransaction::Cancel()
+{
+	if (IsOutstanding() && GEditor)
+	{
+		GEditor->CancelTransaction(Index);
+	}
+	Index = INDEX_NONE;
+}

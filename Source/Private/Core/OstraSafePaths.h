@@ -1,0 +1,34 @@
+// Checks for names that come from files or the service before they name a local folder, and the one
+// way a folder tree is deleted: only when it really lies below its root.
+
+#pragma once
+
+#include "CoreMinimal.h"
+
+/** Id and folder-name checks and contained recursive deletion. */
+class FOstraSafePaths
+{
+public:
+	FOstraSafePaths() = delete;
+
+	/** A non-empty id of letters, digits and "-" only (a UUID passes), at most 128 characters. */
+	static bool IsStrictId(const FString& Id);
+
+	/** One plain folder name: letters, digits, "-" and "_" only, never empty, at most 128 characters. */
+	static bool IsPlainFolderName(const FString& Name);
+
+	/** Whether files may be posted to Url: any https address, or plain http to this computer's loopback address. */
+	static bool IsAllowedUploadUrl(const FString& Url);
+
+	/** The absolute path with links resolved as far as the path exists, "/"-separated; empty when unusable. */
+	static FString Canonical(const FString& Path);
+
+	/** Whether Path lies strictly below Root, compared component by component after canonicalising both. */
+	static bool IsStrictlyBelow(const FString& Root, const FString& Path);
+
+	/**
+	 * Deletes Path with everything in it, only when it lies strictly below Root; true when it is gone
+	 * afterwards (also when it never existed). A path outside Root is left alone and gives false.
+	 */
+	static bool DeleteTreeUnder(const FString& Root, const FString& Path);
+};
