@@ -9,7 +9,7 @@ PACKAGES=(
   libimgui-dev libstb-dev nlohmann-json3-dev libtinygltf-dev libtinyexr-dev
   zlib1g-dev libzstd-dev libastcenc-dev astcenc
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libbrotli-dev
-  libgtest-dev libgmock-dev googletest libturbojpeg0-dev
+  libgtest-dev libgmock-dev googletest libturbojpeg0-dev libpng-dev
   xvfb xauth mesa-utils ffmpeg fonts-dejavu-core
   libvips-tools libembree-dev
 )

@@ -19,6 +19,7 @@
 #include "HostCaptureTour.h"
 #include "HostPanelTour.h"
 #include "HostPanoramaStep.h"
+#include "HostPublishStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Core/OstraConstants.h"
@@ -130,6 +131,8 @@ namespace
 		if (Subsystem->IsAuthenticated())
 		{
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
+			// The capture's way back to the service: the panorama published as a version of the demo lobby.
+			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -155,7 +158,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama ? 0 : 1;
+			Result = bToured && bPanorama && bPublished ? 0 : 1;
 		}
 		else
 		{

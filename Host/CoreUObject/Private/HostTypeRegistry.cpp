@@ -31,6 +31,25 @@ namespace
 	public:
 		UObject* Find(const std::type_info& Type) const
 		{
+			// First by the address of the type_info the registering library used (the common case:
+			// one address per type), then by name, which every library's type_info agrees on.
+			for (size_t Probe = 0, Start = AddressHash(&Type); Probe < Capacity; ++Probe)
+			{
+				const FAddressEntry& Entry = ByAddress[(Start + Probe) & (Capacity - 1)];
+				const void* Key = Entry.Key.load(std::memory_order_acquire);
+				if (Key == &Type)
+				{
+					if (UObject* Value = Entry.Value.load(std::memory_order_acquire))
+					{
+						return Value;
+					}
+					break;
+				}
+				if (!Key)
+				{
+					break;
+				}
+			}
 			const std::string_view Name = Normalize(Type.name());
 			const size_t Hash = std::hash<std::string_view>()(Name);
 			for (size_t Probe = 0; Probe < Capacity; ++Probe)
@@ -49,8 +68,44 @@ namespace
 			return nullptr;
 		}
 
+		/** Sets the type object of Type, by address and by name. */
+		void Set(const std::type_info& Type, UObject* Value)
+		{
+			for (size_t Probe = 0, Start = AddressHash(&Type); Probe < Capacity; ++Probe)
+			{
+				FAddressEntry& Entry = ByAddress[(Start + Probe) & (Capacity - 1)];
+				const void* Key = Entry.Key.load(std::memory_order_acquire);
+				if (!Key || Key == &Type)
+				{
+					Entry.Value.store(Value, std::memory_order_release);
+					Entry.Key.store(&Type, std::memory_order_release);
+					break;
+				}
+			}
+			SetByName(Type.name(), Value);
+		}
+
+		/** Forgets a type object whose library unloads (its type_info addresses may be reused). */
+		void Clear(const char* TypeName, UObject* Value)
+		{
+			for (FAddressEntry& Entry : ByAddress)
+			{
+				if (Entry.Value.load(std::memory_order_acquire) == Value)
+				{
+					Entry.Value.store(nullptr, std::memory_order_release);
+				}
+			}
+			SetByName(TypeName, nullptr);
+		}
+
+	private:
+		static size_t AddressHash(const void* Address)
+		{
+			return size_t((uint64(reinterpret_cast<UPTRINT>(Address)) * 0x9E3779B97F4A7C15ull) >> 40);
+		}
+
 		/** Sets (or, with null, clears) the type object of the type of that mangled name. */
-		void Set(const char* TypeName, UObject* Value)
+		void SetByName(const char* TypeName, UObject* Value)
 		{
 			const std::string_view Name = Normalize(TypeName);
 			const size_t Hash = std::hash<std::string_view>()(Name);
@@ -77,8 +132,12 @@ namespace
 			}
 		}
 
-	private:
 		static constexpr size_t Capacity = 16384;
+		struct FAddressEntry
+		{
+			std::atomic<const void*> Key{nullptr};
+			std::atomic<UObject*> Value{nullptr};
+		};
 		struct FEntry
 		{
 			std::atomic<const char*> Name{nullptr};
@@ -89,6 +148,7 @@ namespace
 		static std::string_view Normalize(const char* Name) { return std::string_view(*Name == '*' ? Name + 1 : Name); }
 
 		FEntry Entries[Capacity];
+		FAddressEntry ByAddress[Capacity];
 		size_t Count = 0;
 	};
 
@@ -183,7 +243,7 @@ namespace
 			checkf(Types.find(std::type_index(Type)) == Types.end(), TEXT("%s is registered twice"),
 			       *Object->GetName());
 			Types[std::type_index(Type)] = Object;
-			Index.Set(Type.name(), Object);
+			Index.Set(Type, Object);
 			Created.emplace_back(CurrentOwner, Object);
 		}
 
@@ -215,7 +275,7 @@ namespace
 			Class->SetPropertiesSize(int32(sizeof(T)));
 			Class->ClassAddReferencedObjects = &T::AddReferencedObjects;
 			Types[std::type_index(typeid(T))] = Class;
-			Index.Set(typeid(T).name(), Class);
+			Index.Set(typeid(T), Class);
 			Made.push_back(Class);
 			return Class;
 		}
@@ -485,7 +545,7 @@ FHostTypeRegistration::~FHostTypeRegistration()
 		{
 			if (It->second == Entry.second)
 			{
-				Registry.Index.Set(It->first.name(), nullptr);
+				Registry.Index.Clear(It->first.name(), It->second);
 				Registry.Types.erase(It);
 				break;
 			}

@@ -27,7 +27,7 @@ bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
 	return true;
 }
 
-bool HostImageCodecs::EncodeExr(const FImage& Image, TArray64<uint8>& OutData)
+bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutData)
 {
 	OutData.Empty();
 	const bool bHalf = Image.Format == ERawImageFormat::RGBA16F;
@@ -47,7 +47,8 @@ bool HostImageCodecs::EncodeExr(const FImage& Image, TArray64<uint8>& OutData)
 		for (size_t Pixel = 0; Pixel < Count; ++Pixel)
 		{
 			std::memcpy(&Planes[Channel][Pixel * ChannelBytes],
-			            Image.RawData.GetData() + (Pixel * 4 + SourceChannel[Channel]) * ChannelBytes, ChannelBytes);
+			            static_cast<const uint8*>(Image.RawData) + (Pixel * 4 + SourceChannel[Channel]) * ChannelBytes,
+			            ChannelBytes);
 		}
 	}
 	unsigned char* PlanePointers[4] = {Planes[0].data(), Planes[1].data(), Planes[2].data(), Planes[3].data()};

@@ -99,8 +99,17 @@ bool FHostImageWrapper::Encode(EImageFormat Format, const FImageView& InImage, i
 	{
 		return false;
 	}
-	FImage Converted;
-	InImage.CopyTo(Converted, Storage, ERawImageFormat::GetDefaultGammaSpace(Storage));
+	// Pixels already in the stored layout are encoded where they are: a copy of a large image costs more
+	// than its encoding.
+	const EGammaSpace StorageGamma = ERawImageFormat::GetDefaultGammaSpace(Storage);
+	FImage Copy;
+	FImageView Converted = InImage;
+	if (InImage.Format != Storage || InImage.NumSlices != 1 ||
+	    (InImage.GammaSpace != StorageGamma && !ERawImageFormat::IsHDR(Storage)))
+	{
+		InImage.CopyTo(Copy, Storage, StorageGamma);
+		Converted = FImageView(Copy);
+	}
 	switch (Format)
 	{
 	case EImageFormat::PNG:
@@ -168,9 +177,16 @@ bool FHostImageWrapper::GetRaw(const ERGBFormat InFormat, int32 InBitDepth, TArr
 	{
 		return false;
 	}
-	FImage Converted;
-	Image.CopyTo(Converted, Raw, ERawImageFormat::GetDefaultGammaSpace(Raw));
-	OutRawData = MoveTemp(Converted.RawData);
+	if (Raw == Image.Format && ERawImageFormat::GetDefaultGammaSpace(Raw) == Image.GammaSpace)
+	{
+		OutRawData = Image.RawData;
+	}
+	else
+	{
+		FImage Converted;
+		Image.CopyTo(Converted, Raw, ERawImageFormat::GetDefaultGammaSpace(Raw));
+		OutRawData = MoveTemp(Converted.RawData);
+	}
 	if (NeedsRedBlueSwap(InFormat, InBitDepth))
 	{
 		SwapRedBlue(OutRawData.GetData(), OutRawData.Num());

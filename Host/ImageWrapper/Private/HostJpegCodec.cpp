@@ -27,7 +27,7 @@ bool HostImageCodecs::DecodeJpeg(const uint8* Data, int64 Size, FImage& OutImage
 	return bOk;
 }
 
-bool HostImageCodecs::EncodeJpeg(const FImage& Image, int32 Quality, TArray64<uint8>& OutData)
+bool HostImageCodecs::EncodeJpeg(const FImageView& Image, int32 Quality, TArray64<uint8>& OutData)
 {
 	OutData.Empty();
 	if (Image.SizeX <= 0 || Image.SizeY <= 0)
@@ -45,9 +45,9 @@ bool HostImageCodecs::EncodeJpeg(const FImage& Image, int32 Quality, TArray64<ui
 	const int Subsampling = bGrey ? TJSAMP_GRAY : Quality >= 90 ? TJSAMP_444 : TJSAMP_420;
 	unsigned char* Jpeg = nullptr;
 	unsigned long JpegSize = 0;
-	const bool bOk =
-	    tjCompress2(Handle, Image.RawData.GetData(), Image.SizeX, 0, Image.SizeY, bGrey ? TJPF_GRAY : TJPF_BGRA, &Jpeg,
-	                &JpegSize, Subsampling, FMath::Clamp(Quality, 1, 100), TJFLAG_ACCURATEDCT) == 0;
+	const bool bOk = tjCompress2(Handle, static_cast<const unsigned char*>(Image.RawData), Image.SizeX, 0, Image.SizeY,
+	                             bGrey ? TJPF_GRAY : TJPF_BGRA, &Jpeg, &JpegSize, Subsampling,
+	                             FMath::Clamp(Quality, 1, 100), TJFLAG_ACCURATEDCT) == 0;
 	if (bOk)
 	{
 		OutData.SetNumUninitialized(int32(JpegSize));

@@ -1,5 +1,7 @@
 #include "HostImageCodecs.h"
 #include <cstring>
+#include <climits>
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -17,7 +19,7 @@ namespace
 bool HostImageCodecs::DecodePng(const uint8* Data, int64 Size, FImage& OutImage)
 {
 	static const uint8 Signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-	if (Size < 8 || std::memcmp(Data, Signature, 8) != 0)
+	if (Size < 8 || Size > INT32_MAX || std::memcmp(Data, Signature, 8) != 0)
 	{
 		return false;
 	}
@@ -38,35 +40,35 @@ bool HostImageCodecs::DecodePng(const uint8* Data, int64 Size, FImage& OutImage)
 		stbi_image_free(Pixels);
 		return true;
 	}
-	const bool bGrey = Channels == 1;
-	stbi_uc* Pixels = stbi_load_from_memory(Data, int(Size), &Width, &Height, &Channels, bGrey ? 1 : 4);
-	if (!Pixels)
+
+	// 8-bit files go through libpng, which inflates faster than stb and writes BGRA straight into the image.
+	png_image Png;
+	std::memset(&Png, 0, sizeof(Png));
+	Png.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_memory(&Png, Data, size_t(Size)))
 	{
 		return false;
 	}
-	OutImage.Init(Width, Height, bGrey ? ERawImageFormat::G8 : ERawImageFormat::BGRA8, EGammaSpace::sRGB);
-	uint8* Out = OutImage.RawData.GetData();
-	if (bGrey)
+	const bool bGrey = (Png.format & PNG_FORMAT_FLAG_COLOR) == 0 && (Png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+	Png.format = bGrey ? PNG_FORMAT_GRAY : PNG_FORMAT_BGRA;
+	// An image must fit one array; a header that claims more is refused before anything is allocated.
+	if (Png.width == 0 || Png.height == 0 || uint64(Png.width) * Png.height * (bGrey ? 1 : 4) > uint64(INT32_MAX))
 	{
-		std::memcpy(Out, Pixels, size_t(OutImage.RawData.Num()));
+		png_image_free(&Png);
+		return false;
 	}
-	else
+	OutImage.Init(int32(Png.width), int32(Png.height), bGrey ? ERawImageFormat::G8 : ERawImageFormat::BGRA8,
+	              EGammaSpace::sRGB);
+	if (!png_image_finish_read(&Png, nullptr, OutImage.RawData.GetData(), 0, nullptr))
 	{
-		for (int64 Index = 0; Index < int64(Width) * Height; ++Index)
-		{
-			const stbi_uc* P = Pixels + Index * 4;
-			uint8* O = Out + Index * 4;
-			O[0] = P[2];
-			O[1] = P[1];
-			O[2] = P[0];
-			O[3] = P[3];
-		}
+		png_image_free(&Png);
+		OutImage = FImage();
+		return false;
 	}
-	stbi_image_free(Pixels);
 	return true;
 }
 
-bool HostImageCodecs::EncodePng(const FImage& Image, TArray64<uint8>& OutData)
+bool HostImageCodecs::EncodePng(const FImageView& Image, TArray64<uint8>& OutData)
 {
 	OutData.Empty();
 	if (Image.SizeX <= 0 || Image.SizeY <= 0)
@@ -75,18 +77,19 @@ bool HostImageCodecs::EncodePng(const FImage& Image, TArray64<uint8>& OutData)
 	}
 	if (Image.Format == ERawImageFormat::G8)
 	{
-		return stbi_write_png_to_func(&AppendBytes, &OutData, Image.SizeX, Image.SizeY, 1, Image.RawData.GetData(),
+		return stbi_write_png_to_func(&AppendBytes, &OutData, Image.SizeX, Image.SizeY, 1, Image.RawData,
 		                              Image.SizeX) != 0;
 	}
 	check(Image.Format == ERawImageFormat::BGRA8);
+	const uint8* Bgra = static_cast<const uint8*>(Image.RawData);
 	TArray64<uint8> Rgba;
-	Rgba.SetNumUninitialized(Image.RawData.Num());
+	Rgba.SetNumUninitialized(int32(Image.GetImageSizeBytes()));
 	for (int32 Index = 0; Index < Rgba.Num(); Index += 4)
 	{
-		Rgba[Index + 0] = Image.RawData[Index + 2];
-		Rgba[Index + 1] = Image.RawData[Index + 1];
-		Rgba[Index + 2] = Image.RawData[Index + 0];
-		Rgba[Index + 3] = Image.RawData[Index + 3];
+		Rgba[Index + 0] = Bgra[Index + 2];
+		Rgba[Index + 1] = Bgra[Index + 1];
+		Rgba[Index + 2] = Bgra[Index + 0];
+		Rgba[Index + 3] = Bgra[Index + 3];
 	}
 	return stbi_write_png_to_func(&AppendBytes, &OutData, Image.SizeX, Image.SizeY, 4, Rgba.GetData(),
 	                              Image.SizeX * 4) != 0;

@@ -1,5 +1,7 @@
 #include "Core/OstraPanoramaExport.h"
 
+#include "Capture/Processing/OstraPanoTiler.h"
+
 #include "Core/OstraLib.h"
 #include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
@@ -25,17 +27,33 @@ namespace
 
 FOstraPanoramaSources FOstraPanoramaExport::DefaultSources()
 {
-	if (GOverride.Tile && GOverride.Minimap)
-	{
-		return GOverride;
-	}
 	FOstraPanoramaSources Sources;
-	Sources.Tile = [](const FString&, const FString&, const FString&, const FString&, EOstraExportFormat)
+	Sources.Tile = [](const FString& OutputDir, const FString& ExportDir, const FString& GroupPath,
+	                  const FString& NodeFolder, EOstraExportFormat Format)
 	{
-		UE_LOG(LogTemp, Warning, TEXT("Ostra Upload: this build has no panorama tiler."));
-		return FOstraPanoramaTiling();
+		const FOstraTileResult Result =
+		    FOstraPanoTiler::TileRenderOutput(OutputDir, ExportDir, GroupPath, NodeFolder, Format);
+		FOstraPanoramaTiling Out;
+		Out.TileHash = Result.TileHash;
+		Out.Files = Result.Files;
+		Out.PreviewPath = Result.PreviewPath;
+		Out.bSuccess = Result.bSuccess;
+		Out.TilingSeconds = Result.TilingSeconds;
+		Out.TotalBytes = Result.TotalBytes;
+		Out.FirstTileBytes = Result.FirstTileBytes;
+		return Out;
 	};
+	// The level's minimap capture is not in this build yet: a version goes out without a minimap, as it
+	// does when the capture fails.
 	Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+	if (GOverride.Tile)
+	{
+		Sources.Tile = GOverride.Tile;
+	}
+	if (GOverride.Minimap)
+	{
+		Sources.Minimap = GOverride.Minimap;
+	}
 	return Sources;
 }
 

@@ -76,10 +76,11 @@ class FOstraPanoramaExport
 public:
 	FOstraPanoramaExport() = delete;
 
-	/** The tiler and minimap capture of the capture subsystem. */
+	/** The tiler and minimap capture of the capture subsystem, with any overridden member in place of its own. */
 	static FOstraPanoramaSources DefaultSources();
 
-	/** Replaces what DefaultSources returns; an empty table puts the capture subsystem's back. */
+	/** Replaces the members of DefaultSources that are set in Sources; an empty table puts the capture subsystem's
+	 * back. */
 	static void OverrideSources(const FOstraPanoramaSources& Sources);
 
 	/** Saved/OstraCaptures, absolute. */

@@ -106,6 +106,24 @@ TEST(HostImageWrapper, WrongOrBrokenBytesAndShortPixelsAreRefused)
 	EXPECT_TRUE(Jpeg->GetCompressed().IsEmpty());
 	// A PNG cut short is not an image.
 	EXPECT_FALSE(Png->SetCompressed(PngBytes.GetData(), PngBytes.Num() / 2));
+	// A well-formed header claiming 100000 x 100000 pixels is refused before anything that size is allocated.
+	TArray64<uint8> Huge = PngBytes;
+	const uint8 Side[4] = {0x00, 0x01, 0x86, 0xA0};
+	std::memcpy(Huge.GetData() + 16, Side, 4);
+	std::memcpy(Huge.GetData() + 20, Side, 4);
+	uint32 Crc = 0xFFFFFFFFu;
+	for (int32 Index = 12; Index < 29; ++Index)
+	{
+		Crc ^= Huge[Index];
+		for (int32 Bit = 0; Bit < 8; ++Bit)
+		{
+			Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1u)));
+		}
+	}
+	Crc = ~Crc;
+	const uint8 CrcBytes[4] = {uint8(Crc >> 24), uint8(Crc >> 16), uint8(Crc >> 8), uint8(Crc)};
+	std::memcpy(Huge.GetData() + 29, CrcBytes, 4);
+	EXPECT_FALSE(Png->SetCompressed(Huge.GetData(), Huge.Num()));
 
 	const char* Text = "not an image at all";
 	EXPECT_EQ(Wrappers().DetectImageFormat(Text, int64(std::strlen(Text))), EImageFormat::Invalid);

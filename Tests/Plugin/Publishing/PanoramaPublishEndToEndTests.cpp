@@ -73,8 +73,8 @@ namespace
 			ASSERT_TRUE(Service.Start(OSTRA_REVIEW_SERVICE, ServiceData.string()));
 			FHostHttp::MapOrigin(OstraService::BaseUrl,
 			                     FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort()));
+			// The panorama tiler is the real one; the level's minimap capture is not in this build yet.
 			FOstraPanoramaSources Fixtures;
-			Fixtures.Tile = &FixtureTile;
 			Fixtures.Minimap = &FixtureMinimap;
 			FOstraPanoramaExport::OverrideSources(Fixtures);
 		}
@@ -210,7 +210,6 @@ namespace
 			EXPECT_EQ(Version["state"], "complete");
 			EXPECT_EQ(Version["number"], 3);
 			EXPECT_EQ(Version["files"]["kind"], "environment");
-			EXPECT_EQ(Version["files"]["thumbnail"], "aaaa1111_preview.jpg");
 			int32 LobbyVersions = 0;
 			for (const json& File : ReadRecords(ServiceData, "versions"))
 			{
@@ -220,14 +219,24 @@ namespace
 			EXPECT_EQ(LobbyVersions, 3) << "the two seeded complete versions and exactly one new one";
 
 			const std::string ManifestName = Version["files"]["file"].get<std::string>();
-			const std::set<std::string> Stored = StoredFiles(VersionId);
-			std::set<std::string> Expected = {"grid_0/mm_minimap.jpg", "spline_0/mm_minimap.jpg", ManifestName};
-			const std::pair<const char*, const char*> Nodes[] = {
-			    {"aaaa1111", "grid_0/0_0_0"}, {"bbbb2222", "grid_0/1_0_0"}, {"cccc3333", "spline_0/0"}};
-			for (const auto& [Hash, Node] : Nodes)
+			const json Manifest =
+			    ReadJson(ServiceData / "storage/org-demo/prj-harbour/ast-lobby" / VersionId / ManifestName);
+			ASSERT_TRUE(Manifest.is_object());
+			ASSERT_EQ(Manifest["grids"].size(), 1u);
+			ASSERT_EQ(Manifest["grids"][0]["nodes"].size(), 2u);
+			ASSERT_EQ(Manifest["splines"].size(), 1u);
+			// The tiler names every file of a node after its tile hash, which the manifest records.
+			const std::pair<json, const char*> Nodes[] = {{Manifest["grids"][0]["nodes"][0], "grid_0/0_0_0"},
+			                                              {Manifest["grids"][0]["nodes"][1], "grid_0/1_0_0"},
+			                                              {Manifest["splines"][0]["nodes"][0], "spline_0/0"}};
+			const std::string SceneGraphName = Manifest["sceneGraphUrl"].get<std::string>();
+			std::set<std::string> Expected = {"grid_0/mm_minimap.jpg", "spline_0/mm_minimap.jpg", ManifestName,
+			                                  SceneGraphName};
+			for (const auto& [Node, Folder] : Nodes)
 			{
-				const std::string H = Hash;
-				const std::string N = Node;
+				ASSERT_TRUE(Node.contains("tileHash")) << Folder;
+				const std::string H = Node["tileHash"].get<std::string>();
+				const std::string N = Folder;
 				for (int Row = 0; Row < 4; ++Row)
 				{
 					for (int Column = 0; Column < 8; ++Column)
@@ -242,21 +251,14 @@ namespace
 				}
 				Expected.insert(H + "_preview.jpg");
 			}
-			const json Manifest =
-			    ReadJson(ServiceData / "storage/org-demo/prj-harbour/ast-lobby" / VersionId / ManifestName);
-			ASSERT_TRUE(Manifest.is_object());
-			const std::string SceneGraphName = Manifest["sceneGraphUrl"].get<std::string>();
-			Expected.insert(SceneGraphName);
-			EXPECT_EQ(Stored, Expected);
+			EXPECT_EQ(Version["files"]["thumbnail"],
+			          Manifest["grids"][0]["nodes"][0]["tileHash"].get<std::string>() + "_preview.jpg");
+			EXPECT_EQ(StoredFiles(VersionId), Expected);
 
 			EXPECT_EQ(Manifest["project"], "Harbour");
 			EXPECT_EQ(Manifest["scene"], "Lobby");
-			ASSERT_EQ(Manifest["grids"].size(), 1u);
 			EXPECT_EQ(Manifest["grids"][0]["name"], "Hall");
-			EXPECT_EQ(Manifest["grids"][0]["nodes"].size(), 2u);
 			EXPECT_EQ(Manifest["grids"][0]["mapName"], "mm_minimap.jpg");
-			ASSERT_EQ(Manifest["splines"].size(), 1u);
-			EXPECT_EQ(Manifest["splines"][0]["nodes"][0]["tileHash"], "cccc3333");
 			EXPECT_EQ(Manifest["capture"]["depth"], true);
 			EXPECT_EQ(Manifest["capture"]["cryptomatte"], true);
 			EXPECT_EQ(Manifest["capture"]["tileSize"], 8);

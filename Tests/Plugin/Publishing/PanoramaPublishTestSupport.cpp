@@ -37,45 +37,6 @@ namespace OstraPublishingTest
 		FFileHelper::SaveStringToFile(Manifest + TEXT("}"), *(Folder / TEXT("manifest.json")));
 	}
 
-	FOstraPanoramaTiling FixtureTile(const FString& OutputDir, const FString& ExportDir, const FString& GroupPath,
-	                                 const FString& NodeFolder, EOstraExportFormat Format)
-	{
-		FOstraPanoramaTiling Out;
-		TArray<FString> Sources;
-		IFileManager::Get().FindFiles(Sources, *(OutputDir / TEXT("*_equirect.exr")), true, false);
-		if (Sources.IsEmpty())
-		{
-			return Out;
-		}
-		const FString Hash = Sources[0].LeftChop(13);
-		const FString NodeDir = ExportDir / GroupPath / NodeFolder;
-		const TCHAR* Extension = Format == EOstraExportFormat::Jpg   ? TEXT("jpg")
-		                         : Format == EOstraExportFormat::Exr ? TEXT("exr")
-		                                                             : TEXT("ktx2");
-		for (int32 Row = 3; Row >= 0; --Row)
-		{
-			for (int32 Column = 0; Column < 8; ++Column)
-			{
-				const FString Tile = NodeDir / FString::Printf(TEXT("8/%s_%d_%d.%s"), *Hash, Column, Row, Extension);
-				FFileHelper::SaveStringToFile(FString::Printf(TEXT("tile %d %d of %s"), Column, Row, *Hash), *Tile);
-				Out.Files.Add(Tile);
-				Out.TotalBytes += IFileManager::Get().FileSize(*Tile);
-			}
-		}
-		Out.FirstTileBytes = IFileManager::Get().FileSize(*Out.Files[0]);
-		const FString Preview = NodeDir / (Hash + TEXT("_preview.jpg"));
-		FFileHelper::SaveStringToFile(TEXT("preview of ") + Hash, *Preview);
-		const FString NodeImage = NodeDir / (Hash + TEXT("_node.jpg"));
-		FFileHelper::SaveStringToFile(TEXT("node of ") + Hash, *NodeImage);
-		const FString TopPreview = ExportDir / (Hash + TEXT("_preview.jpg"));
-		IFileManager::Get().Copy(*TopPreview, *Preview);
-		Out.Files.Append({Preview, NodeImage, TopPreview});
-		Out.PreviewPath = TopPreview;
-		Out.TileHash = Hash;
-		Out.bSuccess = true;
-		return Out;
-	}
-
 	FOstraPanoramaMinimap FixtureMinimap(const FString& ExportDir)
 	{
 		FOstraPanoramaMinimap Out;

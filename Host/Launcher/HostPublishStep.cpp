@@ -1,0 +1,134 @@
+#include "HostPublishStep.h"
+
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraLib.h"
+#include "Capture/Types/OstraRenderTypes.h"
+#include "Core/OstraMarkerUploadData.h"
+#include "HAL/FileManager.h"
+#include "Host/HostLoop.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+#include <cstdio>
+
+namespace
+{
+	bool Fail(const FString& What)
+	{
+		std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*What));
+		return false;
+	}
+
+	/** A render folder as the render manager leaves it: the panorama, a depth image, a cryptomatte manifest. */
+	bool WriteRenderFolder(const FString& Source, const FString& Folder, const TCHAR* Object)
+	{
+		IFileManager& Files = IFileManager::Get();
+		Files.MakeDirectory(*Folder, true);
+		return Files.Copy(*FPaths::Combine(Folder, TEXT("render_equirect.exr")), *Source) == COPY_OK &&
+		       FFileHelper::SaveStringToFile(FString::Printf(TEXT("{\"a8fce865\": \"%s\"}"), Object),
+		                                     *FPaths::Combine(Folder, TEXT("manifest.json")));
+	}
+} // namespace
+
+bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceDataDir)
+{
+	const FString Captures = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraCaptures"));
+	const FString Source = FPaths::Combine(Captures, TEXT("Courtyard"), TEXT("courtyard_equirect.exr"));
+
+	TArray<FOstraProject> Projects;
+	FHostLoop::Await<TArray<FOstraProject>>([&](auto Done) { Subsystem.FetchProjectsAsync(MoveTemp(Done)); }, Projects);
+	const FOstraProject* Harbour =
+	    Projects.FindByPredicate([](const FOstraProject& Project) { return Project.Id == TEXT("prj-harbour"); });
+	if (!Harbour)
+	{
+		return Fail(TEXT("the demo project is not on the service"));
+	}
+	Subsystem.SetActiveProject(*Harbour);
+	TArray<FOstraAsset> Assets;
+	FHostLoop::Await<TArray<FOstraAsset>>([&](auto Done) { Subsystem.FetchAssetsAsync(Harbour->Id, MoveTemp(Done)); },
+	                                      Assets);
+	const FOstraAsset* Lobby =
+	    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
+	if (!Lobby)
+	{
+		return Fail(TEXT("the demo panorama asset is not on the service"));
+	}
+	Subsystem.Assets = Assets;
+	Subsystem.SetActiveAsset(*Lobby);
+
+	TArray<FOstraMarkerUploadData> Markers;
+	const TCHAR* Names[] = {TEXT("Hall_0_0_0"), TEXT("Hall_1_0_0"), TEXT("Walk_0")};
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		FOstraMarkerUploadData Marker;
+		Marker.OutputDir = FPaths::ConvertRelativePathToFull(FPaths::Combine(Captures, Names[Index]));
+		if (!WriteRenderFolder(Source, Marker.OutputDir, Index == 0 ? TEXT("Cube") : TEXT("Floor")))
+		{
+			return Fail(TEXT("the demo render folders could not be written"));
+		}
+		Marker.Position = FVector(400.0 * Index, 200.0, 150.0);
+		Marker.Dims = FIntVector(2, 1, 1);
+		Marker.GridIndex = FIntVector(Index, 0, 0);
+		Marker.GroupName = TEXT("Hall");
+		if (Index == 2)
+		{
+			Marker.GroupType = 1;
+			Marker.GroupPath = TEXT("spline_0");
+			Marker.GroupName = TEXT("Walk");
+		}
+		Markers.Add(Marker);
+	}
+
+	const FString VersionId = FOstraLib::NewUuid();
+	bool bDone = false;
+	bool bOk = false;
+	FString Message;
+	int32 Total = 0;
+	Subsystem.UploadMarkersAsync(
+	    Markers, VersionId, FIntPoint(2048, 1024), EOstraExportFormat::Exr,
+	    [&Total](int32, int32 FilesTotal, FString) { Total = FilesTotal; },
+	    [&](bool bSucceeded, FString Text)
+	    {
+		    bDone = true;
+		    bOk = bSucceeded;
+		    Message = Text;
+	    });
+	FHostLoop::PumpUntil([&] { return bDone; }, 300.0);
+	if (!bOk)
+	{
+		return Fail(FString::Printf(TEXT("the panorama version was not published: %s"), *Message));
+	}
+	std::printf("Published   panorama version %s of %s: %d files%s%s\n", TCHAR_TO_UTF8(*VersionId),
+	            TCHAR_TO_UTF8(*Lobby->Name), Total, Message.IsEmpty() ? "" : ", ", TCHAR_TO_UTF8(*Message));
+
+	// What the service holds now: the asset's versions, and the new version's files in its data folder.
+	TArray<FOstraVersion> Versions;
+	FHostLoop::Await<TArray<FOstraVersion>>([&](auto Done) { Subsystem.FetchVersionsAsync(Lobby->Id, MoveTemp(Done)); },
+	                                        Versions);
+	for (const FOstraVersion& Version : Versions)
+	{
+		std::printf("  Version %d  %s  main file %s, thumbnail %s\n", Version.Number, TCHAR_TO_UTF8(*Version.Id),
+		            TCHAR_TO_UTF8(*Version.File), TCHAR_TO_UTF8(*Version.Thumbnail));
+	}
+	const FString Stored =
+	    FPaths::Combine(ServiceDataDir, TEXT("storage"),
+	                    Harbour->OrganisationId.IsEmpty() ? TEXT("org-demo") : *Harbour->OrganisationId, Harbour->Id,
+	                    Lobby->Id, VersionId);
+	TArray<FString> Files;
+	IFileManager::Get().FindFilesRecursive(Files, *Stored, TEXT("*"), true, false);
+	int64 Bytes = 0;
+	TMap<FString, int32> PerFolder;
+	for (const FString& File : Files)
+	{
+		Bytes += IFileManager::Get().FileSize(*File);
+		FString Relative = File.Mid(Stored.Len() + 1);
+		FString Folder;
+		PerFolder.FindOrAdd(Relative.Split(TEXT("/"), &Folder, nullptr) ? Folder : FString(TEXT("."))) += 1;
+	}
+	std::printf("  Stored    %d files, %lld bytes, in %s\n", Files.Num(), (long long)Bytes, TCHAR_TO_UTF8(*Stored));
+	for (const TPair<FString, int32>& Entry : PerFolder)
+	{
+		std::printf("    %-10s %d files\n", TCHAR_TO_UTF8(*Entry.Key), Entry.Value);
+	}
+	return Files.Num() > 0;
+}

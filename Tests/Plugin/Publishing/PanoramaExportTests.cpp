@@ -1,0 +1,109 @@
+// The panorama export's rules that need no service: names from the export state that would leave their
+// folder, the render output naming rule, and pruning that never follows a link out of the export folder.
+
+#include "Core/OstraPanoramaExport.h"
+#include "HAL/FileManager.h"
+#include "Host/HostProject.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+	class PanoramaExportTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			Root =
+			    FPaths::CreateTempFilename(*FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Testing")), TEXT("Export"));
+			FHostProject::SetProjectDir(Root / TEXT("Project"));
+		}
+
+		void TearDown() override { IFileManager::Get().DeleteDirectory(*Root, false, true); }
+
+		FString Root;
+	};
+
+	TEST_F(PanoramaExportTest, IdsAndGroupPathsThatLeaveTheirFolderStopTheExport)
+	{
+		int32 Tiled = 0;
+		FOstraPanoramaSources Sources;
+		Sources.Tile = [&Tiled](const FString&, const FString&, const FString&, const FString&, EOstraExportFormat)
+		{
+			++Tiled;
+			return FOstraPanoramaTiling();
+		};
+		Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+		struct FCase
+		{
+			const TCHAR* VersionId;
+			const TCHAR* GroupPath;
+			const TCHAR* Error;
+		};
+		const FCase Cases[] = {
+		    {TEXT("../v"), TEXT("grid_0"), TEXT("The version id '../v' is not valid.")},
+		    {TEXT("v-1"), TEXT("../../escape"),
+		     TEXT("Marker 1 has a group path that is not a plain folder name: '../../escape'.")},
+		    {TEXT("v-1"), TEXT(""), TEXT("Marker 1 has a group path that is not a plain folder name: ''.")},
+		};
+		for (const FCase& Case : Cases)
+		{
+			FOstraPanoramaRequest Request;
+			Request.VersionId = Case.VersionId;
+			Request.Markers.SetNum(2);
+			Request.Markers[1].GroupPath = Case.GroupPath;
+			FOstraPanoramaPrepared Prepared;
+			FString Error;
+			EXPECT_FALSE(FOstraPanoramaExport::Prepare(
+			    Request, Sources, [](const FString&) {}, Prepared, Error));
+			EXPECT_EQ(Error, Case.Error);
+		}
+		EXPECT_EQ(Tiled, 0);
+		EXPECT_FALSE(IFileManager::Get().DirectoryExists(*FOstraPanoramaExport::CapturesRoot()))
+		    << "no folder was made";
+	}
+
+	TEST_F(PanoramaExportTest, RenderOutputsTakeTheirFinalNames)
+	{
+		const FString Render = Root / TEXT("Render");
+		struct FCase
+		{
+			TArray<const TCHAR*> Present;
+			const TCHAR* Gone;
+		};
+		const FCase Cases[] = {{{TEXT("depth_tmp.jpg")}, TEXT("depth_tmp.jpg")},
+		                       {{TEXT("abc_depth.jpg")}, TEXT("abc_depth.jpg")},
+		                       {{TEXT("depth_tmp.jpg"), TEXT("abc_depth.jpg")}, TEXT("depth_tmp.jpg")}};
+		for (const FCase& Case : Cases)
+		{
+			IFileManager::Get().DeleteDirectory(*Render, false, true);
+			for (const TCHAR* Name : Case.Present)
+			{
+				FFileHelper::SaveStringToFile(Name, *(Render / Name));
+			}
+			FOstraPanoramaExport::NameRenderOutput(Render, TEXT("depth_tmp.jpg"), TEXT("h1_depth.jpg"),
+			                                       TEXT("*_depth.jpg"));
+			EXPECT_TRUE(FPaths::FileExists(Render / TEXT("h1_depth.jpg"))) << Case.Gone;
+			EXPECT_FALSE(FPaths::FileExists(Render / Case.Gone)) << Case.Gone;
+		}
+	}
+
+	TEST_F(PanoramaExportTest, PruningDeletesStaleFilesButNothingBehindALink)
+	{
+		const FString Export = Root / TEXT("Export");
+		const FString Outside = Root / TEXT("Outside");
+		FFileHelper::SaveStringToFile(TEXT("keep"), *(Export / TEXT("grid_0/keep.jpg")));
+		FFileHelper::SaveStringToFile(TEXT("stale"), *(Export / TEXT("grid_0/stale.jpg")));
+		FFileHelper::SaveStringToFile(TEXT("precious"), *(Outside / TEXT("precious.txt")));
+		std::filesystem::create_directory_symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*(Export / TEXT("link"))));
+		FString Keep = FPaths::ConvertRelativePathToFull(Export / TEXT("grid_0/KEEP.jpg"));
+		FOstraPanoramaExport::Prune(Export, {Keep});
+		EXPECT_TRUE(FPaths::FileExists(Export / TEXT("grid_0/keep.jpg"))) << "kept, compared ignoring case";
+		EXPECT_FALSE(FPaths::FileExists(Export / TEXT("grid_0/stale.jpg")));
+		EXPECT_TRUE(FPaths::FileExists(Outside / TEXT("precious.txt")));
+	}
+} // namespace
