@@ -1,5 +1,6 @@
 #include "UObject/UObjectGlobals.h"
 
+#include "CoreGlobals.h"
 #include "HostObjectTable.h"
 #include "Misc/ITransaction.h"
 #include "Host/HostReflection.h"
@@ -114,7 +115,8 @@ UObject* StaticConstructObject(const UClass* Class, UObject* Outer, FName Name, 
 	FHostObjectTable::PushContext(Context);
 	UObject* Object = Class->ClassConstructor();
 	Object->PostInitProperties();
-	if (GUndo && Object->HasAnyFlags(RF_Transactional) && !Object->IsTemplate())
+	// Undo transactions belong to the game thread; objects made on workers are never recorded.
+	if (GUndo && Object->HasAnyFlags(RF_Transactional) && !Object->IsTemplate() && IsInGameThread())
 	{
 		// Recorded as garbage: undoing the transaction removes the new object, redoing brings it back.
 		Object->MarkAsGarbage();

@@ -1,6 +1,8 @@
 #pragma once
 
 // Weak references to objects: they read as null once the object is marked as garbage or destroyed.
+// Reading one takes no lock and is safe from any thread while no garbage collection runs; the object
+// it gives stays valid until the game thread's next collection (UObject/GarbageCollection.h).
 
 #include "CoreMinimal.h"
 
