@@ -189,3 +189,52 @@ TEST_F(KtxTool, ReplacesAnExistingOutputWhole)
 	EXPECT_EQ(Read<uint32_t>(File, 12), 1000066000u);
 	EXPECT_LT(File.size(), 100000u);
 }
+
+// The tool encodes and supercompresses a tile in bands of rows, each band's blocks compressed while the
+// next band is encoded. A tile tall enough for several bands, its last block row cut short, must hold
+// exactly the blocks astcenc makes of the whole image at once, in one Zstandard frame that states its size.
+TEST_F(KtxTool, BandedTileHoldsTheBlocksOfTheWholeImage)
+{
+	constexpr int W = 1024;
+	constexpr int H = 138;
+	ASSERT_TRUE(ostratest::WriteExr(Input, W, H,
+	                                [](int X, int Y, float* P)
+	                                {
+		                                P[0] = 0.1f + 0.004f * static_cast<float>(X % 300);
+		                                P[1] = 0.5f + 3.0f * std::sin(0.05f * static_cast<float>(X + 3 * Y));
+		                                P[2] = 8.0f * std::exp(-0.001f * static_cast<float>((X - 500) * (X - 500))) +
+		                                       0.02f * static_cast<float>(Y);
+	                                }));
+	std::string Err;
+	ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(Input, Output), &Err), 0) << Err;
+	const std::string File = ostratest::ReadText(Output);
+	const uint64_t Offset = Read<uint64_t>(File, 80);
+	const uint64_t Length = Read<uint64_t>(File, 88);
+	const size_t Expected = (W / 4) * ((H + 3) / 4) * 16;
+	ASSERT_EQ(Read<uint64_t>(File, 96), Expected);
+	ASSERT_LE(Offset + Length, File.size());
+	EXPECT_EQ(ZSTD_getFrameContentSize(File.data() + Offset, Length), Expected);
+	EXPECT_EQ(ZSTD_findFrameCompressedSize(File.data() + Offset, Length), Length); // one frame, nothing after
+	std::vector<uint8_t> Blocks(Expected);
+	ASSERT_EQ(ZSTD_decompress(Blocks.data(), Blocks.size(), File.data() + Offset, Length), Expected);
+
+	std::vector<float> Source;
+	int SW = 0;
+	int SH = 0;
+	ASSERT_TRUE(ostratest::ReadExr(Input, Source, SW, SH));
+	for (size_t i = 3; i < Source.size(); i += 4)
+	{
+		Source[i] = 1.0f;
+	}
+	astcenc_config Config;
+	ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_HDR_RGB_LDR_A, 4, 4, 1, ASTCENC_PRE_MEDIUM, 0, &Config), ASTCENC_SUCCESS);
+	astcenc_context* Context = nullptr;
+	ASSERT_EQ(astcenc_context_alloc(&Config, 1, &Context), ASTCENC_SUCCESS);
+	void* Slices[1] = {Source.data()};
+	astcenc_image Image{W, H, 1, ASTCENC_TYPE_F32, Slices};
+	const astcenc_swizzle Swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_1};
+	std::vector<uint8_t> Whole(Expected);
+	ASSERT_EQ(astcenc_compress_image(Context, &Image, &Swizzle, Whole.data(), Whole.size(), 0), ASTCENC_SUCCESS);
+	astcenc_context_free(Context);
+	EXPECT_TRUE(Blocks == Whole);
+}

@@ -2,6 +2,8 @@
 #include "XvfbDisplay.h"
 
 #include "app/ViewerErrors.h"
+#include "panorama/Ktx2Decoder.h"
+#include "panorama/PixelMemory.h"
 #include "panorama/TileDecoder.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,62 @@ namespace ostra::viewer
 			{
 				EXPECT_EQ(Ktx2Error(c.file), c.error) << c.name;
 			}
+		}
+
+		// A decoder kept from tile to tile (as each place in a batch keeps one) gives what a fresh decoder gives,
+		// whatever came before: a larger or smaller tile, the other supercompression, or a tile that failed.
+		TEST(TileDecoding, Ktx2DecoderKeptAcrossTilesDecodesEachAsAFreshOne)
+		{
+			const auto file = [](int w, int h, uint32_t scheme, float seed)
+			{ return MakeKtx2(w, h, test::EncodeAstcHdr(test::GradientImage(w, h, seed)), scheme); };
+			std::vector<uint8_t> broken = file(8, 8, 2, 0.0f);
+			std::memset(broken.data() + 112, 0x5A, broken.size() - 112);
+			const std::vector<std::vector<uint8_t>> sequence = {
+			    file(32, 32, 2, 0.1f), file(8, 4, 0, 0.2f), broken, file(10, 6, 2, 0.3f), file(32, 32, 0, 0.4f),
+			};
+
+			Ktx2Decoder kept;
+			for (size_t i = 0; i < sequence.size(); ++i)
+			{
+				const std::vector<uint8_t>& f = sequence[i];
+				if (i == 2)
+				{
+					EXPECT_THROW(kept.Decode(f.data(), f.size()), std::runtime_error);
+					continue;
+				}
+				const capture::RgbImage fresh = DecodeKtx2(f);
+				const capture::RgbImage reused = kept.Decode(f.data(), f.size());
+				EXPECT_EQ(reused.width, fresh.width) << "tile " << i;
+				EXPECT_EQ(reused.height, fresh.height) << "tile " << i;
+				EXPECT_EQ(reused.pixels, fresh.pixels) << "tile " << i;
+			}
+		}
+
+		// While a grid decodes, a released pixel buffer goes to the next request of its own size only, and
+		// every buffer is whole, writable and on a huge-page boundary.
+		TEST(TileDecoding, PixelMemoryReusesBuffersOfTheSameSizeWithinAScope)
+		{
+			using capture::PixelMemory;
+			const capture::PixelMemoryScope scope;
+			const size_t small = PixelMemory::kHugePage;
+			const size_t large = 6 * PixelMemory::kHugePage + 1;
+			void* a = PixelMemory::Take(small);
+			void* b = PixelMemory::Take(large);
+			for (void* p : {a, b})
+			{
+				EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % PixelMemory::kHugePage, 0u);
+			}
+			std::memset(b, 0x7F, large);
+			PixelMemory::Give(a, small);
+			void* c = PixelMemory::Take(large);
+			EXPECT_NE(c, a);
+			std::memset(c, 0x11, large);
+			PixelMemory::Give(b, large);
+			EXPECT_EQ(PixelMemory::Take(large + 5), b); // the same number of huge pages
+			EXPECT_EQ(PixelMemory::Take(small), a);
+			PixelMemory::Give(a, small);
+			PixelMemory::Give(b, large + 5);
+			PixelMemory::Give(c, large);
 		}
 
 #ifdef OSTRA_KTX_TOOL

@@ -3,10 +3,57 @@
 #include <astcenc.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
-bool EncodeAstcHdr4x4(const std::vector<float>& Rgba, int Width, int Height, std::vector<uint8_t>& Out,
-                      std::string& Error)
+namespace
+{
+	// Bands of at least this many bytes of blocks: small enough that the supercompression of one band
+	// overlaps the encoding of the next, large enough that the threads rarely wait at a band's end.
+	constexpr size_t BandBytes = 64 * 1024;
+
+	/** Lets the encoding threads finish a band together; the last to arrive runs the band's completion. */
+	class FBandBarrier
+	{
+	public:
+		explicit FBandBarrier(unsigned InCount) : Count(InCount) {}
+
+		template <class F> void ArriveAndWait(F&& OnLast)
+		{
+			std::unique_lock<std::mutex> Lock(Mutex);
+			const unsigned long long Entered = Generation;
+			if (++Waiting == Count)
+			{
+				OnLast();
+				Waiting = 0;
+				++Generation;
+				Released.notify_all();
+				return;
+			}
+			Released.wait(Lock, [&] { return Generation != Entered; });
+		}
+
+	private:
+		std::mutex Mutex;
+		std::condition_variable Released;
+		const unsigned Count;
+		unsigned Waiting = 0;
+		unsigned long long Generation = 0;
+	};
+} // namespace
+
+FAstcHdrEncoder::FAstcHdrEncoder() = default;
+
+FAstcHdrEncoder::~FAstcHdrEncoder()
+{
+	if (Context)
+	{
+		astcenc_context_free(Context);
+	}
+}
+
+bool FAstcHdrEncoder::Init(std::string& Error)
 {
 	astcenc_config Config;
 	astcenc_error Rc = astcenc_config_init(ASTCENC_PRF_HDR_RGB_LDR_A, 4, 4, 1, ASTCENC_PRE_MEDIUM, 0, &Config);
@@ -15,38 +62,88 @@ bool EncodeAstcHdr4x4(const std::vector<float>& Rgba, int Width, int Height, std
 		Error = std::string("ASTC encoder set-up failed: ") + astcenc_get_error_string(Rc);
 		return false;
 	}
-	const unsigned Threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-	astcenc_context* Context = nullptr;
+	Threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 	Rc = astcenc_context_alloc(&Config, Threads, &Context);
 	if (Rc != ASTCENC_SUCCESS)
 	{
+		Context = nullptr;
 		Error = std::string("ASTC encoder set-up failed: ") + astcenc_get_error_string(Rc);
 		return false;
 	}
+	return true;
+}
 
-	void* Slices[1] = {const_cast<float*>(Rgba.data())};
-	astcenc_image Image;
-	Image.dim_x = static_cast<unsigned>(Width);
-	Image.dim_y = static_cast<unsigned>(Height);
-	Image.dim_z = 1;
-	Image.data_type = ASTCENC_TYPE_F32;
-	Image.data = Slices;
-	const astcenc_swizzle Swizzle = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_1};
+size_t FAstcHdrEncoder::BlockBytes(int Width, int Height)
+{
+	return static_cast<size_t>((Width + 3) / 4) * static_cast<size_t>((Height + 3) / 4) * 16;
+}
 
-	const size_t Blocks = static_cast<size_t>((Width + 3) / 4) * ((Height + 3) / 4);
-	Out.assign(Blocks * 16, 0);
-	std::vector<astcenc_error> Results(Threads, ASTCENC_SUCCESS);
-	std::vector<std::thread> Workers;
-	for (unsigned t = 0; t < Threads; ++t)
+bool FAstcHdrEncoder::Encode(const std::vector<float>& Rgba, int Width, int Height, uint8_t* Out,
+                             const std::function<void(size_t)>& OnBand, std::string& Error)
+{
+	const unsigned BlocksX = static_cast<unsigned>(Width + 3) / 4;
+	const unsigned BlocksY = static_cast<unsigned>(Height + 3) / 4;
+	const size_t RowBytes = static_cast<size_t>(BlocksX) * 16;
+	const unsigned BandBlockRows = static_cast<unsigned>(std::max<size_t>(1, (BandBytes + RowBytes - 1) / RowBytes));
+
+	// Each band is a picture of its own rows: blocks never reach across rows of blocks, so the bands'
+	// blocks are those of the whole image.
+	struct FBand
 	{
-		Workers.emplace_back(
-		    [&, t] { Results[t] = astcenc_compress_image(Context, &Image, &Swizzle, Out.data(), Out.size(), t); });
+		void* Slice[1];
+		astcenc_image Image;
+		size_t Offset;
+		size_t Bytes;
+	};
+	std::vector<FBand> Bands;
+	for (unsigned By = 0; By < BlocksY; By += BandBlockRows)
+	{
+		const unsigned Rows = std::min(BandBlockRows, BlocksY - By);
+		const unsigned Y0 = By * 4;
+		FBand Band;
+		Band.Slice[0] = const_cast<float*>(Rgba.data()) + static_cast<size_t>(Y0) * Width * 4;
+		Band.Image = {static_cast<unsigned>(Width), std::min(Rows * 4, static_cast<unsigned>(Height) - Y0), 1,
+		              ASTCENC_TYPE_F32, nullptr};
+		Band.Offset = By * RowBytes;
+		Band.Bytes = Rows * RowBytes;
+		Bands.push_back(Band);
 	}
+	for (FBand& Band : Bands)
+	{
+		Band.Image.data = Band.Slice;
+	}
+
+	const astcenc_swizzle Swizzle = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_1};
+	std::vector<astcenc_error> Results(Threads, ASTCENC_SUCCESS);
+	FBandBarrier Barrier(Threads);
+	const auto Work = [&](unsigned Thread)
+	{
+		for (FBand& Band : Bands)
+		{
+			const astcenc_error Rc =
+			    astcenc_compress_image(Context, &Band.Image, &Swizzle, Out + Band.Offset, Band.Bytes, Thread);
+			if (Rc != ASTCENC_SUCCESS && Results[Thread] == ASTCENC_SUCCESS)
+			{
+				Results[Thread] = Rc;
+			}
+			Barrier.ArriveAndWait(
+			    [&]
+			    {
+				    astcenc_compress_reset(Context);
+				    OnBand(Band.Offset + Band.Bytes);
+			    });
+		}
+	};
+	std::vector<std::thread> Workers;
+	for (unsigned t = 1; t < Threads; ++t)
+	{
+		Workers.emplace_back(Work, t);
+	}
+	Work(0);
 	for (std::thread& W : Workers)
 	{
 		W.join();
 	}
-	astcenc_context_free(Context);
 	for (astcenc_error R : Results)
 	{
 		if (R != ASTCENC_SUCCESS)
@@ -56,4 +153,13 @@ bool EncodeAstcHdr4x4(const std::vector<float>& Rgba, int Width, int Height, std
 		}
 	}
 	return true;
+}
+
+bool EncodeAstcHdr4x4(const std::vector<float>& Rgba, int Width, int Height, std::vector<uint8_t>& Out,
+                      std::string& Error)
+{
+	FAstcHdrEncoder Encoder;
+	Out.assign(FAstcHdrEncoder::BlockBytes(Width, Height), 0);
+	return Encoder.Init(Error) && Encoder.Encode(
+	                                  Rgba, Width, Height, Out.data(), [](size_t) {}, Error);
 }

@@ -84,7 +84,13 @@ bool BuildKtx2(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Bloc
 		return false;
 	}
 	Compressed.resize(Size);
+	BuildKtx2FromLevel(Width, Height, Compressed, Blocks.size(), Out);
+	return true;
+}
 
+void BuildKtx2FromLevel(uint32_t Width, uint32_t Height, const std::string& Compressed, uint64_t UncompressedSize,
+                        std::string& Out)
+{
 	const std::string Dfd = DataFormatDescriptor();
 	const std::string Kvd = KeyValueData();
 	const uint32_t DfdOffset = HeaderSize + LevelIndexSize;
@@ -110,10 +116,9 @@ bool BuildKtx2(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Bloc
 	PutU64(Out, 0);
 	PutU64(Out, LevelOffset);
 	PutU64(Out, Compressed.size());
-	PutU64(Out, Blocks.size());
+	PutU64(Out, UncompressedSize);
 	Out += Dfd;
 	Out += Kvd;
 	Out.resize(LevelOffset, '\0');
 	Out += Compressed;
-	return true;
 }

@@ -13,3 +13,8 @@ constexpr uint32_t VkFormatAstc4x4Sfloat = 1000066000;
  * primaries), the writer's key/value entry and the level compressed at ZstdLevel. */
 bool BuildKtx2(uint32_t Width, uint32_t Height, const std::vector<uint8_t>& Blocks, int ZstdLevel, std::string& Out,
                std::string& Error);
+
+/** The same around a level already compressed: Compressed is one Zstandard frame of the level's
+ * UncompressedSize bytes of blocks. */
+void BuildKtx2FromLevel(uint32_t Width, uint32_t Height, const std::string& Compressed, uint64_t UncompressedSize,
+                        std::string& Out);

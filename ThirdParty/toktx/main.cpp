@@ -9,6 +9,7 @@
 #include "AstcHdrEncoder.h"
 #include "KtxCommandLine.h"
 #include "Ktx2Writer.h"
+#include "ZstdStream.h"
 
 #include <tinyexr.h>
 
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -116,23 +118,45 @@ int main(int Argc, char** Argv)
 		return ExitUsage;
 	}
 
+	// Setting up the encoder's tables takes about as long as reading the input: both run at once.
+	FAstcHdrEncoder Encoder;
+	std::string SetupError;
+	bool bSetUp = false;
+	std::thread Setup([&] { bSetUp = Encoder.Init(SetupError); });
 	std::vector<float> Rgba;
 	int Width = 0;
 	int Height = 0;
-	if (!LoadInput(Options.InputPath, Rgba, Width, Height, Error))
+	const bool bLoaded = LoadInput(Options.InputPath, Rgba, Width, Height, Error);
+	Setup.join();
+	if (!bLoaded)
 	{
 		return Complain(ExitInput, Error);
 	}
-	std::vector<uint8_t> Blocks;
-	if (!EncodeAstcHdr4x4(Rgba, Width, Height, Blocks, Error))
+	if (!bSetUp)
+	{
+		return Complain(ExitEncode, SetupError);
+	}
+
+	// The blocks are supercompressed band by band while the encoder makes the next bands.
+	std::vector<uint8_t> Blocks(FAstcHdrEncoder::BlockBytes(Width, Height));
+	FZstdStream Zstd;
+	if (!Zstd.Start(Blocks.data(), Blocks.size(), Options.ZstdLevel, Error))
+	{
+		return Complain(ExitEncode, Error);
+	}
+	if (!Encoder.Encode(
+	        Rgba, Width, Height, Blocks.data(), [&](size_t Final) { Zstd.Available(Final); }, Error))
+	{
+		Zstd.Abandon();
+		return Complain(ExitEncode, Error);
+	}
+	std::string Level;
+	if (!Zstd.Finish(Level, Error))
 	{
 		return Complain(ExitEncode, Error);
 	}
 	std::string File;
-	if (!BuildKtx2(static_cast<uint32_t>(Width), static_cast<uint32_t>(Height), Blocks, Options.ZstdLevel, File, Error))
-	{
-		return Complain(ExitEncode, Error);
-	}
+	BuildKtx2FromLevel(static_cast<uint32_t>(Width), static_cast<uint32_t>(Height), Level, Blocks.size(), File);
 	if (!WriteAtomically(Options.OutputPath, File, Error))
 	{
 		return Complain(ExitOutput, Error);

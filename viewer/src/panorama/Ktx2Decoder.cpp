@@ -1,12 +1,20 @@
+#include "panorama/Ktx2Decoder.h"
+
 #include "panorama/TileDecoder.h"
 
 #include <astcenc.h>
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace ostra::viewer
 {
@@ -17,25 +25,66 @@ namespace ostra::viewer
 		constexpr uint32_t kVkFormatAstc4x4SFloat = 1000066000;
 		constexpr size_t kHeaderAndFirstLevel = 104;
 
-		uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at)
+		// Scratch buffers start at one huge page, so that a decoder faults its memory in a few pieces.
+		constexpr size_t kScratchBytes = capture::PixelAllocator<uint8_t>::kHugePage;
+
+		// astcenc reserves tens of megabytes for its decoding tables and uses a scattered few of them.
+		constexpr size_t kAstcTablesBytes = size_t(40) << 20;
+
+		// Asks for huge pages on the stretch of heap that the next allocation of about `bytes` will take.
+		// The decoding tables are scattered over it, and touching them page by page costs about a thousand
+		// page faults per decoder, which the decoders of a batch would all take at once. It helps only while
+		// the heap keeps freed memory (while a tile grid decodes); otherwise the stretch is simply released.
+		void AdviseHugePagesForNextAllocation(size_t bytes)
+		{
+#if defined(__linux__)
+			void* block = std::malloc(bytes);
+			if (!block)
+			{
+				return;
+			}
+			const uintptr_t page = capture::PixelMemory::kHugePage;
+			const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+			const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+			if (end > start)
+			{
+				madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+			}
+			std::free(block);
+#else
+			(void)bytes;
+#endif
+		}
+
+		uint32_t ReadU32(const uint8_t* b, size_t at)
 		{
 			return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 		}
 
-		uint64_t ReadU64(const std::vector<uint8_t>& b, size_t at)
+		uint64_t ReadU64(const uint8_t* b, size_t at)
 		{
 			return uint64_t(ReadU32(b, at)) | uint64_t(ReadU32(b, at + 4)) << 32;
 		}
+	} // namespace
 
-		struct ContextDeleter
-		{
-			void operator()(astcenc_context* c) const { astcenc_context_free(c); }
-		};
+	Ktx2Decoder::Ktx2Decoder() = default;
+	Ktx2Decoder::~Ktx2Decoder() = default;
 
-		// Decodes one row of blocks at a time into a small RGBA buffer and keeps RGB: the full-size RGBA
-		// image would cost another large allocation per tile, and many of them at once stop the decoding
-		// tasks from scaling.
-		void DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::RgbImage& out)
+	void Ktx2Decoder::ContextDeleter::operator()(astcenc_context* context) const
+	{
+		astcenc_context_free(context);
+	}
+
+	void Ktx2Decoder::ZstdDeleter::operator()(ZSTD_DCtx_s* context) const
+	{
+		ZSTD_freeDCtx(context);
+	}
+
+	// Decodes one row of blocks at a time into a small RGBA band and keeps RGB: a full-size RGBA image
+	// would cost another large buffer per tile.
+	void Ktx2Decoder::DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::RgbImage& out)
+	{
+		if (!astc_)
 		{
 			astcenc_config config;
 			astcenc_error status =
@@ -44,46 +93,60 @@ namespace ostra::viewer
 			{
 				throw std::runtime_error(std::string("astcenc config: ") + astcenc_get_error_string(status));
 			}
+			AdviseHugePagesForNextAllocation(kAstcTablesBytes);
 			astcenc_context* raw = nullptr;
 			status = astcenc_context_alloc(&config, 1, &raw);
 			if (status != ASTCENC_SUCCESS)
 			{
 				throw std::runtime_error(std::string("astcenc context: ") + astcenc_get_error_string(status));
 			}
-			std::unique_ptr<astcenc_context, ContextDeleter> context(raw);
+			astc_.reset(raw);
+		}
 
-			const uint32_t blocksPerRow = (width + 3) / 4;
-			const size_t rowBytes = static_cast<size_t>(blocksPerRow) * 16;
-			std::vector<float> band(static_cast<size_t>(width) * 4 * 4);
-			const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-			out.pixels.resize(static_cast<size_t>(width) * height * 3);
-			for (uint32_t y0 = 0; y0 < height; y0 += 4)
+		const uint32_t blocksPerRow = (width + 3) / 4;
+		const size_t rowBytes = static_cast<size_t>(blocksPerRow) * 16;
+		band_.resize(static_cast<size_t>(width) * 4 * 4);
+		const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+		out.pixels.resize(static_cast<size_t>(width) * height * 3);
+		for (uint32_t y0 = 0; y0 < height; y0 += 4)
+		{
+			const uint32_t rows = std::min(4u, height - y0);
+			void* slices[1] = {band_.data()};
+			astcenc_image image{width, rows, 1, ASTCENC_TYPE_F32, slices};
+			const astcenc_error status =
+			    astcenc_decompress_image(astc_.get(), blocks + (y0 / 4) * rowBytes, rowBytes, &image, &identity, 0);
+			if (status != ASTCENC_SUCCESS)
 			{
-				const uint32_t rows = std::min(4u, height - y0);
-				void* slices[1] = {band.data()};
-				astcenc_image image{width, rows, 1, ASTCENC_TYPE_F32, slices};
-				status = astcenc_decompress_image(context.get(), blocks + (y0 / 4) * rowBytes, rowBytes, &image,
-				                                  &identity, 0);
-				if (status != ASTCENC_SUCCESS)
-				{
-					throw std::runtime_error(std::string("ASTC decode: ") + astcenc_get_error_string(status));
-				}
-				astcenc_decompress_reset(context.get());
-				float* dst = &out.pixels[static_cast<size_t>(y0) * width * 3];
-				const size_t count = static_cast<size_t>(rows) * width;
-				for (size_t i = 0; i < count; ++i)
-				{
-					dst[i * 3 + 0] = band[i * 4 + 0];
-					dst[i * 3 + 1] = band[i * 4 + 1];
-					dst[i * 3 + 2] = band[i * 4 + 2];
-				}
+				throw std::runtime_error(std::string("ASTC decode: ") + astcenc_get_error_string(status));
+			}
+			astcenc_decompress_reset(astc_.get());
+			float* dst = &out.pixels[static_cast<size_t>(y0) * width * 3];
+			const float* src = band_.data();
+			const size_t count = static_cast<size_t>(rows) * width;
+			for (size_t i = 0; i < count; ++i)
+			{
+				dst[i * 3 + 0] = src[i * 4 + 0];
+				dst[i * 3 + 1] = src[i * 4 + 1];
+				dst[i * 3 + 2] = src[i * 4 + 2];
 			}
 		}
-	} // namespace
+	}
 
 	capture::RgbImage DecodeKtx2(const std::vector<uint8_t>& file)
 	{
-		if (file.size() < kHeaderAndFirstLevel || std::memcmp(file.data(), kKtx2Identifier, 12) != 0)
+		return Ktx2Decoder().Decode(file.data(), file.size());
+	}
+
+	capture::RgbImage Ktx2Decoder::DecodeFile(const std::string& path)
+	{
+		file_.reserve(kScratchBytes);
+		ReadWholeFile(path, file_);
+		return Decode(file_.data(), file_.size());
+	}
+
+	capture::RgbImage Ktx2Decoder::Decode(const uint8_t* file, size_t size)
+	{
+		if (size < kHeaderAndFirstLevel || std::memcmp(file, kKtx2Identifier, 12) != 0)
 		{
 			throw std::runtime_error("not a KTX2 file");
 		}
@@ -108,7 +171,7 @@ namespace ostra::viewer
 		const uint64_t offset = ReadU64(file, 80);
 		const uint64_t length = ReadU64(file, 88);
 		const uint64_t uncompressedLength = ReadU64(file, 96);
-		if (offset > file.size() || length > file.size() - offset)
+		if (offset > size || length > size - offset)
 		{
 			throw std::runtime_error("KTX2 data is truncated");
 		}
@@ -124,8 +187,7 @@ namespace ostra::viewer
 			throw std::runtime_error("KTX2 level size doesn't match its dimensions");
 		}
 
-		const uint8_t* level = file.data() + offset;
-		std::vector<uint8_t> decompressed;
+		const uint8_t* level = file + offset;
 		if (scheme == 0)
 		{
 			// The blocks are read straight from the file, so they must all be inside the level.
@@ -136,8 +198,17 @@ namespace ostra::viewer
 		}
 		else
 		{
-			decompressed.resize(static_cast<size_t>(expected));
-			const size_t decoded = ZSTD_decompress(decompressed.data(), decompressed.size(), level, length);
+			if (!zstd_)
+			{
+				zstd_.reset(ZSTD_createDCtx());
+				if (!zstd_)
+				{
+					throw std::bad_alloc();
+				}
+			}
+			blocks_.reserve(kScratchBytes);
+			blocks_.resize(static_cast<size_t>(expected));
+			const size_t decoded = ZSTD_decompressDCtx(zstd_.get(), blocks_.data(), blocks_.size(), level, length);
 			if (ZSTD_isError(decoded))
 			{
 				throw std::runtime_error(std::string("KTX2 zstd decode: ") + ZSTD_getErrorName(decoded));
@@ -146,7 +217,7 @@ namespace ostra::viewer
 			{
 				throw std::runtime_error("KTX2 zstd data decoded to the wrong size");
 			}
-			level = decompressed.data();
+			level = blocks_.data();
 		}
 
 		capture::RgbImage image;

@@ -1,6 +1,7 @@
 #include "panorama/TileDecoder.h"
 
 #include "app/ViewerErrors.h"
+#include "panorama/Ktx2Decoder.h"
 
 #include <stb_image.h>
 #include <tinyexr.h>
@@ -53,7 +54,8 @@ namespace ostra::viewer
 		return name + std::to_string(column) + "_" + std::to_string(row) + "." + TileExtension(format);
 	}
 
-	std::vector<uint8_t> ReadWholeFile(const std::string& path)
+	// Behind both forms of ReadWholeFile.
+	template <class Bytes> static void ReadFileInto(const std::string& path, Bytes& bytes)
 	{
 		std::error_code ec;
 		const std::filesystem::path fsPath = std::filesystem::u8path(path);
@@ -77,13 +79,24 @@ namespace ostra::viewer
 		{
 			throw openError;
 		}
-		std::vector<uint8_t> bytes(static_cast<size_t>(size));
+		bytes.resize(static_cast<size_t>(size));
 		in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 		if (static_cast<uintmax_t>(in.gcount()) != size)
 		{
 			throw openError;
 		}
+	}
+
+	std::vector<uint8_t> ReadWholeFile(const std::string& path)
+	{
+		std::vector<uint8_t> bytes;
+		ReadFileInto(path, bytes);
 		return bytes;
+	}
+
+	void ReadWholeFile(const std::string& path, capture::PixelVector<uint8_t>& bytes)
+	{
+		ReadFileInto(path, bytes);
 	}
 
 	capture::RgbImage DecodeExr(const std::string& path)
@@ -159,14 +172,14 @@ namespace ostra::viewer
 		return image;
 	}
 
-	capture::RgbImage DecodeTile(const std::string& path, TileFormat format)
+	capture::RgbImage DecodeTile(const std::string& path, TileFormat format, Ktx2Decoder* ktx2)
 	{
 		try
 		{
 			switch (format)
 			{
 			case TileFormat::Ktx2:
-				return DecodeKtx2(ReadWholeFile(path));
+				return ktx2 ? ktx2->DecodeFile(path) : DecodeKtx2(ReadWholeFile(path));
 			case TileFormat::Exr:
 				return DecodeExr(path);
 			case TileFormat::Jpg:

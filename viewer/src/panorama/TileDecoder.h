@@ -9,6 +9,8 @@
 
 namespace ostra::viewer
 {
+	class Ktx2Decoder;
+
 	/** Storage format of the panorama tiles. */
 	enum class TileFormat : int
 	{
@@ -33,6 +35,9 @@ namespace ostra::viewer
 	/** Reads a whole file; throws FileNotFoundError for a missing path, runtime_error otherwise. */
 	std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
+	/** The same, into a buffer whose memory is reused from one file to the next. */
+	void ReadWholeFile(const std::string& path, capture::PixelVector<uint8_t>& bytes);
+
 	/** Decodes KTX2 bytes holding ASTC 4x4 HDR blocks (plain or Zstandard). Throws runtime_error. */
 	capture::RgbImage DecodeKtx2(const std::vector<uint8_t>& file);
 
@@ -42,6 +47,9 @@ namespace ostra::viewer
 	/** Decodes a JPEG (or any stb_image format) to float RGB in 0..1. Throws runtime_error. */
 	capture::RgbImage DecodeJpg(const std::string& path);
 
-	/** Decodes one tile; every failure comes back as "Could not load panorama tile <path>: <reason>". */
-	capture::RgbImage DecodeTile(const std::string& path, TileFormat format);
+	/**
+	 * Decodes one tile; every failure comes back as "Could not load panorama tile <path>: <reason>". A KTX2
+	 * tile goes through the given decoder when there is one, so that a task decoding several keeps its set-up.
+	 */
+	capture::RgbImage DecodeTile(const std::string& path, TileFormat format, Ktx2Decoder* ktx2 = nullptr);
 } // namespace ostra::viewer

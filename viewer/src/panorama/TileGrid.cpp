@@ -1,5 +1,8 @@
 #include "panorama/TileGrid.h"
 
+#include "panorama/Ktx2Decoder.h"
+#include "panorama/PixelMemory.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <future>
@@ -65,7 +68,12 @@ namespace ostra::viewer
 		}
 
 		const TileHeapScope heap;
+		// Tile pixels and decoder buffers released during the grid are reused by the tiles after them.
+		const capture::PixelMemoryScope pixelMemory;
 		batchSize = std::max(batchSize, 1);
+		// One decoder per place in the batch, each used by one task at a time: setting one up costs about as
+		// much as decoding a tile, so it is done once per place instead of once per tile.
+		std::vector<Ktx2Decoder> decoders(static_cast<size_t>(std::min(batchSize, tileCount)));
 		int tileSize = 0;
 		for (int first = 0; first < tileCount; first += batchSize)
 		{
@@ -73,7 +81,7 @@ namespace ostra::viewer
 			std::vector<std::future<capture::RgbImage>> tasks;
 			for (int t = first; t < last; ++t)
 			{
-				tasks.push_back(std::async(std::launch::async, DecodeTile, names[t], format));
+				tasks.push_back(std::async(std::launch::async, DecodeTile, names[t], format, &decoders[t - first]));
 			}
 			try
 			{

@@ -1,0 +1,50 @@
+// Zstandard supercompression of a KTX2 level on a thread of its own, fed as the level's bytes are made.
+
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct ZSTD_CCtx_s;
+
+/** Compresses one buffer into one Zstandard frame (with its content size) while the buffer is still being
+ * filled from the front: Available tells how much of it is final, Finish waits for the frame. */
+class FZstdStream
+{
+public:
+	FZstdStream() = default;
+	~FZstdStream();
+	FZstdStream(const FZstdStream&) = delete;
+	FZstdStream& operator=(const FZstdStream&) = delete;
+
+	/** Starts compressing Data (Size bytes, filled later) at Level. */
+	bool Start(const uint8_t* Data, size_t Size, int Level, std::string& Error);
+
+	/** The first Bytes bytes of the data are final; called with growing counts. */
+	void Available(size_t Bytes);
+
+	/** Gives up: the frame is not needed any more. */
+	void Abandon();
+
+	/** Waits for the whole frame; false with a message when compression failed or was abandoned. */
+	bool Finish(std::string& Compressed, std::string& Error);
+
+private:
+	void Run();
+
+	ZSTD_CCtx_s* Context = nullptr;
+	const uint8_t* Data = nullptr;
+	size_t Size = 0;
+	std::string Output;
+	std::string Failure;
+
+	std::mutex Mutex;
+	std::condition_variable Changed;
+	size_t Ready = 0;
+	bool Abandoned = false;
+	std::thread Worker;
+};
