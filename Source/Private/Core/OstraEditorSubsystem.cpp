@@ -1,7 +1,6 @@
 #include "Core/OstraEditorSubsystem.h"
 
 #include "Dom/JsonObject.h"
-#include "Host/HostReflection.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Core/OstraLoopbackListener.h"
 #include "Core/OstraSettingsKeys.h"
@@ -13,14 +12,6 @@ namespace
 		// Upper bound first, then the lower one, so a reversed range still ends at its minimum.
 		return FMath::Max(FMath::Min(Value, Max), Min);
 	}
-
-	void RegisterOstraEditorSubsystem(FHostPackageBuilder& Package)
-	{
-		// A plain class for the editor: no reflected properties or functions.
-		Package.Class<UOstraEditorSubsystem>(TEXT("OstraEditorSubsystem"));
-	}
-
-	FHostTypeRegistration GRegisterOstraEditorSubsystem(TEXT("/Script/OstraPlugin"), &RegisterOstraEditorSubsystem);
 
 	/** The thirteen selection keys with the member each one holds, in their persisted order. */
 	TArray<TPair<const TCHAR*, FString*>> SelectionFields(UOstraEditorSubsystem& Subsystem)

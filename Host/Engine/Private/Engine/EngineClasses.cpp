@@ -112,7 +112,7 @@ namespace
 		Package.Class<AStaticMeshActor>(TEXT("StaticMeshActor"));
 		Package.Class<ACameraActor>(TEXT("CameraActor"));
 		Package.Class<UActorComponent>(TEXT("ActorComponent"))
-		    .Flags(CLASS_Abstract | CLASS_Config)
+		    .Flags(CLASS_Abstract | CLASS_Config | CLASS_DefaultToInstanced)
 		    .Config(TEXT("Engine"));
 		THostClassBuilder<USceneComponent> SceneComponent = Package.Class<USceneComponent>(TEXT("SceneComponent"));
 		FHostEngineClassRegistration::AddSceneComponentProperties(SceneComponent);

@@ -12,6 +12,8 @@
 class AActor;
 
 /** The base of every component an actor owns. */
+// The header tool reads this markup: object references to components are instanced subobjects.
+UCLASS(DefaultToInstanced, Abstract, Config = Engine)
 class ENGINE_API UActorComponent : public UObject
 {
 	HOST_DECLARE_CLASS(UActorComponent, UObject)

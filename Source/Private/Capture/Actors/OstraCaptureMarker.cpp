@@ -3,10 +3,7 @@
 #include "Capture/Components/OstraMarkerVisualizerComponent.h"
 #include "CineCameraComponent.h"
 #include "Engine/World.h"
-#include "Host/HostReflection.h"
 #include "UObject/UnrealType.h"
-#include "Capture/OstraReflectedFlags.h"
-#include "UObject/ScriptMacros.h"
 
 AOstraCaptureMarker::AOstraCaptureMarker()
 {
@@ -110,58 +107,3 @@ void AOstraCaptureMarker::PostRegisterAllComponents()
 	}
 }
 
-DEFINE_FUNCTION(AOstraCaptureMarker::execGetCaptureCamera)
-{
-	P_FINISH;
-	P_NATIVE_BEGIN;
-	*(UCineCameraComponent**)RESULT_PARAM = P_THIS->GetCaptureCamera();
-	P_NATIVE_END;
-}
-
-void AOstraCaptureMarker::StaticRegisterNativesAOstraCaptureMarker()
-{
-	if (UFunction* Function = StaticClass()->FindFunctionByName(FName(TEXT("GetCaptureCamera"))))
-	{
-		Function->SetNativeFunc(&AOstraCaptureMarker::execGetCaptureCamera);
-	}
-}
-
-namespace
-{
-	using namespace OstraReflectedFlags;
-
-	void RegisterCaptureMarker(FHostPackageBuilder& Package)
-	{
-		Package.Class<AOstraCaptureMarker>(TEXT("OstraCaptureMarker"))
-		    .TypeMeta(TEXT("DisplayName"), TEXT("Ostra Capture Mark"))
-		    .TypeMeta(TEXT("HideCategories"), ActorHiddenCategories)
-		    .Property(TEXT("SceneRoot"), &AOstraCaptureMarker::SceneRoot, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"), TEXT("Root scene component. The markers world position and rotation"))
-		    .Property(TEXT("Visualizer"), &AOstraCaptureMarker::Visualizer, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"), TEXT("3D Cross icon visible throughout the editor."))
-		    .Property(TEXT("CaptureCamera"), &AOstraCaptureMarker::CaptureCamera, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"), TEXT("Hidden cine camera that inherits the marker's position and rotation, there "
-		                                "only to help the panoramic render."))
-		    .Property(TEXT("MarkerName"), &AOstraCaptureMarker::MarkerName, Visible)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Unique name set by the capture panel"))
-		    .Property(TEXT("RenderSettings"), &AOstraCaptureMarker::RenderSettings, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ShowOnlyInnerProperties"))
-		    .Meta(TEXT("ToolTip"), TEXT("The marker's own render configuration (exposure nudge and resolution)."))
-		    .Function(TEXT("GetCaptureCamera"), &AOstraCaptureMarker::execGetCaptureCamera,
-		              FUNC_Native | FUNC_Public | FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const)
-		    .Returns<UCineCameraComponent*>()
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Returns the hidden capture camera component"));
-		AOstraCaptureMarker::StaticRegisterNativesAOstraCaptureMarker();
-	}
-
-	FHostTypeRegistration GRegisterCaptureMarker(TEXT("/Script/OstraPlugin"), &RegisterCaptureMarker);
-} // namespace

@@ -3,8 +3,6 @@
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Components/OstraVisualizerSceneProxyBase.h"
-#include "Host/HostReflection.h"
-#include "Capture/OstraReflectedFlags.h"
 
 namespace
 {
@@ -167,31 +165,3 @@ FPrimitiveSceneProxy* UOstraGridVisualizerComponent::CreateSceneProxy()
 	return new FOstraGridVisualizerSceneProxy(this);
 }
 
-namespace
-{
-	using namespace OstraReflectedFlags;
-
-	void RegisterGridVisualizer(FHostPackageBuilder& Package)
-	{
-		using UThis = UOstraGridVisualizerComponent;
-		Package.Class<UThis>(TEXT("OstraGridVisualizerComponent"))
-		    .TypeMeta(TEXT("DisplayName"), TEXT("Ostra Grid Visualizer"))
-		    .TypeMeta(TEXT("ClassGroupNames"), TEXT("Ostra"))
-		    .TypeMeta(TEXT("HideCategories"), VisualizerHiddenCategories)
-		    .Property(TEXT("GridX"), &UThis::GridX, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("GridY"), &UThis::GridY, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("GridZ"), &UThis::GridZ, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("GridSpacingCm"), &UThis::GridSpacingCm, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Kept for CalcBounds fallback before the first proxy is built."))
-		    .Property(TEXT("LineColor"), &UThis::LineColor, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("LineThickness"), &UThis::LineThickness, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"));
-	}
-
-	FHostTypeRegistration GRegisterGridVisualizer(TEXT("/Script/OstraPlugin"), &RegisterGridVisualizer);
-} // namespace

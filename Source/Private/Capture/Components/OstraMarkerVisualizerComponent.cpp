@@ -1,8 +1,6 @@
 #include "Capture/Components/OstraMarkerVisualizerComponent.h"
 
 #include "Capture/Components/OstraVisualizerSceneProxyBase.h"
-#include "Host/HostReflection.h"
-#include "Capture/OstraReflectedFlags.h"
 
 namespace
 {
@@ -56,31 +54,3 @@ FPrimitiveSceneProxy* UOstraMarkerVisualizerComponent::CreateSceneProxy()
 	return new FOstraMarkerVisualizerSceneProxy(this);
 }
 
-namespace
-{
-	using namespace OstraReflectedFlags;
-
-	void RegisterMarkerVisualizer(FHostPackageBuilder& Package)
-	{
-		using UThis = UOstraMarkerVisualizerComponent;
-		Package.Class<UThis>(TEXT("OstraMarkerVisualizerComponent"))
-		    .TypeMeta(TEXT("DisplayName"), TEXT("Ostra Marker Visualizer"))
-		    .TypeMeta(TEXT("ClassGroupNames"), TEXT("Ostra"))
-		    .TypeMeta(TEXT("HideCategories"), VisualizerHiddenCategories)
-		    .Property(TEXT("CrossSize"), &UThis::CrossSize, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Half-length of each arm of the cross in Unreal units (cm)."))
-		    .Property(TEXT("CrossColor"), &UThis::CrossColor, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Colour of the cross lines."))
-		    .Property(TEXT("LineThickness"), &UThis::LineThickness, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Screen-space thickness of each line."))
-		    .Property(TEXT("IconScaleMultiplier"), &UThis::IconScaleMultiplier, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Multiplier on CrossSize, driven by the Capture tab's icon-size control and "
-		                                "seeded from the persisted value."));
-	}
-
-	FHostTypeRegistration GRegisterMarkerVisualizer(TEXT("/Script/OstraPlugin"), &RegisterMarkerVisualizer);
-} // namespace

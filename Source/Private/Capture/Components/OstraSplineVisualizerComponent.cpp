@@ -4,8 +4,6 @@
 #include "Capture/Actors/OstraSplineMarker.h"
 #include "Capture/Components/OstraVisualizerSceneProxyBase.h"
 #include "Components/SplineComponent.h"
-#include "Host/HostReflection.h"
-#include "Capture/OstraReflectedFlags.h"
 
 namespace
 {
@@ -204,26 +202,3 @@ FPrimitiveSceneProxy* UOstraSplineVisualizerComponent::CreateSceneProxy()
 	return new FOstraSplineVisualizerSceneProxy(this);
 }
 
-namespace
-{
-	using namespace OstraReflectedFlags;
-
-	void RegisterSplineVisualizer(FHostPackageBuilder& Package)
-	{
-		using UThis = UOstraSplineVisualizerComponent;
-		Package.Class<UThis>(TEXT("OstraSplineVisualizerComponent"))
-		    .TypeMeta(TEXT("DisplayName"), TEXT("Ostra Spline Visualizer"))
-		    .TypeMeta(TEXT("ClassGroupNames"), TEXT("Ostra"))
-		    .TypeMeta(TEXT("HideCategories"), VisualizerHiddenCategories)
-		    .Property(TEXT("LineColor"), &UThis::LineColor, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("LineThickness"), &UThis::LineThickness, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("IconScaleMultiplier"), &UThis::IconScaleMultiplier, Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Multiplier on the cross size at each camera node, driven by the Capture tab's "
-		                                "icon-size control and seeded from the persisted value."));
-	}
-
-	FHostTypeRegistration GRegisterSplineVisualizer(TEXT("/Script/OstraPlugin"), &RegisterSplineVisualizer);
-} // namespace

@@ -1,8 +1,6 @@
 #include "Capture/Components/OstraVisualizerComponentBase.h"
 
-#include "Host/HostReflection.h"
 #include "Misc/ConfigCacheIni.h"
-#include "Capture/OstraReflectedFlags.h"
 #include "Core/OstraSettingsKeys.h"
 
 namespace
@@ -41,21 +39,3 @@ float UOstraVisualizerComponentBase::GetPersistedThicknessScale()
 	return ReadPersistedScale(OstraSettings::CaptureMarkerThickness, 0.25f, 5.0f);
 }
 
-namespace
-{
-	using namespace OstraReflectedFlags;
-
-	void RegisterVisualizerBase(FHostPackageBuilder& Package)
-	{
-		Package.Class<UOstraVisualizerComponentBase>(TEXT("OstraVisualizerComponentBase"))
-		    .Flags(CLASS_Abstract)
-		    .TypeMeta(TEXT("ClassGroupNames"), TEXT("Ostra"))
-		    .TypeMeta(TEXT("HideCategories"), VisualizerHiddenCategories)
-		    .Property(TEXT("LineThicknessMultiplier"), &UOstraVisualizerComponentBase::LineThicknessMultiplier,
-		              Editable)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Multiplier applied on top of each visualizer's own LineThickness."));
-	}
-
-	FHostTypeRegistration GRegisterVisualizerBase(TEXT("/Script/OstraPlugin"), &RegisterVisualizerBase);
-} // namespace

@@ -4,8 +4,6 @@
 #include "Components/TextRenderComponent.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/Texture2D.h"
-#include "Host/HostReflection.h"
-#include "Capture/OstraReflectedFlags.h"
 #include "ImageUtils.h"
 #include "Interfaces/IPluginManager.h"
 #include "LevelEditorViewport.h"
@@ -227,52 +225,3 @@ void AOstraNoteHitMarker::OnConstruction(const FTransform& Transform)
 	Super::OnConstruction(Transform);
 }
 
-namespace
-{
-	using namespace OstraReflectedFlags;
-
-	void RegisterNoteHitMarker(FHostPackageBuilder& Package)
-	{
-		using AThis = AOstraNoteHitMarker;
-		Package.Class<AThis>(TEXT("OstraNoteHitMarker"))
-		    .TypeMeta(TEXT("DisplayName"), TEXT("Ostra Note Hit Marker"))
-		    .TypeMeta(TEXT("HideCategories"), ActorHiddenCategories)
-		    .Property(TEXT("SceneRoot"), &AThis::SceneRoot, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Property(TEXT("Border"), &AThis::Border, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"),
-		          TEXT("A slightly larger white cylinder behind the coin, forming a border ring that turns with it."))
-		    .Property(TEXT("Coin"), &AThis::Coin, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"), TEXT("Flat blue cylinder that billboards to face the active viewport camera."))
-		    .Property(TEXT("Icon"), &AThis::Icon, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"), TEXT("A flat plane showing the annotation icon, shown instead of the coin and "
-		                                "border for brush-stroke annotation notes."))
-		    .Property(TEXT("Label"), &AThis::Label, Component)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("EditInline"))
-		    .Meta(TEXT("ToolTip"), TEXT("Note title rendered above the coin, also billboarding to face the camera."))
-		    .Property(TEXT("NoteId"), &AThis::NoteId, Visible)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("NoteName"), &AThis::NoteName, Visible)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Property(TEXT("bBadgeMode"), &AThis::bBadgeMode, Visible)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("When true the label renders centred on the coin face (count badge) rather "
-		                                "than floating above."))
-		    .Property(TEXT("bIsAnnotation"), &AThis::bIsAnnotation, Visible)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Set by SetAnnotationStyle — Icon is shown instead of Coin/Border."))
-		    .Property(TEXT("Style"), &AThis::Style, DetailsOnly)
-		    .Meta(TEXT("Category"), TEXT("Ostra"))
-		    .Meta(TEXT("ToolTip"), TEXT("Display style (icon size, text size, text height) applied to this marker."));
-	}
-
-	FHostTypeRegistration GRegisterNoteHitMarker(TEXT("/Script/OstraPlugin"), &RegisterNoteHitMarker);
-} // namespace
