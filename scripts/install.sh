@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libturbojpeg0-dev libpng-dev
   xvfb xauth mesa-utils ffmpeg fonts-dejavu-core
   libvips-tools libembree-dev
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -46,6 +46,46 @@ namespace
 		std::printf("%s\n", TCHAR_TO_UTF8(*Text));
 	}
 
+	/**
+	 * The main job starts from the demo's known state, whatever an earlier run left: no workspace,
+	 * project or asset chosen, so the Project tab offers the demo project again. Says what it cleared.
+	 */
+	void ResetSavedSelection()
+	{
+		const TCHAR* Keys[] = {
+		    OstraSettings::ActiveOrganisationId,     OstraSettings::ActiveOrganisationName,
+		    OstraSettings::ActiveProjectId,          OstraSettings::ActiveProjectName,
+		    OstraSettings::ActiveProjectOrgId,       OstraSettings::ActiveAssetId,
+		    OstraSettings::ActiveAssetName,          OstraSettings::ActiveAssetOrganisationId,
+		    OstraSettings::ActiveAssetProjectId,     OstraSettings::ActiveAssetType,
+		    OstraSettings::ActiveAssetStatus,        OstraSettings::ActiveAssetMetaUrl,
+		    OstraSettings::ActiveAssetThumbnailPath,
+		};
+		if (!GConfig)
+		{
+			return;
+		}
+		FString Workspace;
+		FString Project;
+		GConfig->GetString(OstraSettings::Section, OstraSettings::ActiveOrganisationName, Workspace,
+		                   GEditorPerProjectIni);
+		GConfig->GetString(OstraSettings::Section, OstraSettings::ActiveProjectName, Project, GEditorPerProjectIni);
+		bool bRemoved = false;
+		for (const TCHAR* Key : Keys)
+		{
+			bRemoved |= GConfig->RemoveKey(OstraSettings::Section, Key, GEditorPerProjectIni);
+		}
+		if (!bRemoved)
+		{
+			PrintLine(TEXT("Selection   none saved by an earlier run"));
+			return;
+		}
+		GConfig->Flush(false, GEditorPerProjectIni);
+		PrintLine(FString::Printf(
+		    TEXT("Selection   cleared what an earlier run left chosen (workspace \"%s\", project \"%s\")"), *Workspace,
+		    *Project));
+	}
+
 	void PrintSettings()
 	{
 		PrintLine(FString::Printf(TEXT("Settings [%s] in %s"), OstraSettings::Section, *GEditorPerProjectIni));
@@ -234,6 +274,7 @@ int main(int Argc, char** Argv)
 	PrintLine(FString::Printf(TEXT("Project     %s"), *FPaths::ProjectDir()));
 	PrintLine(FString::Printf(TEXT("Release     %s: %s"), FOstraPluginRelease::HeaderName,
 	                          *FOstraPluginRelease::HeaderValue()));
+	ResetSavedSelection();
 	PrintSettings();
 
 	// The editor starts the plug-in's module once its library is loaded, and its menus after that.

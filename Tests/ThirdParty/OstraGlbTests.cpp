@@ -88,6 +88,9 @@ TEST(OstraLibGlb, BrokenFilesAreRefusedWithoutOutput)
 	    {"truncated", Good.substr(0, Good.size() - 2)},
 	    {"JSON not an object", MakeGlb("[1, 2]", "", false)},
 	    {"binary chunk shorter than its buffer", MakeGlb(R"({"buffers": [{"byteLength": 64}]})", "abcd", false)},
+	    {"byteLength given as a string", MakeGlb(R"({"buffers": [{"byteLength": "4"}]})", "abcd", false)},
+	    {"JSON nested 100,000 deep",
+	     MakeGlb(R"({"extras": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "", false)},
 	};
 	for (const Case& C : Cases)
 	{
@@ -96,6 +99,7 @@ TEST(OstraLibGlb, BrokenFilesAreRefusedWithoutOutput)
 		EXPECT_EQ(ostra_gltf_normalize_file((Dir / "in.glb").c_str(), (Dir / "out.glb").c_str(), Hash, 65),
 		          OSTRA_E_FORMAT)
 		    << C.Label;
+		ASSERT_NE(ostra_last_error_message(), nullptr) << C.Label;
 		EXPECT_FALSE(std::filesystem::exists(Dir / "out.glb")) << C.Label;
 	}
 }

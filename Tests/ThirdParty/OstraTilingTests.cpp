@@ -146,6 +146,20 @@ TEST_F(OstraLibTiling, RefusesWhatItCannotTile)
 	}
 }
 
+TEST_F(OstraLibTiling, AnExrWhosePixelsCannotBeDecodedLeaksNothing)
+{
+	// 128 x 128 x 4 float channels: a quarter of a megabyte per call when the channels leak.
+	ASSERT_TRUE(ostratest::WriteExrWithBadPixels(Input, 128));
+	std::string Hash;
+	ASSERT_EQ(Tile(OSTRA_TILE_EXR, nullptr, Hash), OSTRA_E_FORMAT);
+	const size_t Before = ostratest::HeapBytesInUse();
+	for (int I = 0; I < 20; ++I)
+	{
+		ASSERT_EQ(Tile(OSTRA_TILE_EXR, nullptr, Hash), OSTRA_E_FORMAT);
+	}
+	EXPECT_LT(ostratest::HeapBytesInUse(), Before + (1u << 20));
+}
+
 TEST_F(OstraLibTiling, AFailingKtxToolFailsTheCallWithItsMessage)
 {
 	std::string Hash;

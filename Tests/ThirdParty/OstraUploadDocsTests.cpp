@@ -36,6 +36,18 @@ TEST(OstraLibUpload, PlanListsTheFolderFilesSortedWithoutLinks)
 	EXPECT_EQ(ostra_upload_plan_build_file((Dir / "nope").c_str(), Plan.c_str()), OSTRA_E_IO);
 }
 
+TEST(OstraLibUpload, PlanOfAFolderWithANameThatIsNotUtf8FailsWithACode)
+{
+	ostratest::ScratchDir Dir;
+	const std::string Version = Dir / "v";
+	fs::create_directories(Version);
+	ostratest::WriteText(Version + "/caf\xe9.png", "x");
+	const std::string Plan = Dir / "plan_1.json";
+	EXPECT_EQ(ostra_upload_plan_build_file(Version.c_str(), Plan.c_str()), OSTRA_E_FORMAT);
+	ASSERT_NE(ostra_last_error_message(), nullptr);
+	EXPECT_FALSE(fs::exists(Plan));
+}
+
 TEST(OstraLibUpload, FormBodyCarriesTheGrantFieldsThenTheFile)
 {
 	ostratest::ScratchDir Dir;
@@ -161,4 +173,27 @@ TEST(OstraLibUpload, EmbedsNameTheGraphNodesOfTheTags)
 	    OSTRA_E_FORMAT);
 	EXPECT_EQ(ostra_embeds_build_file((Dir / "tags_1.json").c_str(), (Dir / "tags_1.json").c_str(), Out.c_str()),
 	          OSTRA_E_FORMAT);
+}
+
+TEST(OstraLibUpload, EmbedsFindANodeNested30000Deep)
+{
+	ostratest::ScratchDir Dir;
+	constexpr int Depth = 30000;
+	std::string Graph = R"({"graph": )";
+	for (int I = 0; I < Depth; ++I)
+	{
+		Graph += R"([{"name": "n", "hash": )" + std::to_string(I) + R"(, "children": )";
+	}
+	Graph += "[]";
+	for (int I = 0; I < Depth; ++I)
+	{
+		Graph += "}]";
+	}
+	Graph += "}";
+	ostratest::WriteText(Dir / "deep_graph.json", Graph);
+	ostratest::WriteText(Dir / "tags.json", R"([{"version_id": "v-deep", "node": 29999}])");
+	const std::string Out = Dir / "embeds.json";
+	ASSERT_EQ(ostra_embeds_build_file((Dir / "deep_graph.json").c_str(), (Dir / "tags.json").c_str(), Out.c_str()), 0)
+	    << ostra_last_error_message();
+	EXPECT_EQ(json::parse(ostratest::ReadText(Out))["embeds"][0]["node"], 29999);
 }

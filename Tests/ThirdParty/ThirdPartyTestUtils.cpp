@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -50,6 +51,33 @@ namespace ostratest
 			FreeEXRErrorMessage(Err);
 		}
 		return Rc == TINYEXR_SUCCESS;
+	}
+
+	bool WriteExrWithBadPixels(const std::string& Path, int Size)
+	{
+		uint32_t Seed = 12345;
+		const auto Noise = [&Seed]
+		{
+			Seed = Seed * 1664525u + 1013904223u;
+			return static_cast<float>(Seed >> 8) / 16777216.0f;
+		};
+		if (!WriteExr(Path, Size, Size, [&](int, int, float* P) { P[0] = Noise(), P[1] = Noise(), P[2] = Noise(); }))
+		{
+			return false;
+		}
+		std::string Bytes = ReadText(Path);
+		for (size_t I = Bytes.size() / 2; I < Bytes.size(); ++I)
+		{
+			Bytes[I] = static_cast<char>(0x5A);
+		}
+		WriteText(Path, Bytes);
+		return true;
+	}
+
+	size_t HeapBytesInUse()
+	{
+		const struct mallinfo2 Info = mallinfo2();
+		return Info.uordblks + Info.hblkhd;
 	}
 
 	bool ReadExr(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height)

@@ -26,6 +26,13 @@ namespace ostratest
 	/** Writes a half-float RGBA EXR whose pixel (x, y) (y from the top) is Colour(x, y). */
 	bool WriteExr(const std::string& Path, int Width, int Height, const std::function<void(int, int, float*)>& Colour);
 
+	/** Writes a Size x Size EXR of noise whose header is sound and whose pixel chunks in the second
+	 * half of the file are garbage, so that decoding fails after the channels were allocated. */
+	bool WriteExrWithBadPixels(const std::string& Path, int Size);
+
+	/** Bytes of this process's heap in use (glibc), to see a leak across many calls. */
+	size_t HeapBytesInUse();
+
 	/** Reads an EXR as RGBA float. */
 	bool ReadExr(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height);
 

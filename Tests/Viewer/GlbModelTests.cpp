@@ -128,6 +128,56 @@ namespace ostra::viewer
 			EXPECT_EQ(LoadError(dir / "missing.glb").rfind("Could not read/parse GLB: ", 0), 0u);
 		}
 
+		TEST(GlbModel, HostileNodeGraphsJsonAndImagesAreBounded)
+		{
+			const auto dir = test::MakeTestDir("GlbModelHostile");
+			const auto load = [&dir](const test::GlbParts& parts) -> GlbModel
+			{
+				test::WriteGlb(dir / "case.glb", parts);
+				return LoadGlb((dir / "case.glb").string());
+			};
+
+			// A node listing its child twice: the child is drawn once per path.
+			test::GlbParts twice = test::CubeGlb();
+			twice.json["nodes"] = json::array({{{"children", {1, 1}}}, {{"mesh", 0}}});
+			EXPECT_EQ(load(twice).primitives.size(), 2u);
+
+			// A node listing itself twice: the cycle is not followed.
+			test::GlbParts self = test::CubeGlb();
+			self.json["nodes"][0]["children"] = {0, 0};
+			EXPECT_EQ(load(self).primitives.size(), 1u);
+
+			// Forty levels that each list the next twice would place 2^40 nodes.
+			test::GlbParts fanOut = test::CubeGlb();
+			fanOut.json["nodes"] = json::array();
+			for (int i = 0; i < 40; ++i)
+			{
+				fanOut.json["nodes"].push_back({{"children", {i + 1, i + 1}}});
+			}
+			fanOut.json["nodes"].push_back({{"mesh", 0}});
+			test::WriteGlb(dir / "fan_out.glb", fanOut);
+			EXPECT_NE(LoadError(dir / "fan_out.glb").find("node graph places more than 65536 nodes"),
+			          std::string::npos);
+
+			// JSON nested 50,000 deep in "extras" is refused before the loader recurses into it.
+			std::string deep = test::CubeGlb().json.dump();
+			deep.insert(1, "\"extras\": " + std::string(50000, '[') + std::string(50000, ']') + ", ");
+			test::WriteGlbText(dir / "deep.glb", deep, test::CubeGlb().bin);
+			EXPECT_NE(LoadError(dir / "deep.glb").find("JSON nests deeper than"), std::string::npos);
+
+			// An embedded 16384 x 16384 PNG is refused from its header: the model loads untextured.
+			test::GlbParts big = test::CubeGlb();
+			const std::vector<uint8_t> png = test::BlankPng(16384, 16384);
+			big.json["bufferViews"].push_back(
+			    {{"buffer", 0}, {"byteOffset", big.bin.size()}, {"byteLength", png.size()}});
+			big.bin.insert(big.bin.end(), png.begin(), png.end());
+			big.json["buffers"][0]["byteLength"] = big.bin.size();
+			big.json["images"] = json::array({{{"bufferView", 3}, {"mimeType", "image/png"}}});
+			const GlbModel bigModel = load(big);
+			ASSERT_EQ(bigModel.images.size(), 1u);
+			EXPECT_TRUE(bigModel.images[0].rgba.empty());
+		}
+
 		TEST(GlbModel, StridedAttributesAreReadWithTheirStride)
 		{
 			test::GlbParts parts = test::CubeGlb(5125);

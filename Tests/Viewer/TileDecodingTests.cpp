@@ -282,5 +282,35 @@ namespace ostra::viewer
 			EXPECT_THROW(DecodeExr((dir / "none.exr").string()), common::FileNotFoundError);
 			EXPECT_THROW(DecodeExr((dir / "bad.exr").string()), capture::InvalidImageError);
 		}
+
+		TEST(TileDecoding, ExrTilesThatFailToDecodeLeakNothing)
+		{
+			const auto dir = test::MakeTestDir("TileDecodingExrLeak");
+			// 128 x 128 x 3 float channels: 192 KiB per call when the channels leak.
+			test::WriteExrWithBadPixels(dir / "bad.exr", 128);
+			const std::string path = (dir / "bad.exr").string();
+			EXPECT_THROW(DecodeExr(path), capture::InvalidImageError);
+			const size_t before = test::HeapBytesInUse();
+			for (int i = 0; i < 20; ++i)
+			{
+				EXPECT_THROW(DecodeExr(path), capture::InvalidImageError);
+			}
+			EXPECT_LT(test::HeapBytesInUse(), before + (size_t(1) << 20));
+		}
+
+		TEST(TileDecoding, ExrTilesLargerThanATileAreRefusedFromTheirHeader)
+		{
+			const auto dir = test::MakeTestDir("TileDecodingExrSize");
+			test::WriteExr(dir / "wide.exr", test::GradientImage(kMaxTileSize + 4, 1, 0.0f));
+			try
+			{
+				DecodeExr((dir / "wide.exr").string());
+				ADD_FAILURE() << "decoded";
+			}
+			catch (const capture::InvalidImageError& e)
+			{
+				EXPECT_NE(std::string(e.what()).find("larger than 4096 px a side"), std::string::npos) << e.what();
+			}
+		}
 	} // namespace
 } // namespace ostra::viewer

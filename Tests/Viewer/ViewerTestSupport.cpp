@@ -3,12 +3,15 @@
 #include <astcenc.h>
 #include <stb_image_write.h>
 #include <tinyexr.h>
+#include <malloc.h>
+#include <zlib.h>
 #include <zstd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -262,12 +265,15 @@ namespace ostra::viewer::test
 
 	void WriteGlb(const std::filesystem::path& path, const GlbParts& parts)
 	{
-		std::string json = parts.json.dump();
+		WriteGlbText(path, parts.json.dump(), parts.bin);
+	}
+
+	void WriteGlbText(const std::filesystem::path& path, std::string json, std::vector<uint8_t> bin)
+	{
 		while (json.size() % 4 != 0)
 		{
 			json += ' ';
 		}
-		std::vector<uint8_t> bin = parts.bin;
 		while (bin.size() % 4 != 0)
 		{
 			bin.push_back(0);
@@ -290,6 +296,82 @@ namespace ostra::viewer::test
 		u32(0x004E4942);
 		out.insert(out.end(), bin.begin(), bin.end());
 		WriteBytes(path, out);
+	}
+
+	std::vector<uint8_t> BlankPng(uint32_t width, uint32_t height)
+	{
+		std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+		const auto chunk = [&png](const char* type, const std::vector<uint8_t>& data)
+		{
+			const auto be32 = [&png](uint32_t v)
+			{
+				for (int shift = 24; shift >= 0; shift -= 8)
+				{
+					png.push_back(static_cast<uint8_t>(v >> shift));
+				}
+			};
+			be32(static_cast<uint32_t>(data.size()));
+			const size_t start = png.size();
+			png.insert(png.end(), type, type + 4);
+			png.insert(png.end(), data.begin(), data.end());
+			be32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+		};
+		std::vector<uint8_t> header(13, 0);
+		for (int i = 0; i < 4; ++i)
+		{
+			header[i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+			header[4 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+		}
+		header[8] = 8; // bit depth; colour type 0 (grey)
+		chunk("IHDR", header);
+
+		// Each row is a filter byte and width zero samples.
+		z_stream z{};
+		deflateInit(&z, Z_BEST_SPEED);
+		const std::vector<uint8_t> row(width + 1, 0);
+		std::vector<uint8_t> idat;
+		std::vector<uint8_t> buffer(1 << 16);
+		for (uint32_t y = 0; y <= height; ++y)
+		{
+			const bool last = y == height;
+			z.next_in = const_cast<Bytef*>(row.data());
+			z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+			do
+			{
+				z.next_out = buffer.data();
+				z.avail_out = static_cast<uInt>(buffer.size());
+				deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+				idat.insert(idat.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+			} while (z.avail_out == 0);
+		}
+		deflateEnd(&z);
+		chunk("IDAT", idat);
+		chunk("IEND", {});
+		return png;
+	}
+
+	void WriteExrWithBadPixels(const std::filesystem::path& path, int size)
+	{
+		capture::RgbImage noise;
+		noise.width = size;
+		noise.height = size;
+		uint32_t seed = 12345;
+		for (int i = 0; i < size * size * 3; ++i)
+		{
+			seed = seed * 1664525u + 1013904223u;
+			noise.pixels.push_back(static_cast<float>(seed >> 8) / 16777216.0f);
+		}
+		WriteExr(path, noise, true);
+		std::ifstream in(path, std::ios::binary);
+		std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+		std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end(), uint8_t(0x5A));
+		WriteBytes(path, bytes);
+	}
+
+	size_t HeapBytesInUse()
+	{
+		const struct mallinfo2 info = mallinfo2();
+		return info.uordblks + info.hblkhd;
 	}
 
 	float MaxAbsDifference(const capture::RgbImage& a, const capture::RgbImage& b)

@@ -46,6 +46,19 @@ namespace ostra::viewer::test
 
 	void WriteGlb(const std::filesystem::path& path, const GlbParts& parts);
 
+	/** Writes a GLB of the given JSON text (written as is, so it may nest deeper than a parser allows). */
+	void WriteGlbText(const std::filesystem::path& path, std::string json, std::vector<uint8_t> bin);
+
+	/** A valid 8-bit grey PNG of the given size, all black; deflated as it is made, so a huge one stays small. */
+	std::vector<uint8_t> BlankPng(uint32_t width, uint32_t height);
+
+	/** Writes a size x size EXR of noise whose header is sound and whose pixel chunks in the second half
+	 * of the file are garbage, so that decoding fails after the channels were allocated. */
+	void WriteExrWithBadPixels(const std::filesystem::path& path, int size);
+
+	/** Bytes of this process's heap in use (glibc), to see a leak across many calls. */
+	size_t HeapBytesInUse();
+
 	/** Largest difference between two float images of the same size. */
 	float MaxAbsDifference(const capture::RgbImage& a, const capture::RgbImage& b);
 } // namespace ostra::viewer::test

@@ -4,6 +4,7 @@
 #include "HostHttpHeaders.h"
 #include "HostHttpState.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
@@ -11,7 +12,19 @@
 
 namespace
 {
-	constexpr int32 MaxRedirects = 10;
+	/** Redirect hops followed before the last 3xx answer is handed back as it is. */
+	constexpr int32 MaxRedirects = 5;
+	/** Connections open to one server at once; further transfers wait for one (the engine's default). */
+	constexpr long MaxConnectionsPerServer = 16;
+	/** Idle connections kept for reuse, over all servers. */
+	constexpr long MaxIdleConnections = 16;
+	/** An idle connection older than this is not reused but closed. */
+	constexpr long MaxIdleConnectionSeconds = 30;
+	/** With nothing in flight for this long, every idle connection is closed. */
+	constexpr std::chrono::seconds QuietSpell(5);
+
+	/** Headers that carry the caller's identity: they go only to the origin the request was made for. */
+	constexpr const TCHAR* CredentialHeaders[] = {TEXT("Authorization"), TEXT("Cookie"), TEXT("Proxy-Authorization")};
 
 	std::string ToUtf8(const FString& Text)
 	{
@@ -29,6 +42,32 @@ namespace
 	{
 		return Code == 301 || Code == 302 || Code == 303 || Code == 307 || Code == 308;
 	}
+
+	/** "scheme://host[:port]" of an absolute URL, lower case; empty when it has none. */
+	FString OriginOf(const FString& Url)
+	{
+		const int32 SchemeEnd = Url.Find(TEXT("://"));
+		if (SchemeEnd <= 0)
+		{
+			return FString();
+		}
+		int32 End = SchemeEnd + 3;
+		while (End < Url.Len() && Url[End] != TEXT('/') && Url[End] != TEXT('?') && Url[End] != TEXT('#'))
+		{
+			++End;
+		}
+		return Url.Left(End).ToLower();
+	}
+
+	bool IsHttps(const FString& Url)
+	{
+		return Url.StartsWith(TEXT("https://"), ESearchCase::IgnoreCase);
+	}
+
+	bool IsHttpOrHttps(const FString& Url)
+	{
+		return IsHttps(Url) || Url.StartsWith(TEXT("http://"), ESearchCase::IgnoreCase);
+	}
 } // namespace
 
 struct FCurlHttpTransport::FTransfer
@@ -37,6 +76,11 @@ struct FCurlHttpTransport::FTransfer
 	FHostHttpOutgoing Out;
 	/** The URL of the current hop, before mapping. */
 	FString CurrentURL;
+	/** The origin the request was made for: credential headers go nowhere else. */
+	FString FirstOrigin;
+	/** Whether the current hop's body is a redirect's, to be dropped rather than kept or streamed. */
+	bool bDropBody = false;
+	bool bCheckedBody = false;
 	bool bSendBody = true;
 	int32 Hops = 0;
 
@@ -67,8 +111,27 @@ struct FCurlHttpTransport::FTransfer
 	static size_t Write(char* Data, size_t Size, size_t Count, void* User)
 	{
 		FTransfer* Self = static_cast<FTransfer*>(User);
-		Self->ResponseBody.Append(reinterpret_cast<const uint8*>(Data), (int32)(Size * Count));
-		return Size * Count;
+		const size_t Length = Size * Count;
+		if (!Self->bCheckedBody)
+		{
+			// The status is known once the body starts: a redirect's body is never the caller's.
+			long Code = 0;
+			curl_easy_getinfo(Self->Easy, CURLINFO_RESPONSE_CODE, &Code);
+			Self->bDropBody = IsRedirect(Code);
+			Self->bCheckedBody = true;
+		}
+		if (Self->bDropBody)
+		{
+			return Length;
+		}
+		if (Self->Out.ResponseStream)
+		{
+			// A stream that refuses more (full, or past the caller's limit) ends the transfer here.
+			Self->Out.ResponseStream->Serialize(Data, (int64)Length);
+			return Self->Out.ResponseStream->IsError() ? 0 : Length;
+		}
+		Self->ResponseBody.Append(reinterpret_cast<const uint8*>(Data), (int32)Length);
+		return Length;
 	}
 
 	static size_t Header(char* Data, size_t Size, size_t Count, void* User)
@@ -139,8 +202,15 @@ struct FCurlHttpTransport::FTransfer
 FCurlHttpTransport::FCurlHttpTransport()
 {
 	curl_global_init(CURL_GLOBAL_DEFAULT);
-	Multi = curl_multi_init();
+	CreateMulti();
 	Worker = std::thread([this] { Run(); });
+}
+
+void FCurlHttpTransport::CreateMulti()
+{
+	Multi = curl_multi_init();
+	curl_multi_setopt(Multi, CURLMOPT_MAX_HOST_CONNECTIONS, MaxConnectionsPerServer);
+	curl_multi_setopt(Multi, CURLMOPT_MAXCONNECTS, MaxIdleConnections);
 }
 
 FCurlHttpTransport::~FCurlHttpTransport()
@@ -148,8 +218,8 @@ FCurlHttpTransport::~FCurlHttpTransport()
 	{
 		std::lock_guard Lock(Mutex);
 		bStopping = true;
+		curl_multi_wakeup(Multi);
 	}
-	curl_multi_wakeup(Multi);
 	if (Worker.joinable())
 	{
 		Worker.join();
@@ -159,19 +229,15 @@ FCurlHttpTransport::~FCurlHttpTransport()
 
 void FCurlHttpTransport::Start(uint64 Id, FHostHttpOutgoing&& Outgoing)
 {
-	{
-		std::lock_guard Lock(Mutex);
-		Incoming.emplace_back(Id, MoveTemp(Outgoing));
-	}
+	std::lock_guard Lock(Mutex);
+	Incoming.emplace_back(Id, MoveTemp(Outgoing));
 	curl_multi_wakeup(Multi);
 }
 
 void FCurlHttpTransport::Cancel(uint64 Id)
 {
-	{
-		std::lock_guard Lock(Mutex);
-		Cancelled.push_back(Id);
-	}
+	std::lock_guard Lock(Mutex);
+	Cancelled.push_back(Id);
 	curl_multi_wakeup(Multi);
 }
 
@@ -196,6 +262,8 @@ void FCurlHttpTransport::Configure(FTransfer& Transfer)
 		Transfer.BodyFile = nullptr;
 	}
 	Transfer.BodyOffset = 0;
+	Transfer.bDropBody = false;
+	Transfer.bCheckedBody = false;
 	Transfer.ResponseHeaders.Empty();
 	Transfer.ResponseBody.Empty();
 
@@ -204,6 +272,8 @@ void FCurlHttpTransport::Configure(FTransfer& Transfer)
 	curl_easy_setopt(Easy, CURLOPT_URL, Url.c_str());
 	curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
 	curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L);
+	curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
+	curl_easy_setopt(Easy, CURLOPT_MAXAGE_CONN, MaxIdleConnectionSeconds);
 	curl_easy_setopt(Easy, CURLOPT_PRIVATE, &Transfer);
 	curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &FTransfer::Write);
 	curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &Transfer);
@@ -272,6 +342,8 @@ void FCurlHttpTransport::Configure(FTransfer& Transfer)
 
 void FCurlHttpTransport::Run()
 {
+	auto LastBusy = std::chrono::steady_clock::now();
+	bool bIdleConnections = false;
 	for (;;)
 	{
 		std::deque<std::pair<uint64, FHostHttpOutgoing>> NewTransfers;
@@ -284,6 +356,20 @@ void FCurlHttpTransport::Run()
 			}
 			NewTransfers.swap(Incoming);
 			Drops.swap(Cancelled);
+			const auto Now = std::chrono::steady_clock::now();
+			if (!Transfers.empty() || !NewTransfers.empty())
+			{
+				LastBusy = Now;
+				bIdleConnections = true;
+			}
+			else if (bIdleConnections && Now - LastBusy >= QuietSpell)
+			{
+				// libcurl closes a cached connection only when another transfer starts; after a quiet
+				// spell a fresh multi handle closes them all instead of leaving them open for good.
+				curl_multi_cleanup(Multi);
+				CreateMulti();
+				bIdleConnections = false;
+			}
 		}
 		for (auto& [Id, Outgoing] : NewTransfers)
 		{
@@ -291,6 +377,7 @@ void FCurlHttpTransport::Run()
 			Transfer->Id = Id;
 			Transfer->Out = MoveTemp(Outgoing);
 			Transfer->CurrentURL = Transfer->Out.URL;
+			Transfer->FirstOrigin = OriginOf(Transfer->Out.URL);
 			Configure(*Transfer);
 			if (!Transfer->Out.StreamedFile.IsEmpty() && !Transfer->BodyFile)
 			{
@@ -324,7 +411,7 @@ void FCurlHttpTransport::Run()
 				OnDone(Message->easy_handle, Message->data.result);
 			}
 		}
-		curl_multi_poll(Multi, nullptr, 0, 1000, nullptr);
+		curl_multi_poll(Multi, nullptr, 0, bIdleConnections ? 250 : 1000, nullptr);
 	}
 	while (!Transfers.empty())
 	{
@@ -348,14 +435,25 @@ void FCurlHttpTransport::OnDone(CURL* Easy, int Result)
 	}
 	long Code = 0;
 	curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
+	FHostHttpState::PostStatus(Transfer.Id, Transfer.CurrentURL, (int32)Code);
 	const char* Location = nullptr;
 	curl_easy_getinfo(Easy, CURLINFO_REDIRECT_URL, &Location);
-	if (IsRedirect(Code) && Location && *Location && Transfer.Hops < MaxRedirects)
+	const FString Next = (IsRedirect(Code) && Location && *Location) ? NextHopUrl(Transfer, Location) : FString();
+	if (!Next.IsEmpty())
 	{
 		// A redirect is followed the way browsers do: 303, and 301/302 after anything but GET or HEAD,
 		// continue as a GET without the body; 307 and 308 repeat the request as it was.
 		++Transfer.Hops;
-		Transfer.CurrentURL = FromUtf8(Location, std::strlen(Location));
+		Transfer.CurrentURL = Next;
+		if (OriginOf(Next) != Transfer.FirstOrigin)
+		{
+			// Once the exchange has left its origin, the caller's credentials stay behind for good.
+			for (const TCHAR* Name : CredentialHeaders)
+			{
+				Transfer.Out.Headers.RemoveAll([Name](const TPair<FString, FString>& Header)
+				                               { return Header.Key.Equals(Name, ESearchCase::IgnoreCase); });
+			}
+		}
 		const bool bToGet = Code == 303 || ((Code == 301 || Code == 302) && Transfer.Out.Verb != TEXT("GET") &&
 		                                    Transfer.Out.Verb != TEXT("HEAD"));
 		if (bToGet)
@@ -369,9 +467,34 @@ void FCurlHttpTransport::OnDone(CURL* Easy, int Result)
 		return;
 	}
 	FHttpResponsePtr Response = MakeShared<FHostHttpResponse, ESPMode::ThreadSafe>(
-	    Transfer.Out.URL, (int32)Code, MoveTemp(Transfer.ResponseHeaders), MoveTemp(Transfer.ResponseBody));
+	    Transfer.Out.URL, Transfer.CurrentURL, (int32)Code, MoveTemp(Transfer.ResponseHeaders),
+	    MoveTemp(Transfer.ResponseBody));
 	FHostHttpState::PostCompletion(Transfer.Id, Response, true);
 	Release(Easy);
+}
+
+FString FCurlHttpTransport::NextHopUrl(const FTransfer& Transfer, const char* Location) const
+{
+	if (Transfer.Hops >= MaxRedirects)
+	{
+		return FString();
+	}
+	// libcurl resolves a relative Location against the address it really called; a hop back to that
+	// mapped address is a hop back to the caller's own origin.
+	FString Next = FromUtf8(Location, std::strlen(Location));
+	const FString CurrentOrigin = OriginOf(Transfer.CurrentURL);
+	const FString MappedOrigin = OriginOf(FHostHttpState::ResolveUrl(Transfer.CurrentURL));
+	const FString NextOrigin = OriginOf(Next);
+	if (!NextOrigin.IsEmpty() && NextOrigin == MappedOrigin && MappedOrigin != CurrentOrigin)
+	{
+		Next = CurrentOrigin + Next.Mid(NextOrigin.Len());
+	}
+	if (!IsHttpOrHttps(Next) || (IsHttps(Transfer.CurrentURL) && !IsHttps(Next)))
+	{
+		// Never to another scheme, and never from an encrypted hop down to plain http.
+		return FString();
+	}
+	return Next;
 }
 
 void FCurlHttpTransport::Release(CURL* Easy)

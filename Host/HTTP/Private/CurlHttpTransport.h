@@ -15,7 +15,9 @@ typedef void CURL;
 /**
  * The real transport: one worker thread drives every transfer on a libcurl multi handle, so any number
  * of requests are in flight together; outcomes are posted to the game thread. Redirects are followed
- * here (up to ten hops), with the origin mapping applied to every hop.
+ * here, hop by hop (a few at most, never from https to plain http, credentials only to the request's
+ * own origin), with the origin mapping applied to every hop. Connections per server are capped and
+ * idle ones are closed, as the engine's HTTP manager does.
  */
 class FCurlHttpTransport : public IHostHttpTransport
 {
@@ -30,10 +32,15 @@ private:
 	struct FTransfer;
 
 	void Run();
+	/** Makes the multi handle with the connection limits; under Mutex. */
+	void CreateMulti();
 	void Configure(FTransfer& Transfer);
 	void OnDone(CURL* Easy, int Result);
 	void Release(CURL* Easy);
+	/** The next hop's URL (before mapping) when a redirect may be followed; empty when it may not. */
+	FString NextHopUrl(const FTransfer& Transfer, const char* Location) const;
 
+	/** Replaced (under Mutex) after a quiet spell, which closes every idle connection at once. */
 	CURLM* Multi = nullptr;
 	std::thread Worker;
 

@@ -100,6 +100,16 @@ void FHostHttpRequest::AppendToHeader(const FString& HeaderName, const FString& 
 	}
 }
 
+bool FHostHttpRequest::SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream)
+{
+	if (Status == EHttpRequestStatus::Processing)
+	{
+		return false;
+	}
+	ResponseStream = Stream;
+	return true;
+}
+
 bool FHostHttpRequest::ProcessRequest()
 {
 	if (Status == EHttpRequestStatus::Processing)
@@ -108,6 +118,7 @@ bool FHostHttpRequest::ProcessRequest()
 		return false;
 	}
 	Response.Reset();
+	EffectiveURL.Empty();
 	Status = EHttpRequestStatus::Processing;
 	if (!URL.Contains(TEXT("://")))
 	{
@@ -122,6 +133,7 @@ bool FHostHttpRequest::ProcessRequest()
 	Outgoing.Headers = Headers;
 	Outgoing.Body = Content;
 	Outgoing.StreamedFile = StreamedFile;
+	Outgoing.ResponseStream = ResponseStream;
 	InFlightId = FHostHttpState::Start(SharedThis(this), MoveTemp(Outgoing));
 	return true;
 }
@@ -134,8 +146,19 @@ void FHostHttpRequest::CancelRequest()
 	}
 }
 
+void FHostHttpRequest::ReceiveStatus(const FString& HopURL, int32 Code)
+{
+	EffectiveURL = HopURL;
+	TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe> KeepAlive = SharedThis(this);
+	StatusCodeDelegate.ExecuteIfBound(FHttpRequestPtr(KeepAlive), Code);
+}
+
 void FHostHttpRequest::Finish(FHttpResponsePtr InResponse, bool bConnected)
 {
+	if (InResponse)
+	{
+		EffectiveURL = InResponse->GetEffectiveURL();
+	}
 	InFlightId = 0;
 	Response = bConnected ? InResponse : nullptr;
 	Status = Response ? EHttpRequestStatus::Succeeded : EHttpRequestStatus::Failed;

@@ -7,6 +7,7 @@ class FHostHttpRequest : public IHttpRequest, public TSharedFromThis<FHostHttpRe
 {
 public:
 	FString GetURL() const override { return URL; }
+	const FString& GetEffectiveURL() const override { return EffectiveURL.IsEmpty() ? URL : EffectiveURL; }
 	FString GetHeader(const FString& HeaderName) const override;
 	TArray<FString> GetAllHeaders() const override;
 	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
@@ -16,6 +17,7 @@ public:
 	FString GetVerb() const override { return Verb; }
 	void SetVerb(const FString& InVerb) override;
 	void SetURL(const FString& InURL) override { URL = InURL; }
+	bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) override;
 	void SetContent(const TArray<uint8>& ContentPayload) override;
 	void SetContent(TArray<uint8>&& ContentPayload) override;
 	void SetContentAsString(const FString& ContentString) override;
@@ -25,19 +27,26 @@ public:
 	bool ProcessRequest() override;
 	void CancelRequest() override;
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
+	FHttpRequestStatusCodeReceivedDelegate& OnStatusCodeReceived() override { return StatusCodeDelegate; }
 	EHttpRequestStatus::Type GetStatus() const override { return Status; }
 	FHttpResponsePtr GetResponse() const override { return Response; }
 
+	/** One hop's status line arrived: records its URL and tells the delegate (called by FHostHttpState). */
+	void ReceiveStatus(const FString& HopURL, int32 Code);
 	/** Ends the request on the game thread and runs its completion (called by FHostHttpState). */
 	void Finish(FHttpResponsePtr InResponse, bool bConnected);
 
 private:
 	FString Verb = TEXT("GET");
 	FString URL;
+	/** The URL of the latest hop that answered; empty until one did. */
+	FString EffectiveURL;
 	TArray<TPair<FString, FString>> Headers;
 	TArray<uint8> Content;
 	FString StreamedFile;
+	TSharedPtr<FArchive> ResponseStream;
 	FHttpRequestCompleteDelegate CompleteDelegate;
+	FHttpRequestStatusCodeReceivedDelegate StatusCodeDelegate;
 	EHttpRequestStatus::Type Status = EHttpRequestStatus::NotStarted;
 	FHttpResponsePtr Response;
 	/** The id under which the request is in flight; 0 when it is not. */

@@ -2,9 +2,10 @@
 
 #include "HostHttpHeaders.h"
 
-FHostHttpResponse::FHostHttpResponse(FString InURL, int32 InCode, TArray<TPair<FString, FString>> InHeaders,
-                                     TArray<uint8> InContent)
-    : URL(MoveTemp(InURL)), Code(InCode), Headers(MoveTemp(InHeaders)), Content(MoveTemp(InContent))
+FHostHttpResponse::FHostHttpResponse(FString InURL, FString InEffectiveURL, int32 InCode,
+                                     TArray<TPair<FString, FString>> InHeaders, TArray<uint8> InContent)
+    : URL(MoveTemp(InURL)), EffectiveURL(MoveTemp(InEffectiveURL)), Code(InCode), Headers(MoveTemp(InHeaders)),
+      Content(MoveTemp(InContent))
 {
 }
 

@@ -6,9 +6,11 @@
 class FHostHttpResponse : public IHttpResponse
 {
 public:
-	FHostHttpResponse(FString InURL, int32 InCode, TArray<TPair<FString, FString>> InHeaders, TArray<uint8> InContent);
+	FHostHttpResponse(FString InURL, FString InEffectiveURL, int32 InCode, TArray<TPair<FString, FString>> InHeaders,
+	                  TArray<uint8> InContent);
 
 	FString GetURL() const override { return URL; }
+	const FString& GetEffectiveURL() const override { return EffectiveURL; }
 	FString GetHeader(const FString& HeaderName) const override;
 	TArray<FString> GetAllHeaders() const override;
 	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
@@ -19,6 +21,7 @@ public:
 
 private:
 	FString URL;
+	FString EffectiveURL;
 	int32 Code = 0;
 	TArray<TPair<FString, FString>> Headers;
 	TArray<uint8> Content;

@@ -18,6 +18,11 @@ public:
 	static uint64 StartFailed(const TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe>& Request);
 	/** Cancels a request in flight: the transport drops it and its completion is posted, not connected. */
 	static void Cancel(uint64 Id);
+	/**
+	 * Queues the status line of one hop (the URL that answered, before origin mapping) for the game
+	 * thread; callable from any thread, always before the request's completion is posted.
+	 */
+	static void PostStatus(uint64 Id, const FString& HopURL, int32 Code);
 	/** Queues the outcome of a request for the game thread; callable from any thread. */
 	static void PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected);
 	/** The origin mapping applied to a URL. */

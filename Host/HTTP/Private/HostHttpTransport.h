@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "HostHttpResponse.h"
+#include "Serialization/Archive.h"
 
 /** What a started request asks a transport to send; a copy, so the caller may change the request. */
 struct FHostHttpOutgoing
@@ -12,6 +13,8 @@ struct FHostHttpOutgoing
 	TArray<uint8> Body;
 	/** Non-empty when the content streams from this file instead of Body. */
 	FString StreamedFile;
+	/** Where the final response's body goes as it arrives; null keeps it in the response. */
+	TSharedPtr<FArchive> ResponseStream;
 };
 
 /**

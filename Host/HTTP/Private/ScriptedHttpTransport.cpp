@@ -23,7 +23,7 @@ void FScriptedHttpTransport::Start(uint64 Id, FHostHttpOutgoing&& Outgoing)
 		return;
 	}
 	Recorded.Add(Record);
-	Pending[Record.Index] = Id;
+	Pending[Record.Index] = FWaiting{Id, MoveTemp(Outgoing.ResponseStream)};
 
 	FHostHttpScriptedReply Answer;
 	if (Script && Script(Recorded.Last(), Answer))
@@ -34,7 +34,7 @@ void FScriptedHttpTransport::Start(uint64 Id, FHostHttpOutgoing&& Outgoing)
 
 void FScriptedHttpTransport::Cancel(uint64 Id)
 {
-	std::erase_if(Pending, [Id](const auto& Entry) { return Entry.second == Id; });
+	std::erase_if(Pending, [Id](const auto& Entry) { return Entry.second.Id == Id; });
 }
 
 void FScriptedHttpTransport::Clear()
@@ -51,9 +51,9 @@ bool FScriptedHttpTransport::Reply(int32 Index, const FHostHttpScriptedReply& An
 	{
 		return false;
 	}
-	const uint64 Id = Found->second;
+	const FWaiting Waiting = Found->second;
 	Pending.erase(Found);
-	Deliver(Id, Recorded[Index].URL, Answer);
+	Deliver(Waiting, Recorded[Index].URL, Answer);
 	return true;
 }
 
@@ -73,14 +73,39 @@ TArray<int32> FScriptedHttpTransport::GetPending() const
 	return Indices;
 }
 
-void FScriptedHttpTransport::Deliver(uint64 Id, const FString& URL, const FHostHttpScriptedReply& Answer)
+void FScriptedHttpTransport::Deliver(const FWaiting& Waiting, const FString& URL, const FHostHttpScriptedReply& Answer)
 {
+	const uint64 Id = Waiting.Id;
 	if (!Answer.bConnected)
 	{
 		FHostHttpState::PostCompletion(Id, nullptr, false);
 		return;
 	}
+	// Each scripted hop answers with a redirect; the last URL gives the final answer.
+	FString HopURL = URL;
+	for (const FString& Next : Answer.Redirects)
+	{
+		FHostHttpState::PostStatus(Id, HopURL, 302);
+		HopURL = Next;
+	}
+	FHostHttpState::PostStatus(Id, HopURL, Answer.Code);
+	TArray<uint8> Body = Answer.Body;
+	if (Waiting.ResponseStream)
+	{
+		// The stream takes the body piece by piece, as from the network, and may refuse more at any point.
+		constexpr int32 PieceBytes = 16 * 1024;
+		for (int32 Offset = 0; Offset < Body.Num(); Offset += PieceBytes)
+		{
+			Waiting.ResponseStream->Serialize(Body.GetData() + Offset, FMath::Min(PieceBytes, Body.Num() - Offset));
+			if (Waiting.ResponseStream->IsError())
+			{
+				FHostHttpState::PostCompletion(Id, nullptr, false);
+				return;
+			}
+		}
+		Body.Empty();
+	}
 	FHttpResponsePtr Response =
-	    MakeShared<FHostHttpResponse, ESPMode::ThreadSafe>(URL, Answer.Code, Answer.Headers, Answer.Body);
+	    MakeShared<FHostHttpResponse, ESPMode::ThreadSafe>(URL, HopURL, Answer.Code, Answer.Headers, MoveTemp(Body));
 	FHostHttpState::PostCompletion(Id, Response, true);
 }

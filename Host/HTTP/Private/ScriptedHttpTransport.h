@@ -25,10 +25,16 @@ public:
 	TArray<int32> GetPending() const;
 
 private:
-	void Deliver(uint64 Id, const FString& URL, const FHostHttpScriptedReply& Reply);
+	struct FWaiting
+	{
+		uint64 Id = 0;
+		TSharedPtr<FArchive> ResponseStream;
+	};
+
+	void Deliver(const FWaiting& Waiting, const FString& URL, const FHostHttpScriptedReply& Reply);
 
 	TArray<FHostHttpRecordedRequest> Recorded;
-	/** Waiting requests: recorded index to request id. */
-	std::map<int32, uint64> Pending;
+	/** Waiting requests by recorded index. */
+	std::map<int32, FWaiting> Pending;
 	TFunction<bool(const FHostHttpRecordedRequest&, FHostHttpScriptedReply&)> Script;
 };

@@ -42,7 +42,9 @@ extern "C" HOSTPLATFORM_API BOOL CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR sz
 /**
  * Opens a blob sealed by CryptProtectData for this user with the same entropy. On success pDataOut
  * receives a buffer to release with LocalFree and *ppszDataDescr (when given) is null. FALSE, with
- * pDataOut untouched, for plain, damaged or foreign content or other entropy.
+ * pDataOut untouched, for plain, damaged or foreign content or other entropy (last error
+ * ERROR_INVALID_DATA), or when the user's key is there but others can read or replace it, so that
+ * nothing it protected can be trusted or kept secret any longer (last error NTE_BAD_KEY_STATE).
  */
 extern "C" HOSTPLATFORM_API BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr,
                                                     DATA_BLOB* pOptionalEntropy, PVOID pvReserved,

@@ -77,6 +77,28 @@ FString FOstraAuthFlow::BuildLoginUrl(const FString& ServerUrl, int32 Port, cons
 	                       *FGenericPlatformHttp::UrlEncode(Challenge), *FGenericPlatformHttp::UrlEncode(State));
 }
 
+FOstraLoopbackRequest FOstraAuthFlow::ParseLoopbackBytes(const uint8* Bytes, int32 Count, const FString& ExpectedState)
+{
+	// The request line of a redirect is ASCII: any other byte becomes a character that fails to parse.
+	FString Line;
+	Line.Reserve(Bytes && Count > 0 ? Count : 0);
+	for (int32 Index = 0; Bytes && Index < Count; ++Index)
+	{
+		Line.AppendChar(TCHAR(Bytes[Index]));
+	}
+	// The line ends at the first CR, or at the first LF when there is no CR.
+	int32 End = INDEX_NONE;
+	if (!Line.FindChar(TEXT('\r'), End))
+	{
+		Line.FindChar(TEXT('\n'), End);
+	}
+	if (End != INDEX_NONE)
+	{
+		Line.LeftInline(End);
+	}
+	return ParseLoopbackRequest(Line, ExpectedState);
+}
+
 FOstraLoopbackRequest FOstraAuthFlow::ParseLoopbackRequest(const FString& RequestLine, const FString& ExpectedState)
 {
 	FOstraLoopbackRequest Request;

@@ -44,6 +44,9 @@ public:
 	/** Parses the request line of the browser's redirect; the state must match ExpectedState exactly. */
 	static FOstraLoopbackRequest ParseLoopbackRequest(const FString& RequestLine, const FString& ExpectedState);
 
+	/** Parses what a loopback connection sent: one character per byte, up to the first CR (else LF). */
+	static FOstraLoopbackRequest ParseLoopbackBytes(const uint8* Bytes, int32 Count, const FString& ExpectedState);
+
 	/** A complete HTTP/1.1 answer with an HTML body; "OK" for 200, "Bad Request" otherwise. */
 	static FString BuildHttpResponse(int32 StatusCode, const FString& Body);
 

@@ -5,6 +5,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Core/OstraApiJson.h"
+#include "Core/OstraDownloadSink.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Notes/OstraNoteVersion.h"
 #include "Core/OstraPanoramaNode.h"
@@ -37,7 +38,7 @@ void UOstraEditorSubsystem::FetchVersionManifestAsync(
 		    const FString Path = FOstraApiJson::VersionStoragePath(ProjectId, Version, Version.Manifest);
 		    UE_LOG(LogTemp, Log, TEXT("OstraPano: fetching manifest at '%s'"), *Path);
 		    FetchStorageBytesAsync(
-		        Path,
+		        Path, OstraDownloadLimits::Manifest,
 		        [this, Version, OnDone = MoveTemp(OnDone)](bool bFetched, TArray<uint8> Bytes)
 		        {
 			        UE_LOG(LogTemp, Log, TEXT("OstraPano: manifest fetch ok=%d bytes=%d"), bFetched ? 1 : 0,
@@ -118,7 +119,7 @@ void UOstraEditorSubsystem::FetchNotePanoramaAsync(const FOstraNote& Note,
 		    const FString Fallback = FString::Printf(TEXT("%s/%s_preview.jpg"), *Panorama.TileBase, *Panorama.TileHash);
 		    UE_LOG(LogTemp, Log, TEXT("OstraPano: fetching node image '%s'"), *FirstPreview);
 		    FetchStorageBytesAsync(
-		        FirstPreview,
+		        FirstPreview, OstraDownloadLimits::Preview,
 		        [this, Panorama, Fallback, OnDone = MoveTemp(OnDone)](bool bFetched, TArray<uint8> Bytes) mutable
 		        {
 			        if (bFetched && Bytes.Num() > 0)
@@ -134,7 +135,7 @@ void UOstraEditorSubsystem::FetchNotePanoramaAsync(const FOstraNote& Note,
 			        }
 			        UE_LOG(LogTemp, Log, TEXT("OstraPano: retrying preview '%s'"), *Fallback);
 			        FetchStorageBytesAsync(
-			            Fallback,
+			            Fallback, OstraDownloadLimits::Preview,
 			            [Panorama, OnDone = MoveTemp(OnDone)](bool bRetried, TArray<uint8> Retried) mutable
 			            {
 				            if (!bRetried || Retried.Num() == 0)
@@ -193,26 +194,24 @@ void UOstraEditorSubsystem::DownloadPanoramaTilesAsync(const FOstraNotePanorama&
 			CountDown();
 			continue;
 		}
-		FetchStorageBytesAsync(
-		    FString::Printf(TEXT("%s/%d/%s"), *Panorama.TileBase, Panorama.TileSize, *Name),
-		    [Progress, CountDown, Name, Local](bool bFetched, TArray<uint8> Bytes)
-		    {
-			    if (!bFetched || Bytes.Num() == 0)
-			    {
-				    UE_LOG(LogTemp, Warning, TEXT("OstraPano: tile '%s' failed to download"), *Name);
-				    Progress->bOk = false;
-			    }
-			    else
-			    {
-				    // Written aside and moved into place, so an interrupted write never looks like a tile.
-				    const FString Part = Local + TEXT(".part");
-				    if (!FFileHelper::SaveArrayToFile(Bytes, *Part) || !IFileManager::Get().Move(*Local, *Part, true))
-				    {
-					    UE_LOG(LogTemp, Warning, TEXT("OstraPano: tile '%s' failed to write"), *Local);
-					    Progress->bOk = false;
-				    }
-			    }
-			    CountDown();
-		    });
+		// Each tile streams to disk as it arrives (32 at once must not sit in memory), aside first and
+		// moved into place, so an interrupted write never looks like a tile.
+		const FString Part = Local + TEXT(".part");
+		FetchStorageFileAsync(FString::Printf(TEXT("%s/%d/%s"), *Panorama.TileBase, Panorama.TileSize, *Name),
+		                      OstraDownloadLimits::Tile, Part,
+		                      [Progress, CountDown, Name, Local, Part](bool bFetched)
+		                      {
+			                      if (!bFetched)
+			                      {
+				                      UE_LOG(LogTemp, Warning, TEXT("OstraPano: tile '%s' failed to download"), *Name);
+				                      Progress->bOk = false;
+			                      }
+			                      else if (!IFileManager::Get().Move(*Local, *Part, true))
+			                      {
+				                      UE_LOG(LogTemp, Warning, TEXT("OstraPano: tile '%s' failed to write"), *Local);
+				                      Progress->bOk = false;
+			                      }
+			                      CountDown();
+		                      });
 	}
 }

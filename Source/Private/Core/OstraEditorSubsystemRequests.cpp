@@ -5,6 +5,7 @@
 #include "Interfaces/IHttpResponse.h"
 #include "Core/OstraApiJson.h"
 #include "Core/OstraCredentialStore.h"
+#include "Core/OstraDownloadSink.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraLib.h"
 #include "Core/OstraPluginRelease.h"
@@ -64,10 +65,18 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 	// The session the request goes out with: a 401 that arrives after a new sign-in must not end
 	// the newer session.
 	const FString SentSessionId = bWithAuth ? Credentials.SessionId : FString();
+	// Replies are read as they arrive and refused past a size no JSON reply of the service comes near.
+	const TSharedRef<FOstraDownloadSink> Reply = MakeShared<FOstraDownloadSink>(OstraDownloadLimits::JsonReply);
+	Request->SetResponseBodyReceiveStream(Reply);
 	Request->OnProcessRequestComplete().BindLambda(
-	    [this, bWithAuth, SentSessionId, OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response,
-	                                                                bool bConnected)
+	    [this, bWithAuth, SentSessionId, Reply, Endpoint,
+	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
 	    {
+		    if (Reply->IsOverLimit())
+		    {
+			    UE_LOG(LogTemp, Warning, TEXT("Ostra: the reply to '%s' is larger than %lld bytes; stopped."),
+			           *Endpoint, (long long)OstraDownloadLimits::JsonReply);
+		    }
 		    if (!bConnected || !Response.IsValid())
 		    {
 			    OnDone(false, 0, TEXT("Network error — check your connection."));
@@ -92,7 +101,9 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 			    OnDone(false, Code, TEXT("Your Ostra session ended. Please sign in again."));
 			    return;
 		    }
-		    OnDone(Code >= 200 && Code <= 299, Code, Response->GetContentAsString());
+		    const TArray<uint8>& Bytes = Reply->GetBytes();
+		    const FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()), Bytes.Num());
+		    OnDone(Code >= 200 && Code <= 299, Code, FString(Text.Length(), Text.Get()));
 	    });
 	Request->ProcessRequest();
 }

@@ -21,9 +21,15 @@ void UOstraEditorSubsystem::LoadCredentials()
 	// Earlier releases kept the session in plain text in the settings; it must not linger there.
 	if (GConfig)
 	{
+		bool bRemoved = false;
 		for (const TCHAR* Key : OstraSettings::LegacySessionKeys)
 		{
-			GConfig->RemoveKey(OstraSettings::Section, Key, GEditorPerProjectIni);
+			bRemoved |= GConfig->RemoveKey(OstraSettings::Section, Key, GEditorPerProjectIni);
+		}
+		// Removed in memory only, the old session would stay on disk until something else is saved.
+		if (bRemoved)
+		{
+			GConfig->Flush(false, GEditorPerProjectIni);
 		}
 	}
 	Credentials = FOstraCredentialStore::Load();

@@ -2,6 +2,8 @@
 // image or GLB file of the version a note was left on.
 
 #include "HttpModule.h"
+#include "Misc/FileHelper.h"
+#include "Core/OstraDownloadSink.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Core/OstraEditorSubsystem.h"
@@ -19,6 +21,61 @@ namespace
 		return ContentType.Contains(TEXT("application/json"), ESearchCase::IgnoreCase);
 	}
 
+	/**
+	 * Watches every hop of a download as its status arrives: each must be https, or plain http to this
+	 * machine. The flag turns false at the first hop that is not.
+	 */
+	TSharedRef<bool> WatchHops(const TSharedRef<IHttpRequest, ESPMode::ThreadSafe>& Request)
+	{
+		const TSharedRef<bool> bAllowed = MakeShared<bool>(true);
+		Request->OnStatusCodeReceived().BindLambda(
+		    [bAllowed](FHttpRequestPtr Hop, int32)
+		    {
+			    if (Hop.IsValid() && !FOstraStorageUrls::IsAllowedRedirect(Hop->GetEffectiveURL()))
+			    {
+				    *bAllowed = false;
+			    }
+		    });
+		return bAllowed;
+	}
+
+	/** Whether every hop, the last one included, kept to the rule; logs the refusal otherwise. */
+	bool AcceptHops(bool bHopsAllowed, const FHttpResponsePtr& Response, const FString& What)
+	{
+		if (bHopsAllowed && FOstraStorageUrls::IsAllowedRedirect(Response->GetEffectiveURL()))
+		{
+			return true;
+		}
+		UE_LOG(LogTemp, Warning,
+		       TEXT("Ostra: the download of '%s' was redirected to an address that is not https; refused."), *What);
+		return false;
+	}
+
+	/** Drops what a failed download left (a partial file) and reports the failure, saying why when too large. */
+	void FailDownload(FOstraDownloadSink& Sink, const FString& What, const TFunction<void(bool, TArray<uint8>)>& OnDone)
+	{
+		if (Sink.IsOverLimit())
+		{
+			UE_LOG(LogTemp, Warning, TEXT("Ostra: the download of '%s' is larger than %lld bytes; stopped."), *What,
+			       (long long)Sink.GetMaxBytes());
+		}
+		Sink.Discard();
+		OnDone(false, TArray<uint8>());
+	}
+
+	/** The body a sink took, as UTF-8 text. */
+	bool ReadSinkText(FOstraDownloadSink& Sink, FString& OutText)
+	{
+		if (!Sink.GetFile().IsEmpty())
+		{
+			return FFileHelper::LoadFileToString(OutText, *Sink.GetFile());
+		}
+		const TArray<uint8>& Bytes = Sink.GetBytes();
+		const FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()), Bytes.Num());
+		OutText = FString(Text.Length(), Text.Get());
+		return true;
+	}
+
 	const FOstraAsset* FindAssetById(const TArray<FOstraAsset>& Assets, const FString& AssetId)
 	{
 		return Assets.FindByPredicate([&AssetId](const FOstraAsset& Asset)
@@ -26,7 +83,20 @@ namespace
 	}
 } // namespace
 
-void UOstraEditorSubsystem::FetchStorageBytesAsync(const FString& StoragePath, FBytesDone OnDone)
+void UOstraEditorSubsystem::FetchStorageBytesAsync(const FString& StoragePath, int64 MaxBytes, FBytesDone OnDone)
+{
+	FetchStorageAsync(StoragePath, MakeShared<FOstraDownloadSink>(MaxBytes), MoveTemp(OnDone));
+}
+
+void UOstraEditorSubsystem::FetchStorageFileAsync(const FString& StoragePath, int64 MaxBytes, const FString& LocalFile,
+                                                  TFunction<void(bool)> OnDone)
+{
+	FetchStorageAsync(StoragePath, MakeShared<FOstraDownloadSink>(MaxBytes, LocalFile),
+	                  [OnDone = MoveTemp(OnDone)](bool bOk, TArray<uint8>) { OnDone(bOk); });
+}
+
+void UOstraEditorSubsystem::FetchStorageAsync(const FString& StoragePath, TSharedRef<FOstraDownloadSink> Sink,
+                                              FBytesDone OnDone)
 {
 	if (StoragePath.IsEmpty() || Credentials.SessionId.IsEmpty() || Credentials.ServerUrl.IsEmpty())
 	{
@@ -46,48 +116,62 @@ void UOstraEditorSubsystem::FetchStorageBytesAsync(const FString& StoragePath, F
 	Request->SetURL(FOstraStorageUrls::DownloadUrl(Credentials.ServerUrl, StoragePath));
 	Request->SetHeader(TEXT("Authorization"), Credentials.SessionId);
 	Request->SetHeader(FOstraPluginRelease::HeaderName, FOstraPluginRelease::HeaderValue());
+	Request->SetResponseBodyReceiveStream(Sink);
+	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
 	const FString Origin = FOstraStorageUrls::TrimServerUrl(Credentials.ServerUrl);
 	Request->OnProcessRequestComplete().BindLambda(
-	    [this, Origin, OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) mutable
+	    [this, StoragePath, Sink, bHopsAllowed, Origin,
+	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) mutable
 	    {
-		    if (!bConnected || !Response.IsValid())
+		    Sink->Close();
+		    if (!bConnected || !Response.IsValid() || !AcceptHops(*bHopsAllowed, Response, StoragePath))
 		    {
-			    OnDone(false, TArray<uint8>());
+			    FailDownload(*Sink, StoragePath, OnDone);
 			    return;
 		    }
 		    const int32 Code = Response->GetResponseCode();
 		    if (Code == FOstraPluginRelease::UpgradeRequiredStatusCode)
 		    {
 			    BroadcastStatus(FOstraPluginRelease::UpgradeRequiredMessage());
-			    OnDone(false, TArray<uint8>());
+			    FailDownload(*Sink, StoragePath, OnDone);
 			    return;
 		    }
 		    if (Code != 200)
 		    {
-			    OnDone(false, TArray<uint8>());
+			    FailDownload(*Sink, StoragePath, OnDone);
 			    return;
 		    }
 		    if (!IsJsonContentType(Response->GetHeader(TEXT("Content-Type"))))
 		    {
-			    const TArray<uint8>& Body = Response->GetContent();
-			    OnDone(Body.Num() > 0, Body.Num() > 0 ? Body : TArray<uint8>());
+			    if (Sink->GetReceived() == 0)
+			    {
+				    FailDownload(*Sink, StoragePath, OnDone);
+				    return;
+			    }
+			    OnDone(true, MoveTemp(Sink->GetBytes()));
 			    return;
 		    }
+		    // The JSON answer only names the file's address: it is small, and never the file itself.
+		    FString Text;
+		    const bool bSmall =
+		        Sink->GetReceived() <= OstraDownloadLimits::StorageRedirect && ReadSinkText(*Sink, Text);
+		    Sink->Discard();
 		    TSharedPtr<FJsonObject> Answer;
 		    FString Url;
-		    if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Response->GetContentAsString()),
-		                                      Answer) ||
+		    if (!bSmall || !FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Answer) ||
 		        !Answer.IsValid() || !Answer->TryGetStringField(TEXT("url"), Url) || Url.IsEmpty())
 		    {
 			    OnDone(false, TArray<uint8>());
 			    return;
 		    }
-		    FetchRedirectedBytes(Url, Origin, MoveTemp(OnDone));
+		    FetchRedirectedBytes(Url, Origin, MakeShared<FOstraDownloadSink>(Sink->GetMaxBytes(), Sink->GetFile()),
+		                         MoveTemp(OnDone));
 	    });
 	Request->ProcessRequest();
 }
 
-void UOstraEditorSubsystem::FetchRedirectedBytes(const FString& Url, const FString& Origin, FBytesDone OnDone)
+void UOstraEditorSubsystem::FetchRedirectedBytes(const FString& Url, const FString& Origin,
+                                                 TSharedRef<FOstraDownloadSink> Sink, FBytesDone OnDone)
 {
 	// The second address comes from a reply: plain http could hand the file to anyone on the way, so
 	// only https (or this machine) is followed, and it never learns the session.
@@ -101,13 +185,22 @@ void UOstraEditorSubsystem::FetchRedirectedBytes(const FString& Url, const FStri
 	Request->SetVerb(TEXT("GET"));
 	Request->SetURL(Url);
 	Request->SetHeader(TEXT("Origin"), Origin);
+	Request->SetResponseBodyReceiveStream(Sink);
+	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
 	Request->OnProcessRequestComplete().BindLambda(
-	    [OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+	    [Url, Sink, bHopsAllowed, OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response,
+	                                                         bool bConnected) mutable
 	    {
+		    Sink->Close();
 		    // An empty file here is no more a download than an empty first answer is.
-		    const bool bOk = bConnected && Response.IsValid() && Response->GetResponseCode() == 200 &&
-		                     Response->GetContent().Num() > 0;
-		    OnDone(bOk, bOk ? Response->GetContent() : TArray<uint8>());
+		    const bool bOk = bConnected && Response.IsValid() && AcceptHops(*bHopsAllowed, Response, Url) &&
+		                     Response->GetResponseCode() == 200 && Sink->GetReceived() > 0;
+		    if (!bOk)
+		    {
+			    FailDownload(*Sink, Url, OnDone);
+			    return;
+		    }
+		    OnDone(true, MoveTemp(Sink->GetBytes()));
 	    });
 	Request->ProcessRequest();
 }
@@ -119,7 +212,7 @@ void UOstraEditorSubsystem::FetchThumbnailAsync(const FOstraAsset& Asset, FBytes
 		OnDone(false, TArray<uint8>());
 		return;
 	}
-	FetchStorageBytesAsync(Asset.ThumbnailPath, MoveTemp(OnDone));
+	FetchStorageBytesAsync(Asset.ThumbnailPath, OstraDownloadLimits::Thumbnail, MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::FetchNoteImageAsync(const FOstraNote& Note, FBytesDone OnDone)
@@ -133,7 +226,7 @@ void UOstraEditorSubsystem::FetchNoteImageAsync(const FOstraNote& Note, FBytesDo
 		return;
 	}
 	FetchNoteVersionFileAsync(*Found, Note, &FOstraImageAssetFetcher::ResolveImageStoragePath, TEXT("OstraImageNote"),
-	                          TEXT("image"), MoveTemp(OnDone));
+	                          TEXT("image"), OstraDownloadLimits::NoteImage, MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::FetchModelNoteGlbAsync(const FOstraNote& Note, FBytesDone OnDone)
@@ -152,17 +245,18 @@ void UOstraEditorSubsystem::FetchModelNoteGlbAsync(const FOstraNote& Note, FByte
 		return;
 	}
 	FetchNoteVersionFileAsync(*Found, Note, &FOstraModelAssetFetcher::ResolveGlbStoragePath, TEXT("OstraModelGlb"),
-	                          TEXT("GLB"), MoveTemp(OnDone));
+	                          TEXT("GLB"), OstraDownloadLimits::ModelGlb, MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::FetchNoteVersionFileAsync(const FOstraAsset& Asset, const FOstraNote& Note,
                                                       FString (*Resolve)(const FOstraAsset&,
                                                                          const TArray<FOstraVersion>&, int32),
-                                                      const TCHAR* LogPrefix, const TCHAR* FileKind, FBytesDone OnDone)
+                                                      const TCHAR* LogPrefix, const TCHAR* FileKind, int64 MaxBytes,
+                                                      FBytesDone OnDone)
 {
 	FetchVersionsAsync(Asset.Id,
 	                   [this, Asset, NoteId = Note.Id, Version = Note.AssetVersion, Resolve, LogPrefix, FileKind,
-	                    OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
+	                    MaxBytes, OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
 	                   {
 		                   const FString Path = bOk ? Resolve(Asset, Versions, Version) : FString();
 		                   if (Path.IsEmpty())
@@ -172,6 +266,6 @@ void UOstraEditorSubsystem::FetchNoteVersionFileAsync(const FOstraAsset& Asset, 
 			                   OnDone(false, TArray<uint8>());
 			                   return;
 		                   }
-		                   FetchStorageBytesAsync(Path, MoveTemp(OnDone));
+		                   FetchStorageBytesAsync(Path, MaxBytes, MoveTemp(OnDone));
 	                   });
 }

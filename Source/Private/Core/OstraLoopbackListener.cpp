@@ -67,11 +67,26 @@ void FOstraLoopbackListener::Stop()
 		FTSTicker::RemoveTicker(TickerHandle);
 		TickerHandle.Reset();
 	}
+	for (FConnection& Connection : Connections)
+	{
+		CloseConnection(Connection);
+	}
+	Connections.Empty();
 	if (Socket)
 	{
 		Socket->Close();
 		ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->DestroySocket(Socket);
 		Socket = nullptr;
+	}
+}
+
+void FOstraLoopbackListener::CloseConnection(FConnection& Connection)
+{
+	if (Connection.Socket)
+	{
+		Connection.Socket->Close();
+		ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->DestroySocket(Connection.Socket);
+		Connection.Socket = nullptr;
 	}
 }
 
@@ -81,18 +96,39 @@ bool FOstraLoopbackListener::Tick(float DeltaTime)
 	{
 		return false;
 	}
+	const double Now = FPlatformTime::Seconds();
 
+	// A handful of new connections per tick: a flood waits in the backlog instead of holding the editor.
 	bool bPending = false;
-	while (Socket && Socket->HasPendingConnection(bPending) && bPending)
+	for (int32 Accepted = 0; Accepted < MaxAcceptsPerTick && Socket->HasPendingConnection(bPending) && bPending;
+	     ++Accepted)
 	{
-		FSocket* Connection = Socket->Accept(TEXT("OstraLoopbackConnection"));
-		if (!Connection)
+		FSocket* NewConnection = Socket->Accept(TEXT("OstraLoopbackConnection"));
+		if (!NewConnection)
 		{
 			break;
 		}
-		const FOstraLoopbackRequest Result = ServeOne(Connection);
-		Connection->Close();
-		ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->DestroySocket(Connection);
+		NewConnection->SetNonBlocking(true);
+		if (Connections.Num() >= MaxOpenConnections)
+		{
+			CloseConnection(Connections[0]);
+			Connections.RemoveAt(0);
+		}
+		FConnection& Added = Connections.AddDefaulted_GetRef();
+		Added.Socket = NewConnection;
+		Added.AcceptedAt = Now;
+	}
+
+	for (int32 Index = 0; Index < Connections.Num();)
+	{
+		FOstraLoopbackRequest Result;
+		if (!ServeOne(Connections[Index], Now, Result))
+		{
+			++Index;
+			continue;
+		}
+		CloseConnection(Connections[Index]);
+		Connections.RemoveAt(Index);
 		if (Result.Result != uint8(EOstraLoopbackResult::None))
 		{
 			Finish(Result);
@@ -100,7 +136,7 @@ bool FOstraLoopbackListener::Tick(float DeltaTime)
 		}
 	}
 
-	if (FPlatformTime::Seconds() >= Deadline)
+	if (Now >= Deadline)
 	{
 		Finish(FOstraLoopbackRequest());
 		return false;
@@ -108,46 +144,60 @@ bool FOstraLoopbackListener::Tick(float DeltaTime)
 	return true;
 }
 
-FOstraLoopbackRequest FOstraLoopbackListener::ServeOne(FSocket* Connection) const
+bool FOstraLoopbackListener::ServeOne(FConnection& Connection, double Now, FOstraLoopbackRequest& OutResult) const
 {
-	// A client that connects and stays silent must not hold the editor beyond the short wait.
-	Connection->SetNonBlocking(true);
-	Connection->Wait(ESocketWaitConditions::WaitForRead, FTimespan::FromSeconds(0.25));
-
-	TArray<uint8> Buffer;
-	Buffer.SetNumZeroed(ReceiveBufferBytes);
-	int32 BytesRead = 0;
-	if (!Connection->Recv(Buffer.GetData(), Buffer.Num(), BytesRead) || BytesRead <= 0)
+	OutResult = FOstraLoopbackRequest();
+	bool bOpen = true;
+	const int32 Room = ReceiveBufferBytes - Connection.Received.Num();
+	if (Room > 0)
 	{
-		return FOstraLoopbackRequest();
+		uint8 Chunk[ReceiveBufferBytes];
+		int32 BytesRead = 0;
+		bOpen = Connection.Socket->Recv(Chunk, Room, BytesRead);
+		if (BytesRead > 0)
+		{
+			Connection.Received.Append(Chunk, BytesRead);
+		}
+	}
+	const bool bLineEnded = Connection.Received.Contains(uint8('\r')) || Connection.Received.Contains(uint8('\n'));
+	const bool bFull = Connection.Received.Num() >= ReceiveBufferBytes;
+	const bool bLate = Now - Connection.AcceptedAt >= ConnectionGraceSeconds;
+	if (bOpen && !bLineEnded && !bFull && !bLate)
+	{
+		return false; // more may come in a later tick
+	}
+	if (Connection.Received.IsEmpty())
+	{
+		return true; // silent, or gone: closed unanswered
 	}
 
 	// One character per byte: the request line of a redirect is ASCII, anything else fails to parse.
 	FString Text;
-	Text.Reserve(BytesRead);
-	for (int32 Index = 0; Index < BytesRead; ++Index)
+	Text.Reserve(Connection.Received.Num());
+	for (const uint8 Byte : Connection.Received)
 	{
-		Text.AppendChar(TCHAR(Buffer[Index]));
+		Text.AppendChar(TCHAR(Byte));
 	}
 
-	const FOstraLoopbackRequest Result = FOstraAuthFlow::ParseLoopbackRequest(RequestLineOf(Text), ExpectedState);
+	OutResult = FOstraAuthFlow::ParseLoopbackRequest(RequestLineOf(Text), ExpectedState);
 
 	int32 Status = 400;
 	FString Page = FOstraAuthFlow::FailurePageHtml();
-	if (Result.Result == uint8(EOstraLoopbackResult::Code))
+	if (OutResult.Result == uint8(EOstraLoopbackResult::Code))
 	{
 		Status = 200;
 		Page = FOstraAuthFlow::SuccessPageHtml();
 	}
-	else if (Result.Result == uint8(EOstraLoopbackResult::Error))
+	else if (OutResult.Result == uint8(EOstraLoopbackResult::Error))
 	{
 		Status = 200;
 	}
 
+	// The page is small: one non-blocking send fits in the socket's buffer.
 	const FTCHARToUTF8 Response(*FOstraAuthFlow::BuildHttpResponse(Status, Page));
 	int32 BytesSent = 0;
-	Connection->Send(reinterpret_cast<const uint8*>(Response.Get()), Response.Length(), BytesSent);
-	return Result;
+	Connection.Socket->Send(reinterpret_cast<const uint8*>(Response.Get()), Response.Length(), BytesSent);
+	return true;
 }
 
 void FOstraLoopbackListener::Finish(const FOstraLoopbackRequest& Result)

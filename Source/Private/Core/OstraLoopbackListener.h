@@ -9,7 +9,11 @@
 
 class FSocket;
 
-/** Listens on 127.0.0.1, polled from the core ticker, and reports the first usable redirect once. */
+/**
+ * Listens on 127.0.0.1, polled from the core ticker, and reports the first usable redirect once. A tick
+ * never waits: it takes a few new connections, reads what each has sent so far, and answers those whose
+ * request line is complete; connections that stay silent are dropped after a short grace.
+ */
 class OSTRAPLUGIN_API FOstraLoopbackListener : public TSharedFromThis<FOstraLoopbackListener>
 {
 public:
@@ -28,10 +32,27 @@ public:
 	/** Stops polling and closes the port without calling the completion; safe to repeat. */
 	void Stop();
 
+	/** New connections taken in one tick; the rest wait in the backlog for the next. */
+	static constexpr int32 MaxAcceptsPerTick = 4;
+	/** Connections kept open at once; past this the oldest is dropped. */
+	static constexpr int32 MaxOpenConnections = 16;
+	/** How long a connection may take to send its request line. */
+	static constexpr double ConnectionGraceSeconds = 0.25;
+
 private:
+	/** An accepted connection and what it has sent so far, kept from tick to tick. */
+	struct FConnection
+	{
+		FSocket* Socket = nullptr;
+		TArray<uint8> Received;
+		double AcceptedAt = 0.0;
+	};
+
 	bool Tick(float DeltaTime);
-	FOstraLoopbackRequest ServeOne(FSocket* Connection) const;
+	/** Reads what arrived without waiting; true when the connection is done (answered or dropped). */
+	bool ServeOne(FConnection& Connection, double Now, FOstraLoopbackRequest& OutResult) const;
 	void Finish(const FOstraLoopbackRequest& Result);
+	static void CloseConnection(FConnection& Connection);
 
 	FSocket* Socket = nullptr;
 	int32 Port = 0;
@@ -40,4 +61,5 @@ private:
 	FTSTicker::FDelegateHandle TickerHandle;
 	double Deadline = 0.0;
 	bool bFinished = false;
+	TArray<FConnection> Connections;
 };

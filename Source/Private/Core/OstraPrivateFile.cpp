@@ -22,7 +22,7 @@ namespace
 		Blob.pbData = reinterpret_cast<BYTE*>(const_cast<char*>(ProtectionEntropy));
 		return Blob;
 	}
-}
+} // namespace
 
 bool FOstraPrivateFile::WriteBytes(const FString& Path, const TArray<uint8>& Bytes)
 {
@@ -68,6 +68,14 @@ bool FOstraPrivateFile::ReadBytes(const FString& Path, TArray<uint8>& OutBytes)
 	DATA_BLOB Out = {0, nullptr};
 	if (!CryptUnprotectData(&In, nullptr, &Entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Out))
 	{
+		if (GetLastError() == NTE_BAD_KEY_STATE)
+		{
+			// The key that sealed this file can no longer be trusted to keep it secret (or cannot be used at
+			// all): the file protects nothing now, so it goes and the user signs in again.
+			UE_LOG(LogTemp, Warning, TEXT("Ostra: %s was sealed with a key that is no longer private; deleted it."),
+			       *Path);
+			IFileManager::Get().Delete(*Path, false, true, true);
+		}
 		return false;
 	}
 

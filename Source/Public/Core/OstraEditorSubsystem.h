@@ -10,6 +10,7 @@
 #include "OstraEditorSubsystem.generated.h"
 
 class FJsonObject;
+class FOstraDownloadSink;
 class FOstraLoopbackListener;
 struct FOstraEmbedTag;
 struct FOstraEnvironmentNode;
@@ -206,14 +207,19 @@ private:
 	void FetchVersionManifestAsync(const FOstraAsset& Asset, int32 WantedVersion,
 	                               TFunction<void(bool, TSharedPtr<FJsonObject>, FOstraVersion)> OnDone);
 
-	/** The bytes of one storage path, following the service's JSON redirect. */
-	void FetchStorageBytesAsync(const FString& StoragePath, FBytesDone OnDone);
-	void FetchRedirectedBytes(const FString& Url, const FString& Origin, FBytesDone OnDone);
+	/** The bytes of one storage path (at most MaxBytes), following the service's JSON redirect. */
+	void FetchStorageBytesAsync(const FString& StoragePath, int64 MaxBytes, FBytesDone OnDone);
+	/** The same download written to LocalFile as it arrives; true when the whole file is there. */
+	void FetchStorageFileAsync(const FString& StoragePath, int64 MaxBytes, const FString& LocalFile,
+	                           TFunction<void(bool)> OnDone);
+	void FetchStorageAsync(const FString& StoragePath, TSharedRef<FOstraDownloadSink> Sink, FBytesDone OnDone);
+	void FetchRedirectedBytes(const FString& Url, const FString& Origin, TSharedRef<FOstraDownloadSink> Sink,
+	                          FBytesDone OnDone);
 	/** The file of the version a note was left on, found by Resolve among the asset's versions; LogPrefix and
 	 * FileKind name it in the warning when there is none. */
 	void FetchNoteVersionFileAsync(const FOstraAsset& Asset, const FOstraNote& Note,
 	                               FString (*Resolve)(const FOstraAsset&, const TArray<FOstraVersion>&, int32),
-	                               const TCHAR* LogPrefix, const TCHAR* FileKind, FBytesDone OnDone);
+	                               const TCHAR* LogPrefix, const TCHAR* FileKind, int64 MaxBytes, FBytesDone OnDone);
 
 	/** Links the level's model actors to the version's scene graph nodes; no request without tags. */
 	void PutEmbedsAsync(const FString& AssetId, const FString& VersionId, const FString& SceneGraphPath,

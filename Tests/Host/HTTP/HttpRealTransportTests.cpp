@@ -62,9 +62,11 @@ namespace
 				      // generous wait.
 				      std::unique_lock Lock(GatherMutex);
 				      ++Gathered;
+				      MostAtOnce = std::max(MostAtOnce, ++AtOnce);
 				      GatherChanged.notify_all();
 				      const bool bAll = GatherChanged.wait_for(Lock, std::chrono::seconds(30),
 				                                               [this] { return Gathered >= GatherTarget; });
+				      --AtOnce;
 				      Res.status = bAll ? 200 : 503;
 			      });
 			S.Get("/hold",
@@ -94,6 +96,8 @@ namespace
 		std::condition_variable GatherChanged;
 		int Gathered = 0;
 		int GatherTarget = 0;
+		int AtOnce = 0;
+		int MostAtOnce = 0;
 		bool bReleaseHold = false;
 	};
 
@@ -192,10 +196,12 @@ TEST_F(HttpRealTransportTest, StreamedFileIsSentWhole)
 	std::remove(TCHAR_TO_UTF8(*Path));
 }
 
-TEST_F(HttpRealTransportTest, ManyRequestsAreInFlightAtOnceAndCompleteOnTheGameThread)
+TEST_F(HttpRealTransportTest, ManyRequestsAreInFlightAtOnceUpToTheServerCapAndCompleteOnTheGameThread)
 {
+	// Sixteen connections to one server at once, as the engine allows; the rest wait for one.
 	constexpr int32 Count = 40;
-	GatherTarget = Count;
+	constexpr int32 PerServer = 16;
+	GatherTarget = PerServer;
 	auto Counter = std::make_shared<int32>(0);
 	std::vector<std::shared_ptr<FHttpOutcome>> Outcomes;
 	for (int32 Index = 0; Index < Count; ++Index)
@@ -214,6 +220,8 @@ TEST_F(HttpRealTransportTest, ManyRequestsAreInFlightAtOnceAndCompleteOnTheGameT
 		Seen[Outcome->Order] = true;
 	}
 	EXPECT_EQ(std::count(Seen.begin(), Seen.end(), true), Count);
+	std::lock_guard Lock(GatherMutex);
+	EXPECT_EQ(MostAtOnce, PerServer);
 }
 
 TEST_F(HttpRealTransportTest, ReplyStatusesAndFailuresReachTheCaller)

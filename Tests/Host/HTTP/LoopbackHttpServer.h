@@ -21,6 +21,9 @@ public:
 
 	~FLoopbackHttpServer() { Stop(); }
 
+	/** Keep connections open between requests, as a real server does (set before Start). */
+	bool bKeepAlive = false;
+
 private:
 	std::unique_ptr<httplib::Server> Http = std::make_unique<httplib::Server>();
 	std::thread Thread;

@@ -3,6 +3,8 @@
 
 #include "NotesTestSupport.h"
 #include "Core/OstraPluginRelease.h"
+#include "Core/OstraDownloadSink.h"
+#include "Host/HostLogCapture.h"
 
 using namespace OstraNotesTest;
 
@@ -169,6 +171,106 @@ namespace
 		EXPECT_EQ(Result.Calls, 1);
 		EXPECT_FALSE(Result.bOk);
 		EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First);
+	}
+
+	/** Answers a scripted request as if it had gone through these redirect hops first. */
+	void AnswerThrough(int32 Index, const TArray<FString>& Hops, const TArray<uint8>& Body, const FString& ContentType)
+	{
+		FHostHttpScriptedReply Reply = FHostHttpScriptedReply::Bytes(200, Body, ContentType);
+		Reply.Redirects = Hops;
+		const uint64 Before = FHostHttp::GetNumCompleted();
+		ASSERT_TRUE(FHostHttp::Reply(Index, Reply));
+		ASSERT_TRUE(FHostHttp::PumpUntilCompleted(Before + 1));
+	}
+
+	TEST_F(StorageDownloadTest, BytesAreTakenOnlyWhenEveryRedirectHopIsHttpsOrThisMachine)
+	{
+		struct FCase
+		{
+			const TCHAR* Name;
+			TArray<FString> FirstHops;  // redirects of the storage request
+			const char* JsonUrl;        // null: the storage request answers with the file
+			TArray<FString> SecondHops; // redirects of the request to the JSON answer's url
+			bool bExpectOk;
+		};
+		const FCase Cases[] = {
+		    {TEXT("https elsewhere"), {TEXT("https://cdn.example/t")}, nullptr, {}, true},
+		    {TEXT("plain http elsewhere"), {TEXT("http://cdn.example/t")}, nullptr, {}, false},
+		    {TEXT("through plain http back to https"),
+		     {TEXT("http://cdn.example/t"), TEXT("https://cdn.example/t")},
+		     nullptr,
+		     {},
+		     false},
+		    {TEXT("loopback, then loopback"), {}, "http://127.0.0.1:9/_direct/t", {TEXT("http://localhost:9/t")}, true},
+		    {TEXT("loopback, then plain http elsewhere"),
+		     {},
+		     "http://127.0.0.1:9/_direct/t",
+		     {TEXT("http://cdn.example/t")},
+		     false},
+		    {TEXT("loopback, through plain http, back to loopback"),
+		     {},
+		     "http://127.0.0.1:9/_direct/t",
+		     {TEXT("http://cdn.example/t"), TEXT("http://127.0.0.1:9/t")},
+		     false},
+		};
+		StartSignedIn();
+		for (const FCase& Case : Cases)
+		{
+			Result = FBytesResult();
+			First = FHostHttp::GetNumRecordedRequests();
+			FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+			if (!Case.JsonUrl)
+			{
+				AnswerThrough(First, Case.FirstHops, Bytes("jpeg"), TEXT("image/jpeg"));
+			}
+			else
+			{
+				AnswerThrough(First, Case.FirstHops,
+				              Bytes((std::string("{\"url\": \"") + Case.JsonUrl + "\"}").c_str()),
+				              TEXT("application/json"));
+				ASSERT_EQ(FHostHttp::GetNumRecordedRequests(), First + 2) << *FString(Case.Name);
+				AnswerThrough(First + 1, Case.SecondHops, Bytes("jpeg"), TEXT("image/jpeg"));
+			}
+			EXPECT_EQ(Result.Calls, 1) << *FString(Case.Name);
+			EXPECT_EQ(Result.bOk, Case.bExpectOk) << *FString(Case.Name);
+			EXPECT_EQ(Result.Bytes, Case.bExpectOk ? Bytes("jpeg") : TArray<uint8>()) << *FString(Case.Name);
+		}
+	}
+
+	TEST_F(StorageDownloadTest, RepliesPastTheirKindsLimitFailWithAClearMessage)
+	{
+		StartSignedIn();
+		FHostLogCapture Log;
+		TArray<uint8> TooLarge;
+		TooLarge.SetNumZeroed(int32(OstraDownloadLimits::Thumbnail) + 1);
+		First = FHostHttp::GetNumRecordedRequests();
+		FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+		AnswerBytes(First, 200, TooLarge, TEXT("image/jpeg"));
+		EXPECT_EQ(Result.Calls, 1);
+		EXPECT_FALSE(Result.bOk);
+		EXPECT_TRUE(Result.Bytes.IsEmpty());
+		EXPECT_TRUE(Log.HasMessage(
+		    FString::Printf(TEXT("Ostra: the download of 'O/P/A/V/t.jpg' is larger than %lld bytes; stopped."),
+		                    (long long)OstraDownloadLimits::Thumbnail)));
+
+		// Exactly at the limit is still a thumbnail.
+		TooLarge.SetNum(int32(OstraDownloadLimits::Thumbnail));
+		Result = FBytesResult();
+		First = FHostHttp::GetNumRecordedRequests();
+		FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+		AnswerBytes(First, 200, TooLarge, TEXT("image/jpeg"));
+		EXPECT_TRUE(Result.bOk);
+		EXPECT_EQ(Result.Bytes.Num(), TooLarge.Num());
+
+		// The JSON answer that names the file's address is small or refused, without a second request.
+		std::string Padded = "{\"url\": \"https://files.example/t/1\", \"pad\": \"" +
+		                     std::string(size_t(OstraDownloadLimits::StorageRedirect), 'x') + "\"}";
+		Result = FBytesResult();
+		First = FHostHttp::GetNumRecordedRequests();
+		FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+		AnswerBytes(First, 200, Bytes(Padded.c_str()), TEXT("application/json"));
+		EXPECT_FALSE(Result.bOk);
+		EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1);
 	}
 
 	class NoteFileTest : public StorageDownloadTest

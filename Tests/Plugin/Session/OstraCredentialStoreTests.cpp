@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -21,7 +22,7 @@ namespace
 		void SetUp() override
 		{
 			Root = FPaths::Combine(FPaths::CreateTempFilename(*FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Testing")),
-															  TEXT("Credentials")));
+			                                                  TEXT("Credentials")));
 			IFileManager::Get().MakeDirectory(*Root, true);
 			FHostUserSettingsDir::SetOverride(FPaths::Combine(Root, TEXT("Settings")));
 			FHostProtectedData::SetKeyFolder(FPaths::Combine(Root, TEXT("Keys")));
@@ -60,7 +61,7 @@ namespace
 	TEST_F(OstraCredentialStoreTest, PathLiesInTheUserSettingsFolder)
 	{
 		EXPECT_EQ(FOstraCredentialStore::GetPath(),
-				  FPaths::Combine(Root, TEXT("Settings"), TEXT("Ostra"), TEXT("Unreal"), TEXT("credentials.dat")));
+		          FPaths::Combine(Root, TEXT("Settings"), TEXT("Ostra"), TEXT("Unreal"), TEXT("credentials.dat")));
 	}
 
 	TEST_F(OstraCredentialStoreTest, PrivateFileRoundTripsAndHidesThePlainText)
@@ -103,6 +104,20 @@ namespace
 		EXPECT_TRUE(FOstraCredentialStore::Load().SessionId.IsEmpty());
 	}
 
+	TEST_F(OstraCredentialStoreTest, AFileSealedWithAKeyOthersCanReadIsDeleted)
+	{
+		// The key file, then its folder, opened to others: whoever read the key could open the file.
+		for (const bool bFolder : {false, true})
+		{
+			FOstraCredentialStore::Save(Sample());
+			const FString Exposed = bFolder ? FHostProtectedData::GetKeyFolder() : FHostProtectedData::GetKeyFilePath();
+			ASSERT_EQ(::chmod(TCHAR_TO_UTF8(*Exposed), bFolder ? 0755 : 0644), 0);
+			EXPECT_TRUE(FOstraCredentialStore::Load().SessionId.IsEmpty()) << bFolder;
+			EXPECT_FALSE(FPaths::FileExists(FOstraCredentialStore::GetPath())) << bFolder;
+			ASSERT_EQ(::chmod(TCHAR_TO_UTF8(*Exposed), bFolder ? 0700 : 0600), 0);
+		}
+	}
+
 	TEST_F(OstraCredentialStoreTest, SaveLoadAndClearTheSession)
 	{
 		const FOstraCredentials Saved = Sample();
@@ -133,7 +148,7 @@ namespace
 			ASSERT_TRUE(FOstraPrivateFile::WriteBytes(FOstraCredentialStore::GetPath(), Bytes));
 			const FOstraCredentials Loaded = FOstraCredentialStore::Load();
 			EXPECT_TRUE(Loaded.ServerUrl.IsEmpty() && Loaded.SessionId.IsEmpty() && Loaded.Email.IsEmpty())
-				<< TCHAR_TO_UTF8(*Text);
+			    << TCHAR_TO_UTF8(*Text);
 		}
 	}
 
@@ -147,10 +162,10 @@ namespace
 
 		FHostLogCapture Capture;
 		FOstraCredentialStore::Save(Sample());
-		const FString Expected = FString::Printf(
-			TEXT("Ostra: could not save the sign-in to %s; it will last until the editor closes."),
-			*FOstraCredentialStore::GetPath());
+		const FString Expected =
+		    FString::Printf(TEXT("Ostra: could not save the sign-in to %s; it will last until the editor closes."),
+		                    *FOstraCredentialStore::GetPath());
 		EXPECT_EQ(Capture.GetMessages(TEXT("LogTemp"), ELogVerbosity::Warning), TArray<FString>({Expected}));
 		EXPECT_FALSE(Capture.ContainsMessage(Sample().SessionId));
 	}
-}
+} // namespace

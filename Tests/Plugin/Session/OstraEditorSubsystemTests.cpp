@@ -1,6 +1,7 @@
 // The subsystem's lifecycle, settings, selection events and the request core against the scripted
 // transport.
 
+#include "HAL/FileManager.h"
 #include "Host/HostLogCapture.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Core/OstraPluginRelease.h"
@@ -134,9 +135,12 @@ namespace
 	TEST_F(FSubsystemLifecycleTest, SavedSessionIsResumedWithOneRequestAndTheLegacyKeysGo)
 	{
 		GConfig->SetString(TEXT("OstraPlugin"), TEXT("SessionId"), TEXT("plain"), GEditorPerProjectIni);
+		GConfig->Flush(false, GEditorPerProjectIni);
 		SaveSession(TEXT("S1"));
 		StartEditor();
 		FollowEvents();
+		// Gone from the file on disk too, not only from memory.
+		FHostConfig::ReloadFromDisk();
 		FString Legacy;
 		EXPECT_FALSE(GConfig->GetString(TEXT("OstraPlugin"), TEXT("SessionId"), Legacy, GEditorPerProjectIni));
 		ASSERT_EQ(FHostHttp::GetNumRecordedRequests(), 1);
@@ -147,6 +151,16 @@ namespace
 		EXPECT_EQ(Subsystem->GetCredentials().OrganisationId, TEXT("o1"));
 		EXPECT_EQ(Events, (TArray<FString>{TEXT("Auth")}));
 		EXPECT_EQ(FOstraCredentialStore::Load().Email, TEXT("ann@example.com"));
+	}
+
+	TEST_F(FSubsystemLifecycleTest, WithoutLegacyKeysTheSettingsFileIsNotRewrittenAtStart)
+	{
+		GConfig->SetString(TEXT("OstraPlugin"), TEXT("CaptureMarkerScale"), TEXT("2.0"), GEditorPerProjectIni);
+		GConfig->Flush(false, GEditorPerProjectIni);
+		const FDateTime Old(2001, 1, 1);
+		ASSERT_TRUE(IFileManager::Get().SetTimeStamp(*GEditorPerProjectIni, Old));
+		StartEditor();
+		EXPECT_EQ(IFileManager::Get().GetTimeStamp(*GEditorPerProjectIni), Old);
 	}
 
 	using FRequestCoreTest = SubsystemTest;

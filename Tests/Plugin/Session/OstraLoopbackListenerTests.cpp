@@ -3,8 +3,17 @@
 #include "Core/OstraLoopbackListener.h"
 #include "SubsystemTestSupport.h"
 
+#include "HAL/PlatformTime.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace OstraSubsystemTest;
 
@@ -96,6 +105,75 @@ namespace
 		EXPECT_EQ(LoopbackExchange(Port, "GET /cb?code=c&state=st-1 HTTP/1.1\r\n\r\n"), "");
 		FHostLoop::Pump();
 		EXPECT_TRUE(Results.IsEmpty());
+	}
+
+	/** Opens up to Count silent connections to the port (each connect bounded), holding them until Release. */
+	void FloodSilently(int Port, int Count, std::atomic<bool>& Release, std::atomic<int>& Opened)
+	{
+		std::vector<int> Sockets;
+		for (int Index = 0; Index < Count && !Release; ++Index)
+		{
+			const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+			timeval Limit{0, 200000};
+			setsockopt(Fd, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof(Limit));
+			sockaddr_in Address{};
+			Address.sin_family = AF_INET;
+			Address.sin_port = htons(uint16_t(Port));
+			Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+			if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0)
+			{
+				++Opened;
+			}
+			Sockets.push_back(Fd);
+		}
+		for (int Waited = 0; !Release && Waited < 1000; ++Waited)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		for (const int Fd : Sockets)
+		{
+			close(Fd);
+		}
+	}
+
+	TEST_F(FLoopbackListenerTest, AFloodOfSilentConnectionsNeitherHoldsTheEditorNorMovesTheDeadline)
+	{
+		// Each tick stays short, the time-out comes when it was set for, and a real redirect sent in the
+		// middle of the flood is still answered.
+		StartListener(1.5);
+		const double Started = FPlatformTime::Seconds();
+		std::atomic<bool> Release = false;
+		std::atomic<int> Opened = 0;
+		std::thread Flood([&] { FloodSilently(Listener->GetPort(), 200, Release, Opened); });
+		double LongestTick = 0.0;
+		while (Results.IsEmpty() && FPlatformTime::Seconds() - Started < 10.0)
+		{
+			const double Before = FPlatformTime::Seconds();
+			FHostLoop::Pump();
+			LongestTick = FMath::Max(LongestTick, FPlatformTime::Seconds() - Before);
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+		const double Finished = FPlatformTime::Seconds() - Started;
+		Release = true;
+		Flood.join();
+		EXPECT_GT(Opened.load(), 16);
+		ASSERT_EQ(Results.Num(), 1);
+		EXPECT_EQ(Results[0].Result, uint8(EOstraLoopbackResult::None));
+		EXPECT_LT(Finished, 3.0) << "the sign-in deadline moved";
+		EXPECT_LT(LongestTick, 0.2) << "one tick held the game thread";
+
+		Results.Empty();
+		StartListener(30.0);
+		Release = false;
+		Opened = 0;
+		std::thread Again([&] { FloodSilently(Listener->GetPort(), 60, Release, Opened); });
+		FHostLoop::PumpUntil([&] { return Opened.load() >= 20; }, 5.0);
+		const std::string Good = Exchange("GET /cb?code=c&state=st-1 HTTP/1.1\r\n\r\n");
+		Release = true;
+		Again.join();
+		EXPECT_EQ(Good.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+		ASSERT_EQ(Results.Num(), 1);
+		EXPECT_EQ(Results[0].Result, uint8(EOstraLoopbackResult::Code));
 	}
 
 	using FSignInTest = SubsystemTest;

@@ -38,6 +38,7 @@ void ReviewServiceTest::StartServer(bool bSeed)
 	Options.DataFolder = DataFolder;
 	Options.bSeedDemoData = bSeed;
 	Options.bSeedDemoFiles = bSeedFiles;
+	Options.HeadDeadline = HeadDeadline;
 	Server = std::make_unique<OstraReview::ReviewServer>(Options);
 	ASSERT_TRUE(Server->Start());
 	ASSERT_GT(Server->Port(), 0);

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ protected:
 
 	/** Whether a fresh data folder also gets the demo's stored files (slower; only the tests that read them). */
 	bool bSeedFiles = false;
+
+	/** The deadline for a whole request head, for the next StartServer. */
+	std::chrono::milliseconds HeadDeadline{10000};
 
 	/** A client of the server. */
 	httplib::Client Client() const;

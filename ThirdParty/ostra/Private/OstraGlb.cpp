@@ -1,6 +1,7 @@
 #include "OstraGlb.h"
 
 #include "OstraFiles.h"
+#include "OstraJsonDepth.h"
 #include "OstraStatus.h"
 #include "ostra.h"
 
@@ -16,6 +17,7 @@ namespace ostra
 		constexpr uint32_t GlbMagic = 0x46546C67; // "glTF"
 		constexpr uint32_t ChunkJson = 0x4E4F534A;
 		constexpr uint32_t ChunkBin = 0x004E4942;
+		constexpr int MaxGlbJsonDepth = 128;
 
 		uint32_t ReadU32(const std::string& Bytes, size_t Offset)
 		{
@@ -41,15 +43,9 @@ namespace ostra
 		}
 	} // namespace
 
-	int NormalizeGlb(const std::string& InPath, const std::string& OutPath, std::string& OutHash)
+	int NormalizeGlbBytes(const std::string& Bytes, const std::string& Name, std::string& Out)
 	{
-		std::string Bytes;
-		std::string Error;
-		if (!ReadWholeFile(InPath, Bytes, Error))
-		{
-			return Fail(OSTRA_E_IO, Error);
-		}
-		const std::string Bad = "'" + InPath + "' is not a valid GLB: ";
+		const std::string Bad = "'" + Name + "' is not a valid GLB: ";
 		if (Bytes.size() < 20 || ReadU32(Bytes, 0) != GlbMagic)
 		{
 			return Fail(OSTRA_E_FORMAT, Bad + "no GLB header");
@@ -99,17 +95,29 @@ namespace ostra
 			return Fail(OSTRA_E_FORMAT, Bad + "no JSON chunk");
 		}
 
+		// Writing the document back recurses once per level: refuse a nesting no model needs.
+		if (!JsonDepthWithin(Json, MaxGlbJsonDepth))
+		{
+			return Fail(OSTRA_E_FORMAT,
+			            Bad + "its JSON nests deeper than " + std::to_string(MaxGlbJsonDepth) + " levels");
+		}
 		nlohmann::json Doc = nlohmann::json::parse(Json, nullptr, false);
 		if (Doc.is_discarded() || !Doc.is_object())
 		{
 			return Fail(OSTRA_E_FORMAT, Bad + "its JSON chunk is not a JSON object");
 		}
-		if (Doc.contains("buffers") && Doc["buffers"].is_array() && !Doc["buffers"].empty())
+		const auto Buffers = Doc.find("buffers");
+		if (Buffers != Doc.end() && Buffers->is_array() && !Buffers->empty())
 		{
-			const nlohmann::json& First = Doc["buffers"][0];
+			const nlohmann::json& First = Buffers->front();
 			if (First.is_object() && !First.contains("uri"))
 			{
-				const uint64_t Declared = First.value("byteLength", uint64_t(0));
+				const auto Length = First.find("byteLength");
+				if (Length != First.end() && !Length->is_number_unsigned())
+				{
+					return Fail(OSTRA_E_FORMAT, Bad + "its first buffer's byteLength is not a count of bytes");
+				}
+				const uint64_t Declared = Length == First.end() ? 0 : Length->get<uint64_t>();
 				if (!bHasBin || Declared > Bin.size())
 				{
 					return Fail(OSTRA_E_FORMAT, Bad + "its binary chunk is shorter than its first buffer");
@@ -118,7 +126,7 @@ namespace ostra
 		}
 
 		// Members in sorted order and no white space: equal content gives equal bytes and hash.
-		std::string Out;
+		Out.clear();
 		AppendU32(Out, GlbMagic);
 		AppendU32(Out, 2);
 		AppendU32(Out, 0);
@@ -129,7 +137,22 @@ namespace ostra
 		}
 		const uint32_t Total = static_cast<uint32_t>(Out.size());
 		std::memcpy(&Out[8], &Total, 4);
+		return 0;
+	}
 
+	int NormalizeGlb(const std::string& InPath, const std::string& OutPath, std::string& OutHash)
+	{
+		std::string Bytes;
+		std::string Error;
+		if (!ReadWholeFile(InPath, Bytes, Error))
+		{
+			return Fail(OSTRA_E_IO, Error);
+		}
+		std::string Out;
+		if (const int Rc = NormalizeGlbBytes(Bytes, InPath, Out))
+		{
+			return Rc;
+		}
 		if (!WriteFileAtomic(OutPath, Out, Error))
 		{
 			return Fail(OSTRA_E_IO, Error);

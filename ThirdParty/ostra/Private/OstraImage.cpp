@@ -1,5 +1,7 @@
 #include "OstraImage.h"
 
+#include "OstraExr.h"
+#include "OstraFiles.h"
 #include "OstraParallel.h"
 
 #include <tinyexr.h>
@@ -90,23 +92,18 @@ namespace ostra
 
 	bool LoadExr(const std::string& Path, FloatImage& Out, std::string& Error)
 	{
-		float* Rgba = nullptr;
-		int Width = 0;
-		int Height = 0;
-		const char* Err = nullptr;
-		if (LoadEXR(&Rgba, &Width, &Height, Path.c_str(), &Err) != TINYEXR_SUCCESS)
+		std::string Bytes;
+		if (!ReadWholeFile(Path, Bytes, Error))
 		{
-			Error = "cannot read the EXR '" + Path + "'" + (Err ? std::string(": ") + Err : std::string());
-			if (Err)
-			{
-				FreeEXRErrorMessage(Err);
-			}
 			return false;
 		}
-		Out.Width = Width;
-		Out.Height = Height;
-		Out.Rgba.assign(Rgba, Rgba + static_cast<size_t>(Width) * Height * 4);
-		std::free(Rgba);
+		std::string Reason;
+		if (!DecodeExrRgba(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), Out.Rgba, Out.Width,
+		                   Out.Height, Reason))
+		{
+			Error = "cannot read the EXR '" + Path + "': " + Reason;
+			return false;
+		}
 		return true;
 	}
 

@@ -1,6 +1,7 @@
 #include "OstraUploadDocs.h"
 
 #include "OstraFiles.h"
+#include "OstraSceneGraph.h"
 #include "OstraStatus.h"
 #include "ostra.h"
 
@@ -82,33 +83,6 @@ namespace ostra
 				Text.replace(At, From.size(), To);
 			}
 			return Text;
-		}
-
-		/** Collects the node hashes of a scene graph with their names, children included. */
-		void CollectNodes(const json& Nodes, std::map<uint64_t, std::string>& Out)
-		{
-			if (!Nodes.is_array())
-			{
-				return;
-			}
-			for (const json& Node : Nodes)
-			{
-				if (!Node.is_object())
-				{
-					continue;
-				}
-				const auto Hash = Node.find("hash");
-				const auto Name = Node.find("name");
-				if (Hash != Node.end() && Hash->is_number_unsigned() && Name != Node.end() && Name->is_string())
-				{
-					Out.emplace(Hash->get<uint64_t>(), Name->get<std::string>());
-				}
-				const auto Children = Node.find("children");
-				if (Children != Node.end())
-				{
-					CollectNodes(*Children, Out);
-				}
-			}
 		}
 	} // namespace
 
@@ -295,7 +269,7 @@ namespace ostra
 			return Fail(OSTRA_E_FORMAT, "'" + TagsPath + "' is not a JSON array");
 		}
 		std::map<uint64_t, std::string> Nodes;
-		CollectNodes(Graph["graph"], Nodes);
+		CollectSceneGraphNodes(Graph["graph"], Nodes);
 
 		json Embeds = json::array();
 		for (const json& Tag : Tags)

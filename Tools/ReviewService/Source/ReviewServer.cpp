@@ -3,6 +3,7 @@
 #include "ApiRequest.h"
 #include "AuthApi.h"
 #include "CatalogueApi.h"
+#include "ConnectionThreads.h"
 #include "ControlApi.h"
 #include "DemoSeed.h"
 #include "NotesApi.h"
@@ -10,12 +11,16 @@
 #include "VersionApi.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace OstraReview
 {
 	namespace
 	{
 		constexpr const char* ReleaseHeader = "X-Ostra-Plugin";
+		constexpr const char* UploadsPrefix = "/_uploads/";
+		/** Room for a multipart post's boundaries and part headers around the file itself. */
+		constexpr size_t UploadFramingBytes = size_t(1) << 20;
 		constexpr const char* UpgradeMessage = "This release of the plug-in is no longer supported.";
 
 		bool IsLoopback(const std::string& Address)
@@ -30,7 +35,8 @@ namespace OstraReview
 	} // namespace
 
 	ReviewServer::ReviewServer(ReviewServerOptions InOptions)
-	    : Options(std::move(InOptions)), StorePtr(std::make_unique<ReviewStore>(Options.DataFolder))
+	    : Options(std::move(InOptions)), StorePtr(std::make_unique<ReviewStore>(Options.DataFolder)),
+	      Http(Options.HeadDeadline)
 	{
 		Auth = std::make_unique<AuthApi>(*StorePtr, ControlSwitches);
 		Catalogue = std::make_unique<CatalogueApi>(*StorePtr);
@@ -40,9 +46,27 @@ namespace OstraReview
 		ControlEndpoints = std::make_unique<ControlApi>(*StorePtr, ControlSwitches, FaultRules, Log, GrantTable,
 		                                                [this] { RequestStop(); });
 
-		// Many parallel downloads (a panorama's 32 tiles) each hold a worker while their connection lives.
-		Http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+		// A thread per connection: many parallel downloads (a panorama's 32 tiles) each hold one while
+		// their connection lives, and slow clients cannot take every worker from the others.
+		Http.new_task_queue = [] { return new ConnectionThreads(512); };
 		Http.set_keep_alive_timeout(2);
+		// Bodies are measured from the head before any of them is read: small for JSON, the grant's
+		// size for file posts.
+		BodyLimits.SetBodyLimit(UploadsPrefix,
+		                        [this](const httplib::Request& Request)
+		                        {
+			                        const std::optional<UploadGrant> Grant = FindUploadGrant(Request);
+			                        return Grant ? size_t(Grant->MaxBytes) + UploadFramingBytes
+			                                     : RequestLimits::DefaultBodyBytes;
+		                        });
+		Http.set_pre_routing_handler(
+		    [this](const httplib::Request& Request, httplib::Response& Response)
+		    {
+			    HeadDeadlineServer::HeadReceived();
+			    return !RefuseStaleUpload(Request, Response) && BodyLimits.Admit(Request, Response)
+			               ? httplib::Server::HandlerResponse::Unhandled
+			               : httplib::Server::HandlerResponse::Handled;
+		    });
 		const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
 		{ Dispatch(Request, Response); };
 		Http.Get(".*", Handler);
@@ -50,6 +74,38 @@ namespace OstraReview
 		Http.Put(".*", Handler);
 		Http.Patch(".*", Handler);
 		Http.Delete(".*", Handler);
+	}
+
+	std::optional<UploadGrant> ReviewServer::FindUploadGrant(const httplib::Request& Request) const
+	{
+		if (Request.path.rfind(UploadsPrefix, 0) != 0)
+		{
+			return std::nullopt;
+		}
+		return GrantTable.Find(Request.path.substr(std::strlen(UploadsPrefix)));
+	}
+
+	bool ReviewServer::RefuseStaleUpload(const httplib::Request& Request, httplib::Response& Response) const
+	{
+		// A large post to a grant that is unknown or expired gets the grant's refusal (the one that makes
+		// a client renew) at once, from its head: its body is never read.
+		if (Request.path.rfind(UploadsPrefix, 0) != 0)
+		{
+			return false;
+		}
+		const std::string Length = Request.get_header_value("Content-Length");
+		const bool bDigits =
+		    !Length.empty() && Length.size() <= 19 && Length.find_first_not_of("0123456789") == std::string::npos;
+		const bool bLarge = Request.has_header("Transfer-Encoding") ||
+		                    (bDigits && std::stoull(Length) > RequestLimits::DefaultBodyBytes);
+		const std::optional<UploadGrant> Grant = FindUploadGrant(Request);
+		if (!bLarge || (Grant && std::chrono::system_clock::now() < Grant->ExpiresAt))
+		{
+			return false;
+		}
+		ApiReply::Error(Response, 403, "grant_expired", "The upload grant is not valid any more.");
+		Response.set_header("Connection", "close");
+		return true;
 	}
 
 	ReviewServer::~ReviewServer()

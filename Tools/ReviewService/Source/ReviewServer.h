@@ -2,15 +2,19 @@
 
 #include "ControlState.h"
 #include "FaultInjector.h"
+#include "RequestLimits.h"
 #include "RequestLog.h"
 #include "ReviewStore.h"
+#include "HeadDeadlineServer.h"
 #include "UploadGrants.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,6 +39,8 @@ namespace OstraReview
 		bool bSeedDemoData = true;
 		/** With the demo data, also write its stored files (images, model, panorama tiles). */
 		bool bSeedDemoFiles = true;
+		/** How long a client may take to send a whole request head, from its first byte. */
+		std::chrono::milliseconds HeadDeadline{10000};
 	};
 
 	/**
@@ -75,6 +81,8 @@ namespace OstraReview
 		FaultInjector& Faults() { return FaultRules; }
 		RequestLog& Requests() { return Log; }
 		UploadGrants& Grants() { return GrantTable; }
+		/** The body limits per route; routes that take files register theirs here. */
+		RequestLimits& Limits() { return BodyLimits; }
 
 	private:
 		void Dispatch(const httplib::Request& Request, httplib::Response& Response);
@@ -82,6 +90,10 @@ namespace OstraReview
 		void Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
 		void Route(const std::string& Area, ApiRequest& Request, httplib::Response& Response);
 		bool SignIn(ApiRequest& Request, httplib::Response& Response);
+		/** The upload grant a post to "/_uploads/<token>" names, expired or not. */
+		std::optional<UploadGrant> FindUploadGrant(const httplib::Request& Request) const;
+		/** Answers a large post to an unknown or expired grant from its head; true when it did. */
+		bool RefuseStaleUpload(const httplib::Request& Request, httplib::Response& Response) const;
 
 		ReviewServerOptions Options;
 		std::unique_ptr<ReviewStore> StorePtr;
@@ -89,6 +101,7 @@ namespace OstraReview
 		FaultInjector FaultRules;
 		RequestLog Log;
 		UploadGrants GrantTable;
+		RequestLimits BodyLimits;
 		std::unique_ptr<AuthApi> Auth;
 		std::unique_ptr<VersionApi> Versions;
 		std::unique_ptr<NotesApi> NoteEndpoints;
@@ -96,7 +109,7 @@ namespace OstraReview
 		std::unique_ptr<CatalogueApi> Catalogue;
 		std::unique_ptr<ControlApi> ControlEndpoints;
 
-		httplib::Server Http;
+		HeadDeadlineServer Http;
 		std::thread ListenThread;
 		std::atomic<bool> bStopping{false};
 		int BoundPort = 0;

@@ -31,7 +31,13 @@ namespace OstraReview
 			ApiReply::Error(Response, 405, "method_not_allowed", "Storage is read with GET.");
 			return;
 		}
-		const std::string StoragePath = Request.Path.substr(std::string("/storage/").size());
+		const std::string Prefix = "/storage/";
+		if (Request.Path.size() < Prefix.size())
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such file.");
+			return;
+		}
+		const std::string StoragePath = Request.Path.substr(Prefix.size());
 		std::filesystem::path File;
 		if (!StoragePaths::ToLocal(Store.StorageFolder(), StoragePath, true, File))
 		{

@@ -1,9 +1,9 @@
 #include "image/ImageView.h"
 
+#include "image/CappedImage.h"
+
 #include "panorama/PanoramaView.h"
 #include "render/GlShaders.h"
-
-#include <stb_image.h>
 
 #include <iterator>
 #include <stdexcept>
@@ -25,17 +25,18 @@ void main()
 
 	ImageView::ImageView(const std::string& assetPath)
 	{
-		int channels = 0;
-		stbi_uc* pixels = stbi_load(assetPath.c_str(), &width, &height, &channels, 3);
-		if (!pixels)
+		std::string reason;
+		const DecodedPixels picture = DecodeCappedImageFile(assetPath, 3, kMaxPictureSide, reason);
+		if (!picture.pixels)
 		{
 			throw std::runtime_error("Could not read/decode image: " + assetPath);
 		}
+		width = picture.width;
+		height = picture.height;
 		glGenTextures(1, &texture);
 		glBindTexture(GL_TEXTURE_2D, texture);
 		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-		stbi_image_free(pixels);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, picture.pixels.get());
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

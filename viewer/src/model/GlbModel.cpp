@@ -1,8 +1,8 @@
 #include "model/GlbModel.h"
 
+#include "image/CappedImage.h"
 #include "model/GlbModelInternal.h"
 
-#include <stb_image.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -12,19 +12,26 @@
 #include <iostream>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 namespace ostra::viewer
 {
 	namespace
 	{
+		constexpr int kMaxJsonDepth = 128;
+		// All embedded images together: a file of many large pictures must not exhaust memory.
+		constexpr size_t kMaxEmbeddedPixels = size_t(1) << 26;
+		constexpr size_t kMaxDrawnVertices = size_t(1) << 25;
+
 		bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-		                 const unsigned char* bytes, int size, void*)
+		                 const unsigned char* bytes, int size, void* userData)
 		{
-			int w = 0;
-			int h = 0;
-			int channels = 0;
-			stbi_uc* pixels = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
-			if (!pixels)
+			size_t& pixelBudget = *static_cast<size_t*>(userData);
+			std::string reason;
+			DecodedPixels decoded =
+			    DecodeCappedImage(bytes, size < 0 ? 0 : static_cast<size_t>(size), 4, kMaxEmbeddedImageSide, reason);
+			const size_t pixels = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
+			if (!decoded.pixels || pixels > pixelBudget)
 			{
 				if (err)
 				{
@@ -32,13 +39,69 @@ namespace ostra::viewer
 				}
 				return true; // a broken image only costs its texture
 			}
-			image->width = w;
-			image->height = h;
+			pixelBudget -= pixels;
+			image->width = decoded.width;
+			image->height = decoded.height;
 			image->component = 4;
 			image->bits = 8;
 			image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
-			image->image.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-			stbi_image_free(pixels);
+			image->image.assign(decoded.pixels.get(), decoded.pixels.get() + pixels * 4);
+			return true;
+		}
+
+		/** The JSON chunk of GLB bytes, or an empty range when the header does not hold one. */
+		std::string_view JsonChunk(const std::vector<unsigned char>& bytes)
+		{
+			if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0 ||
+			    std::memcmp(&bytes[16], "JSON", 4) != 0)
+			{
+				return {};
+			}
+			uint32_t length = 0;
+			std::memcpy(&length, &bytes[12], 4);
+			const size_t available = bytes.size() - 20;
+			return {reinterpret_cast<const char*>(&bytes[20]), std::min<size_t>(length, available)};
+		}
+
+		/** True when no array or object nests deeper than maxDepth; brackets inside strings do not count. */
+		bool JsonDepthWithin(std::string_view text, int maxDepth)
+		{
+			int depth = 0;
+			bool inString = false;
+			bool escaped = false;
+			for (const char c : text)
+			{
+				if (inString)
+				{
+					if (escaped)
+					{
+						escaped = false;
+					}
+					else if (c == '\\')
+					{
+						escaped = true;
+					}
+					else if (c == '"')
+					{
+						inString = false;
+					}
+				}
+				else if (c == '"')
+				{
+					inString = true;
+				}
+				else if (c == '[' || c == '{')
+				{
+					if (++depth > maxDepth)
+					{
+						return false;
+					}
+				}
+				else if ((c == ']' || c == '}') && depth > 0)
+				{
+					--depth;
+				}
+			}
 			return true;
 		}
 
@@ -69,12 +132,28 @@ namespace ostra::viewer
 	{
 		std::ifstream in(path, std::ios::binary);
 		const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-		if (!in.is_open() || bytes.empty() || bytes.size() > std::numeric_limits<unsigned int>::max())
+		if (!in.is_open())
 		{
 			throw std::runtime_error("Could not read/parse GLB: " + path);
 		}
+		return LoadGlbBytes(bytes, path);
+	}
+
+	GlbModel LoadGlbBytes(const std::vector<unsigned char>& bytes, const std::string& path)
+	{
+		if (bytes.empty() || bytes.size() > std::numeric_limits<unsigned int>::max())
+		{
+			throw std::runtime_error("Could not read/parse GLB: " + path);
+		}
+		// The loader's JSON reading recurses once per level: check the nesting before it runs.
+		if (!JsonDepthWithin(JsonChunk(bytes), kMaxJsonDepth))
+		{
+			throw std::runtime_error("Could not read/parse GLB: its JSON nests deeper than " +
+			                         std::to_string(kMaxJsonDepth) + " levels");
+		}
 		tinygltf::TinyGLTF loader;
-		loader.SetImageLoader(&DecodeImage, nullptr);
+		size_t pixelBudget = kMaxEmbeddedPixels;
+		loader.SetImageLoader(&DecodeImage, &pixelBudget);
 		// The model must be self-contained: buffer or image URIs may not make the viewer read other files.
 		loader.SetFsCallbacks({&NoFileExists, &KeepPath, &NoFileRead, &NoFileWrite, nullptr});
 		tinygltf::Model model;
@@ -86,7 +165,7 @@ namespace ostra::viewer
 		}
 
 		GlbModel out;
-		for (const tinygltf::Image& image : model.images)
+		for (tinygltf::Image& image : model.images)
 		{
 			GlbImage decoded;
 			const size_t expected = static_cast<size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 4;
@@ -94,12 +173,14 @@ namespace ostra::viewer
 			{
 				decoded.width = image.width;
 				decoded.height = image.height;
-				decoded.rgba = image.image;
+				decoded.rgba = std::move(image.image);
 			}
 			out.images.push_back(std::move(decoded));
 		}
 
-		for (const glb::Instance& instance : glb::SceneInstances(model))
+		const std::vector<glb::Instance> instances = glb::SceneInstances(model);
+		size_t vertexCount = 0;
+		for (const glb::Instance& instance : instances)
 		{
 			for (const tinygltf::Primitive& p : model.meshes[instance.mesh].primitives)
 			{
@@ -110,6 +191,13 @@ namespace ostra::viewer
 				try
 				{
 					GlbPrimitive built = glb::BuildPrimitive(model, p, instance.world);
+					// Each instance holds its own copy of the mesh: bound what all of them may take.
+					vertexCount += built.vertices.size() / 8;
+					if (vertexCount > kMaxDrawnVertices)
+					{
+						throw std::logic_error("Could not read/parse GLB: its instances hold more than " +
+						                       std::to_string(kMaxDrawnVertices) + " vertices");
+					}
 					if (built.image >= 0 && out.images[built.image].rgba.empty())
 					{
 						built.image = -1;
@@ -130,7 +218,7 @@ namespace ostra::viewer
 		{
 			throw std::runtime_error("GLB has no primitive this viewer can draw (needs POSITION, NORMAL and indices)");
 		}
-		glb::ComputeNormalisingFrame(model, out);
+		glb::ComputeNormalisingFrame(model, instances, out);
 		return out;
 	}
 } // namespace ostra::viewer

@@ -40,4 +40,7 @@ namespace ostra::viewer
 	 * before it is read; primitives that fail the checks are skipped. Throws runtime_error on failure.
 	 */
 	GlbModel LoadGlb(const std::string& path);
+
+	/** LoadGlb of a file's bytes already in memory; path only names the file in messages. */
+	GlbModel LoadGlbBytes(const std::vector<unsigned char>& bytes, const std::string& path);
 } // namespace ostra::viewer

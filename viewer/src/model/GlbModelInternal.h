@@ -20,11 +20,21 @@ namespace ostra::viewer::glb
 	/** The default scene (index clamped to at least 0), or null when the file has no such scene. */
 	const tinygltf::Scene* DefaultScene(const tinygltf::Model& model);
 
-	/** Meshes of the default scene in depth-first order; every mesh untransformed when there is no scene. */
+	/** Most nodes a scene walk visits, counting a node once per path that reaches it. */
+	constexpr size_t kMaxNodeInstances = size_t(1) << 16;
+
+	/**
+	 * Meshes of the default scene in depth-first order; every mesh untransformed when there is no scene.
+	 * A node is entered once per path that reaches it, never
+	 * below itself (a cycle is not followed). Throws runtime_error when the walk exceeds kMaxNodeInstances.
+	 */
 	std::vector<Instance> SceneInstances(const tinygltf::Model& model);
 
-	/** Sets the scale and offset of the frame note positions are given in, from the default scene's bounds. */
-	void ComputeNormalisingFrame(const tinygltf::Model& model, GlbModel& out);
+	/**
+	 * Sets the scale and offset of the frame note positions are given in, from the bounds of the default
+	 * scene's instances (those SceneInstances gave).
+	 */
+	void ComputeNormalisingFrame(const tinygltf::Model& model, const std::vector<Instance>& instances, GlbModel& out);
 
 	/** Accessor index of a primitive's attribute, or -1. */
 	inline int FindAttribute(const tinygltf::Primitive& p, const char* name)

@@ -1,14 +1,15 @@
 #include "model/GlbModelInternal.h"
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace ostra::viewer::glb
 {
 	namespace
 	{
-		constexpr int kMaxNodeDepth = 256;
-
 		Mat4 LocalMatrix(const tinygltf::Node& node)
 		{
 			if (node.matrix.size() == 16)
@@ -40,24 +41,76 @@ namespace ostra::viewer::glb
 			return t * r * s;
 		}
 
-		// Depth-limited so that a file whose nodes form a cycle cannot recurse without end.
-		void Walk(const tinygltf::Model& model, int nodeIndex, const Mat4& parent, int depth,
-		          std::vector<Instance>& out)
+		/** A node on the walk's current path, with its world matrix and the next child to enter. */
+		struct PathEntry
 		{
-			if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size()) || depth > kMaxNodeDepth)
+			int node;
+			Mat4 world;
+			size_t nextChild;
+		};
+
+		// Iterative, so that a deep graph cannot exhaust the stack; a node is entered once per path that
+		// reaches it, and the total is bounded so that fan-out (a child listed many times at many levels)
+		// cannot grow the walk exponentially.
+		std::vector<Instance> WalkScene(const tinygltf::Model& model, const tinygltf::Scene& scene)
+		{
+			std::vector<Instance> out;
+			std::vector<PathEntry> path;
+			std::vector<char> onPath(model.nodes.size(), 0);
+			size_t entered = 0;
+			bool reportedCycle = false;
+			const auto enter = [&](int index, const Mat4& parent)
 			{
-				return;
-			}
-			const tinygltf::Node& node = model.nodes[nodeIndex];
-			const Mat4 world = parent * LocalMatrix(node);
-			if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size()))
+				if (index < 0 || index >= static_cast<int>(model.nodes.size()))
+				{
+					return;
+				}
+				if (onPath[index])
+				{
+					// A cycle is never followed: the node is already drawn on this path.
+					if (!reportedCycle)
+					{
+						std::cerr << "[ostra_viewer] Skipping a GLB node that is its own ancestor: " << index
+						          << std::endl;
+						reportedCycle = true;
+					}
+					return;
+				}
+				if (++entered > kMaxNodeInstances)
+				{
+					throw std::runtime_error("Could not read/parse GLB: its node graph places more than " +
+					                         std::to_string(kMaxNodeInstances) + " nodes");
+				}
+				const tinygltf::Node& node = model.nodes[index];
+				const Mat4 world = parent * LocalMatrix(node);
+				if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size()))
+				{
+					out.push_back({node.mesh, world});
+				}
+				onPath[index] = 1;
+				path.push_back({index, world, 0});
+			};
+			for (int root : scene.nodes)
 			{
-				out.push_back({node.mesh, world});
+				enter(root, Mat4::Identity());
+				while (!path.empty())
+				{
+					PathEntry& top = path.back();
+					const std::vector<int>& children = model.nodes[top.node].children;
+					if (top.nextChild < children.size())
+					{
+						const int child = children[top.nextChild++];
+						const Mat4 parent = top.world; // entering may move the path's storage
+						enter(child, parent);
+					}
+					else
+					{
+						onPath[top.node] = 0;
+						path.pop_back();
+					}
+				}
 			}
-			for (int child : node.children)
-			{
-				Walk(model, child, world, depth + 1, out);
-			}
+			return out;
 		}
 
 	} // namespace
@@ -70,15 +123,11 @@ namespace ostra::viewer::glb
 
 	std::vector<Instance> SceneInstances(const tinygltf::Model& model)
 	{
-		std::vector<Instance> out;
 		if (const tinygltf::Scene* scene = DefaultScene(model))
 		{
-			for (int root : scene->nodes)
-			{
-				Walk(model, root, Mat4::Identity(), 0, out);
-			}
-			return out;
+			return WalkScene(model, *scene);
 		}
+		std::vector<Instance> out;
 		// No usable scene: every mesh once, untransformed.
 		for (int mesh = 0; mesh < static_cast<int>(model.meshes.size()); ++mesh)
 		{
@@ -87,17 +136,12 @@ namespace ostra::viewer::glb
 		return out;
 	}
 
-	void ComputeNormalisingFrame(const tinygltf::Model& model, GlbModel& out)
+	void ComputeNormalisingFrame(const tinygltf::Model& model, const std::vector<Instance>& instances, GlbModel& out)
 	{
 		const tinygltf::Scene* scene = DefaultScene(model);
 		if (!scene || scene->nodes.empty())
 		{
 			return;
-		}
-		std::vector<Instance> instances;
-		for (int root : scene->nodes)
-		{
-			Walk(model, root, Mat4::Identity(), 0, instances);
 		}
 		const float inf = std::numeric_limits<float>::infinity();
 		Float3 lo{inf, inf, inf};

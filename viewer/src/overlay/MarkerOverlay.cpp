@@ -1,11 +1,11 @@
 #include "overlay/MarkerOverlay.h"
 
+#include "image/CappedImage.h"
 #include "image/ImageView.h"
 #include "overlay/MarkerBadge.h"
 #include "panorama/PanoramaView.h"
 
 #include <imgui.h>
-#include <stb_image.h>
 
 #include <cfloat>
 #include <cstdint>
@@ -38,21 +38,20 @@ namespace ostra::viewer
 		{
 			return found->second;
 		}
-		int width = 0;
-		int height = 0;
-		int channels = 0;
 		GLuint texture = 0;
-		if (stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4))
+		std::string reason;
+		const DecodedPixels avatar = DecodeCappedImageFile(path, 4, kMaxAvatarSide, reason);
+		if (avatar.pixels)
 		{
 			glGenTextures(1, &texture);
 			glBindTexture(GL_TEXTURE_2D, texture);
 			glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, avatar.width, avatar.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+			             avatar.pixels.get());
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-			stbi_image_free(pixels);
 		}
 		avatars.emplace(path, texture);
 		return texture;

@@ -1,11 +1,9 @@
 #include "panorama/PanoramaView.h"
 
+#include "image/CappedImage.h"
 #include "panorama/PanoramaSphere.h"
 #include "render/GlShaders.h"
 
-#include <stb_image.h>
-
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -54,36 +52,21 @@ void main()
 	o_color = vec4(c.rgb, 1.0);
 }
 )";
-
-		std::vector<unsigned char> ReadFile(const std::string& path)
-		{
-			std::ifstream in(path, std::ios::binary);
-			if (!in)
-			{
-				throw std::runtime_error("Could not read/decode image: " + path);
-			}
-			return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-		}
 	} // namespace
 
 	PanoramaView::PanoramaView(const std::string& assetPath)
 	{
-		const std::vector<unsigned char> file = ReadFile(assetPath);
-		int width = 0;
-		int height = 0;
-		int channels = 0;
-		stbi_uc* pixels = file.size() > 0x7fffffff ? nullptr
-		                                           : stbi_load_from_memory(file.data(), static_cast<int>(file.size()),
-		                                                                   &width, &height, &channels, 3);
-		if (!pixels)
+		std::string reason;
+		const DecodedPixels image = DecodeCappedImageFile(assetPath, 3, kMaxPictureSide, reason);
+		if (!image.pixels)
 		{
 			throw std::runtime_error("Could not read/decode image: " + assetPath);
 		}
 		glGenTextures(1, &texture);
 		glBindTexture(GL_TEXTURE_2D, texture);
 		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-		stbi_image_free(pixels);
+		glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+		             image.pixels.get());
 		glGenerateMipmap(GL_TEXTURE_2D);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

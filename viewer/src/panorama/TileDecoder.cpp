@@ -1,10 +1,10 @@
 #include "panorama/TileDecoder.h"
 
 #include "app/ViewerErrors.h"
+#include "panorama/ExrReader.h"
 #include "panorama/Ktx2Decoder.h"
 
 #include <stb_image.h>
-#include <tinyexr.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,21 +106,25 @@ namespace ostra::viewer
 		{
 			throw common::FileNotFoundError("File not found: " + path);
 		}
-		float* rgba = nullptr;
+		const auto fail = [&path](const std::string& reason)
+		{ return capture::InvalidImageError("Failed to read EXR '" + path + "': " + reason); };
+		std::vector<uint8_t> file;
+		try
+		{
+			file = ReadWholeFile(path);
+		}
+		catch (const std::runtime_error& e)
+		{
+			throw fail(e.what());
+		}
+		std::vector<float> rgba;
 		int width = 0;
 		int height = 0;
-		const char* err = nullptr;
-		if (LoadEXR(&rgba, &width, &height, path.c_str(), &err) != TINYEXR_SUCCESS)
+		std::string reason;
+		if (!ReadExrRgba(file.data(), file.size(), kMaxTileSize, rgba, width, height, reason))
 		{
-			const std::string reason = err ? err : "unknown tinyexr error";
-			if (err)
-			{
-				FreeEXRErrorMessage(err);
-			}
-			std::free(rgba);
-			throw capture::InvalidImageError("Failed to read EXR '" + path + "': " + reason);
+			throw fail(reason);
 		}
-		std::unique_ptr<float, decltype(&std::free)> owned(rgba, &std::free);
 		capture::RgbImage image;
 		image.width = width;
 		image.height = height;

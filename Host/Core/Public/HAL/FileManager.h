@@ -6,6 +6,8 @@
 #include "Misc/DateTime.h"
 #include "Templates/Function.h"
 
+class FArchive;
+
 /** Results of IFileManager::Copy. */
 enum ECopyResult
 {
@@ -93,6 +95,13 @@ public:
 	/** Visits every entry below a folder, depth first; false when the visitor stopped early. */
 	bool IterateDirectoryRecursively(const TCHAR* Directory, FDirectoryVisitor& Visitor);
 	bool IterateDirectoryRecursively(const TCHAR* Directory, FDirectoryVisitorFunc Visitor);
+
+	/**
+	 * An archive that writes a new file (replacing one that exists), creating its folder; the caller
+	 * deletes it, which closes the file. Null when the file cannot be opened. WriteFlags are accepted
+	 * for the engine's signature; none changes what happens here.
+	 */
+	FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags = 0);
 
 	/** The absolute form of a path, for handing to another program. */
 	FString ConvertToAbsolutePathForExternalAppForRead(const TCHAR* Filename);

@@ -139,6 +139,22 @@ void FHostHttpState::Cancel(uint64 Id)
 	PostCompletion(Id, nullptr, false);
 }
 
+void FHostHttpState::PostStatus(uint64 Id, const FString& HopURL, int32 Code)
+{
+	FHostLoop::PostToGameThread(
+	    [Id, HopURL, Code]()
+	    {
+		    FState& S = State();
+		    const auto Found = S.InFlight.find(Id);
+		    if (Found != S.InFlight.end())
+		    {
+			    // The request stays registered while its delegate runs: hold it for the call only.
+			    TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe> Request = Found->second.Request;
+			    Request->ReceiveStatus(HopURL, Code);
+		    }
+	    });
+}
+
 void FHostHttpState::PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected)
 {
 	FHostLoop::PostToGameThread([Id, Response, bConnected]() { CompleteOnGameThread(Id, Response, bConnected); });

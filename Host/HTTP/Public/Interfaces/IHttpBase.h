@@ -11,6 +11,11 @@ public:
 
 	/** The URL as the caller set it (a response gives its request's URL). */
 	virtual FString GetURL() const = 0;
+	/**
+	 * The URL the exchange ended at after redirects (the same as GetURL when none was followed). On a
+	 * request in flight it is the URL of the hop now being answered.
+	 */
+	virtual const FString& GetEffectiveURL() const = 0;
 	/** The value of a header, matched ignoring case; empty when absent. */
 	virtual FString GetHeader(const FString& HeaderName) const = 0;
 	/** Every header as "Name: Value", in order. */

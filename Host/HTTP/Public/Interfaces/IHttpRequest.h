@@ -2,6 +2,7 @@
 
 #include "Delegates/DelegateCombinations.h"
 #include "Interfaces/IHttpBase.h"
+#include "Serialization/Archive.h"
 
 /** Where a request is in its life. */
 namespace EHttpRequestStatus
@@ -26,8 +27,16 @@ DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Req
                              bool /*bConnectedSuccessfully*/);
 
 /**
+ * A status line arrived: once for every response of the exchange, redirects included, on the game
+ * thread and before the completion. The request's GetEffectiveURL is the URL that answered it.
+ */
+DECLARE_DELEGATE_TwoParams(FHttpRequestStatusCodeReceivedDelegate, FHttpRequestPtr /*Request*/, int32 /*StatusCode*/);
+
+/**
  * One web request. Set it up, then ProcessRequest; the completion delegate runs exactly once, later,
- * on the game thread, also when the request fails or is cancelled. HTTP redirects are followed.
+ * on the game thread, also when the request fails or is cancelled. HTTP redirects are followed, up to
+ * a few hops: never from https to plain http, and the credential headers ("Authorization", "Cookie",
+ * "Proxy-Authorization") go only to the origin the request was made for.
  */
 class HTTP_API IHttpRequest : public IHttpBase
 {
@@ -50,12 +59,20 @@ public:
 	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) = 0;
 	/** Appends to a header's value with ", ", or sets it when not yet set. */
 	virtual void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) = 0;
+	/**
+	 * Sends the body of the final response to Stream as it arrives (from another thread), instead of
+	 * keeping it in the response, whose content then stays empty. When Stream raises its error flag the
+	 * transfer stops there and the request fails, not connected. Set before ProcessRequest.
+	 */
+	virtual bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) = 0;
 	/** Starts the request; false when it cannot start (the completion still runs, failed). */
 	virtual bool ProcessRequest() = 0;
 	/** Cancels a request in flight; its completion runs, not connected. */
 	virtual void CancelRequest() = 0;
 	/** The completion delegate. */
 	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() = 0;
+	/** The delegate told of every status line, redirects included. */
+	virtual FHttpRequestStatusCodeReceivedDelegate& OnStatusCodeReceived() = 0;
 	/** Where the request is in its life. */
 	virtual EHttpRequestStatus::Type GetStatus() const = 0;
 	/** The response once one arrived. */

@@ -92,16 +92,21 @@ bool FHostProtectedData::Protect(const TArray<uint8>& Plain, const TArray<uint8>
 	return bSealed;
 }
 
-bool FHostProtectedData::Unprotect(const TArray<uint8>& Blob, const TArray<uint8>& Entropy, TArray<uint8>& OutPlain)
+bool FHostProtectedData::Unprotect(const TArray<uint8>& Blob, const TArray<uint8>& Entropy, TArray<uint8>& OutPlain,
+                                   bool* bOutKeyExposed)
 {
 	OutPlain.Empty();
+	if (bOutKeyExposed)
+	{
+		*bOutKeyExposed = false;
+	}
 	const int32 CipherSize = Blob.Num() - HeaderSize - NonceSize - TagSize;
 	if (CipherSize < 0 || std::memcmp(Blob.GetData(), Header, HeaderSize) != 0)
 	{
 		return false;
 	}
 	FHostProtectionKey::FKey Key;
-	if (!FHostProtectionKey::Load(false, Key))
+	if (!FHostProtectionKey::Load(false, Key, bOutKeyExposed))
 	{
 		return false;
 	}

@@ -46,7 +46,7 @@ namespace
 		return Info.st_uid == ::geteuid() && (Info.st_mode & 077) == 0;
 	}
 
-	bool CheckFolder(const std::string& Dir)
+	bool CheckFolder(const std::string& Dir, bool& bOutExposed)
 	{
 		struct stat Info;
 		if (::lstat(Dir.c_str(), &Info) != 0 || !S_ISDIR(Info.st_mode))
@@ -55,6 +55,7 @@ namespace
 		}
 		if (!IsPrivateToUser(Info))
 		{
+			bOutExposed = true;
 			UE_LOG(LogHostProtectedData, Error, TEXT("The key folder %s must belong to this user with mode 0700."),
 			       UTF8_TO_TCHAR(Dir.c_str()));
 			return false;
@@ -66,7 +67,8 @@ namespace
 	{
 		Read,
 		Missing,
-		Refused
+		Refused,
+		Exposed
 	};
 
 	EReadResult ReadKeyFile(const std::string& Path, FHostProtectionKey::FKey& OutKey)
@@ -82,7 +84,8 @@ namespace
 		{
 			UE_LOG(LogHostProtectedData, Error, TEXT("The key file %s must belong to this user with mode 0600."),
 			       UTF8_TO_TCHAR(Path.c_str()));
-			bOk = false;
+			::close(File);
+			return EReadResult::Exposed;
 		}
 		bOk = bOk && ::read(File, OutKey.data(), OutKey.size()) == ssize_t(OutKey.size());
 		::close(File);
@@ -118,23 +121,33 @@ namespace
 	}
 } // namespace
 
-bool FHostProtectionKey::Load(bool bCreate, FKey& OutKey)
+bool FHostProtectionKey::Load(bool bCreate, FKey& OutKey, bool* bOutExposed)
 {
+	bool bExposed = false;
+	const auto Report = [&bExposed, bOutExposed](bool bLoaded)
+	{
+		if (bOutExposed)
+		{
+			*bOutExposed = bExposed;
+		}
+		return bLoaded;
+	};
 	const std::string Dir = TCHAR_TO_UTF8(*FHostProtectedData::GetKeyFolder());
 	const std::string Path = TCHAR_TO_UTF8(*FHostProtectedData::GetKeyFilePath());
 	std::lock_guard<std::mutex> Lock(GKeyMutex);
 	if (bCreate && !MakeFolderTree(Dir))
 	{
-		return false;
+		return Report(false);
 	}
-	if (!CheckFolder(Dir))
+	if (!CheckFolder(Dir, bExposed))
 	{
-		return false;
+		return Report(false);
 	}
 	EReadResult Result = ReadKeyFile(Path, OutKey);
 	if (Result == EReadResult::Missing && bCreate && CreateKeyFile(Dir, Path))
 	{
 		Result = ReadKeyFile(Path, OutKey);
 	}
-	return Result == EReadResult::Read;
+	bExposed = Result == EReadResult::Exposed;
+	return Report(Result == EReadResult::Read);
 }

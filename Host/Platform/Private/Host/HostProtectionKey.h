@@ -14,7 +14,8 @@ struct FHostProtectionKey
 	/**
 	 * Reads the key; when there is none and bCreate is set, makes a random one first (folder 0700,
 	 * file 0600). False when there is no key, the file or its folder is not the user's alone, or the
-	 * file is damaged.
+	 * file is damaged. bOutExposed (when given) is set when the key was refused because others could read
+	 * or replace it.
 	 */
-	static bool Load(bool bCreate, FKey& OutKey);
+	static bool Load(bool bCreate, FKey& OutKey, bool* bOutExposed = nullptr);
 };

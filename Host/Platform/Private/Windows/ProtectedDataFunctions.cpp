@@ -38,6 +38,21 @@ namespace
 	}
 } // namespace
 
+namespace
+{
+	thread_local DWORD GLastError = ERROR_SUCCESS;
+}
+
+extern "C" DWORD GetLastError()
+{
+	return GLastError;
+}
+
+extern "C" void SetLastError(DWORD ErrorCode)
+{
+	GLastError = ErrorCode;
+}
+
 extern "C" HLOCAL LocalFree(HLOCAL Memory)
 {
 	std::free(Memory);
@@ -67,10 +82,13 @@ extern "C" BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DA
 	TArray<uint8> Plain;
 	if (!pDataOut || !ReadBlob(pDataIn, Blob) || (pOptionalEntropy && !ReadBlob(pOptionalEntropy, Entropy)))
 	{
+		SetLastError(ERROR_INVALID_PARAMETER);
 		return FALSE;
 	}
-	if (!FHostProtectedData::Unprotect(Blob, Entropy, Plain) || !WriteBlob(Plain, pDataOut))
+	bool bKeyExposed = false;
+	if (!FHostProtectedData::Unprotect(Blob, Entropy, Plain, &bKeyExposed) || !WriteBlob(Plain, pDataOut))
 	{
+		SetLastError(bKeyExposed ? NTE_BAD_KEY_STATE : ERROR_INVALID_DATA);
 		return FALSE;
 	}
 	if (ppszDataDescr)

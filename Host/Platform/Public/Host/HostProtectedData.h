@@ -28,8 +28,10 @@ public:
 	/**
 	 * Opens a blob made by Protect with the same key file and the same Entropy. False, with OutPlain
 	 * empty, for anything else: plain or damaged bytes, another user's key, other entropy, no key file.
+	 * bOutKeyExposed (when given) tells whether the key was refused for being open to others.
 	 */
-	static bool Unprotect(const TArray<uint8>& Blob, const TArray<uint8>& Entropy, TArray<uint8>& OutPlain);
+	static bool Unprotect(const TArray<uint8>& Blob, const TArray<uint8>& Entropy, TArray<uint8>& OutPlain,
+	                      bool* bOutKeyExposed = nullptr);
 
 	/** Uses Folder for the key file instead of the default; an empty folder restores the default. A
 	 * missing folder is created with mode 0700; an existing one must already be the user's alone. */

@@ -25,6 +25,17 @@ typedef void* HLOCAL;
 /** Releases memory that a Windows function allocated for the caller; returns null. Null is allowed. */
 extern "C" HOSTPLATFORM_API HLOCAL LocalFree(HLOCAL Memory);
 
+/** The calling thread's last error code, as the functions here set it when they fail. */
+extern "C" HOSTPLATFORM_API DWORD GetLastError();
+/** Sets the calling thread's last error code. */
+extern "C" HOSTPLATFORM_API void SetLastError(DWORD ErrorCode);
+
+#define ERROR_SUCCESS 0L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INVALID_DATA 13L
+/** The key behind protected data cannot be used (here: the key file is no longer the user's alone). */
+#define NTE_BAD_KEY_STATE ((DWORD)0x8009000BL)
+
 // Files by handle: opening a file or folder and asking for its final path (links resolved).
 typedef void* HANDLE;
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;

@@ -1,0 +1,146 @@
+// Clients that send too much or too slowly: bodies over a route's limit are refused from the head
+// alone, slow request heads hold nobody else up, and odd storage paths get plain answers.
+
+#include "ReviewServiceFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+	/** A raw loopback connection to the service, with bounded reads. */
+	int Connect(int Port)
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		timeval Limit{10, 0};
+		setsockopt(Fd, SOL_SOCKET, SO_RCVTIMEO, &Limit, sizeof(Limit));
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_port = htons(uint16_t(Port));
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0)
+		{
+			close(Fd);
+			return -1;
+		}
+		return Fd;
+	}
+
+	std::string ReadStatusLine(int Fd)
+	{
+		std::string Text;
+		char Byte = 0;
+		while (Text.size() < 200 && recv(Fd, &Byte, 1, 0) == 1 && Byte != '\r')
+		{
+			Text.push_back(Byte);
+		}
+		return Text;
+	}
+
+	using HostileClientTest = ReviewServiceTest;
+
+	TEST_F(HostileClientTest, BodiesOverTheRoutesLimitAreRefusedBeforeAnyOfItIsRead)
+	{
+		struct Case
+		{
+			const char* Head;
+			const char* Status;
+		};
+		const Case Cases[] = {
+		    // A JSON route promised a gigabyte: refused at once, though no byte of the body ever comes.
+		    {"POST /ostra/organisations/o/projects HTTP/1.1\r\nHost: x\r\nContent-Length: 1073741824\r\n\r\n",
+		     "HTTP/1.1 413 Payload Too Large"},
+		    {"POST /ostra/auth/plugin_token HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
+		     "HTTP/1.1 411 Length Required"},
+		    {"POST /ostra/auth/plugin_token HTTP/1.1\r\nHost: x\r\nContent-Length: 12x\r\n\r\n",
+		     "HTTP/1.1 400 Bad Request"},
+		    // A large post to an unknown (or expired) grant gets the grant's refusal from its head.
+		    {"POST /_uploads/unknown HTTP/1.1\r\nHost: x\r\nContent-Length: 4294967296\r\n\r\n",
+		     "HTTP/1.1 403 Forbidden"},
+		};
+		// An upload route takes up to its grant's size: a larger post is refused the same way.
+		const OstraReview::UploadGrant Grant =
+		    Server->Grants().Issue("a", "v", "o/p/a/v/", std::chrono::seconds(60), 1000);
+		const std::string OverGrant =
+		    "POST /_uploads/" + Grant.Token + " HTTP/1.1\r\nHost: x\r\nContent-Length: 4000000\r\n\r\n";
+		for (const Case& Each : Cases)
+		{
+			const int Fd = Connect(Server->Port());
+			ASSERT_GE(Fd, 0);
+			const auto Started = std::chrono::steady_clock::now();
+			send(Fd, Each.Head, strlen(Each.Head), MSG_NOSIGNAL);
+			EXPECT_EQ(ReadStatusLine(Fd), Each.Status) << Each.Head;
+			EXPECT_LT(std::chrono::steady_clock::now() - Started, std::chrono::seconds(2)) << Each.Head;
+			close(Fd);
+		}
+		const int Fd = Connect(Server->Port());
+		ASSERT_GE(Fd, 0);
+		send(Fd, OverGrant.data(), OverGrant.size(), MSG_NOSIGNAL);
+		EXPECT_EQ(ReadStatusLine(Fd), "HTTP/1.1 413 Payload Too Large");
+		close(Fd);
+		// A small body on a JSON route still goes through.
+		EXPECT_EQ(Send("POST", "/ostra/auth/plugin_token", {{"code", "nope"}}).first, 400);
+	}
+
+	TEST_F(HostileClientTest, SlowRequestHeadsAreCutAtTheirDeadlineAndHoldUpNoOne)
+	{
+		// Sixty-four clients trickle their heads a byte at a time, never pausing long enough for a read
+		// to time out; a normal request must still be answered promptly, and each of them is cut off
+		// once its head's deadline has passed.
+		HeadDeadline = std::chrono::milliseconds(1000);
+		StartServer();
+		std::atomic<int> CutInTime = 0;
+		std::vector<std::thread> Slow;
+		for (int Index = 0; Index < 64; ++Index)
+		{
+			Slow.emplace_back(
+			    [this, &CutInTime]
+			    {
+				    const int Fd = Connect(Server->Port());
+				    const auto Started = std::chrono::steady_clock::now();
+				    const char* Head = "GET /ostra/me HTTP/1.1\r\nX-Slow: ";
+				    send(Fd, Head, strlen(Head), MSG_NOSIGNAL);
+				    for (int Tick = 0; Tick < 100; ++Tick)
+				    {
+					    char Byte = 0;
+					    if (send(Fd, "a", 1, MSG_NOSIGNAL) != 1 || recv(Fd, &Byte, 1, MSG_DONTWAIT) == 0)
+					    {
+						    if (std::chrono::steady_clock::now() - Started < std::chrono::seconds(3))
+						    {
+							    ++CutInTime;
+						    }
+						    break;
+					    }
+					    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+				    }
+				    close(Fd);
+			    });
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		const auto Started = std::chrono::steady_clock::now();
+		const auto [Status, Body] = SendSignedIn("GET", "/ostra/me");
+		const auto Took = std::chrono::steady_clock::now() - Started;
+		for (std::thread& Each : Slow)
+		{
+			Each.join();
+		}
+		EXPECT_EQ(Status, 200);
+		EXPECT_LT(Took, std::chrono::seconds(2));
+		EXPECT_EQ(CutInTime.load(), 64);
+	}
+
+	TEST_F(HostileClientTest, StorageWithoutAPathIsNotFound)
+	{
+		httplib::Client Http = Client();
+		const auto Reply = Http.Get("/storage", Auth());
+		ASSERT_TRUE(Reply);
+		EXPECT_EQ(Reply->status, 404);
+	}
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace OstraReview
+{
+	/**
+	 * An HTTP server that gives each request head a deadline as a whole: from its first byte, a client
+	 * has that long to send the request line and every header, however it spaces them, or the
+	 * connection is dropped. The per-read time-out alone lets a client that trickles one byte at a time
+	 * hold its connection (and a worker) for hours.
+	 */
+	class HeadDeadlineServer : public httplib::Server
+	{
+	public:
+		explicit HeadDeadlineServer(std::chrono::milliseconds InHeadDeadline) : HeadDeadline(InHeadDeadline) {}
+
+		/** Called once the head of the calling worker's request is read (the pre-routing handler does). */
+		static void HeadReceived();
+
+	private:
+		bool process_and_close_socket(socket_t Sock) override;
+
+		std::chrono::milliseconds HeadDeadline;
+	};
+} // namespace OstraReview
