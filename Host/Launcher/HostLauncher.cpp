@@ -16,6 +16,7 @@
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
+#include "HostCaptureTour.h"
 #include "HostPanelTour.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
@@ -157,8 +158,10 @@ namespace
 		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 		int Result = 1;
 		FString Message;
+		// Capture markers in the level, the viewport's picture of them and the minimap over them.
+		const bool bCaptured = RunCaptureTour(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
-		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir);
+		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
 		// A capture's way out: a panorama tiled into KTX2 tiles and shown in the viewer.
 		const bool bPanorama = RunPanoramaStep(ScreenshotDir);
 		if (!Subsystem->IsAuthenticated())

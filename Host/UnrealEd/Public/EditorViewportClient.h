@@ -40,6 +40,8 @@ public:
 
 	/** Horizontal field of view in degrees. */
 	float ViewFOV = 90.0f;
+	/** Width of the orthographic views, cm. */
+	float OrthoWidth = 4000.0f;
 	/** The renderer's state kept between frames. */
 	FSceneViewStateReference ViewState;
 

@@ -84,6 +84,12 @@ public:
 	const FOstraNoteMarkerStyle& GetNoteMarkerStyle() const { return NoteMarkerStyle; }
 	float GetCaptureMarkerScale() const { return CaptureMarkerScale; }
 	float GetCaptureMarkerThickness() const { return CaptureMarkerThickness; }
+	/** Clamps the capture-marker size multiplier to 0.5..10, stores it and applies it to the level's markers. */
+	void SetCaptureMarkerScale(float Value);
+	/** Clamps the capture-marker line-thickness multiplier to 0.25..5, stores it and applies it. */
+	void SetCaptureMarkerThickness(float Value);
+	/** Clamps a note-marker style, stores it and applies it to every note hit marker of the level. */
+	void SetNoteMarkerStyle(const FOstraNoteMarkerStyle& Style);
 	/** Signed in: a session id and a server URL. */
 	bool IsAuthenticated() const { return !Credentials.SessionId.IsEmpty() && !Credentials.ServerUrl.IsEmpty(); }
 	/** A browser sign-in is waiting for its redirect. */

@@ -3,6 +3,7 @@
 
 #include "Camera/CameraActor.h"
 #include "Camera/CameraComponent.h"
+#include "Components/InstancedStaticMeshComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Editor.h"
 #include "Engine/Level.h"
@@ -70,7 +71,7 @@ TEST_F(FSampleLevelTest, TheSampleLevelLoadsItsMeshesColoursLabelsFoldersAndCame
 {
 	FString Error;
 	ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
-	EXPECT_EQ(World->PersistentLevel->Actors.Num(), 7);
+	EXPECT_EQ(World->PersistentLevel->Actors.Num(), 11);
 	EXPECT_FALSE(World->GetOutermost()->IsDirty());
 
 	struct FCase
@@ -119,6 +120,23 @@ TEST_F(FSampleLevelTest, TheSampleLevelLoadsItsMeshesColoursLabelsFoldersAndCame
 	ACameraActor* Camera = CastChecked<ACameraActor>(FindActor(TEXT("MainCamera")));
 	EXPECT_EQ(Camera->GetCameraComponent()->FieldOfView, 75.0f);
 	EXPECT_NEAR(Camera->GetActorRotation().Pitch, -10.0, 1e-6);
+
+	// The planters are one instanced mesh; a trace down names the instance it meets.
+	UInstancedStaticMeshComponent* Planters =
+	    FindActor(TEXT("Planters"))->FindComponentByClass<UInstancedStaticMeshComponent>();
+	ASSERT_NE(Planters, nullptr);
+	EXPECT_EQ(Planters->GetInstanceCount(), 7);
+	FHitResult Hit;
+	const FCollisionQueryParams Complex(NAME_None, true);
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(-400, -1200, 500), FVector(-400, -1200, -500),
+	                                            ECC_Visibility, Complex));
+	EXPECT_EQ(Hit.GetComponent(), Planters);
+	EXPECT_EQ(Hit.Item, 2);
+	// The floor stops a trace where nothing stands.
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(-1000, 1000, 500), FVector(-1000, 1000, -500),
+	                                            ECC_Visibility, Complex));
+	EXPECT_EQ(Hit.GetActor(), Floor);
+	EXPECT_NEAR(Hit.Location.Z, 0.0, 1e-3);
 }
 
 TEST_F(FSampleLevelTest, ABadLevelFileSpawnsNothingAndSaysWhy)
@@ -144,6 +162,10 @@ TEST_F(FSampleLevelTest, ABadLevelFileSpawnsNothingAndSaysWhy)
 	     TEXT("{\"actors\": [") + Good +
 	         TEXT(", {\"name\": \"B\", \"class\": \"CameraActor\", \"location\": [1, 2]}]}"),
 	     TEXT("B: \"location\" must hold 3 numbers")},
+	    {"bad instance",
+	     TEXT("{\"actors\": [") + Good +
+	         TEXT(", {\"name\": \"B\", \"class\": \"StaticMeshActor\", \"mesh\": \"Cube\", \"instances\": [[1, 2]]}]}"),
+	     TEXT("B: \"instances\" must hold locations of three numbers")},
 	    {"same name twice", TEXT("{\"actors\": [") + Good + TEXT(", ") + Good + TEXT("]}"),
 	     TEXT("the actor name A is used twice")},
 	};

@@ -1,5 +1,7 @@
 #include "Components/ActorComponent.h"
 
+#include "Host/HostSceneRevision.h"
+
 #include "GameFramework/Actor.h"
 
 UActorComponent::~UActorComponent() = default;
@@ -27,6 +29,7 @@ void UActorComponent::RegisterComponent()
 		PrimaryComponentTick.SetTickFunctionEnable(true);
 	}
 	bRenderStateDirty = true;
+	FHostSceneRevision::Bump();
 	OnRegister();
 }
 
@@ -38,6 +41,7 @@ void UActorComponent::UnregisterComponent()
 	}
 	OnUnregister();
 	bRegistered = false;
+	FHostSceneRevision::Bump();
 	PrimaryComponentTick.SetTickFunctionEnable(false);
 }
 
@@ -50,11 +54,13 @@ void UActorComponent::DestroyComponent(bool bPromoteChildren)
 void UActorComponent::MarkRenderStateDirty()
 {
 	bRenderStateDirty = true;
+	FHostSceneRevision::Bump();
 }
 
 void UActorComponent::RecreatePhysicsState()
 {
 	++PhysicsStateRecreateCount;
+	FHostSceneRevision::Bump();
 }
 
 void UActorComponent::PostEditUndo()

@@ -1,5 +1,7 @@
 #include "Components/SceneComponent.h"
 
+#include "Host/HostSceneRevision.h"
+
 namespace
 {
 	/** The transform that placed under Parent gives World (exact for uniform parent scale). */
@@ -124,6 +126,7 @@ void USceneComponent::ReplaceParent(USceneComponent* NewParent, FName SocketName
 		AttachParent->AttachChildren.Remove(this);
 	}
 	AttachParent = NewParent;
+	FHostSceneRevision::Bump();
 	AttachSocketName = NewParent ? SocketName : FName();
 	if (NewParent)
 	{
@@ -241,6 +244,7 @@ FBoxSphereBounds USceneComponent::CalcBounds(const FTransform& LocalToWorld) con
 
 void USceneComponent::UpdateBounds()
 {
+	FHostSceneRevision::Bump();
 	Bounds = CalcBounds(GetComponentTransform());
 }
 

@@ -4,11 +4,15 @@
 #include "Camera/CameraComponent.h"
 #include "Components/ArrowComponent.h"
 #include "Components/BillboardComponent.h"
+#include "Components/InstancedStaticMeshComponent.h"
+#include "Components/SceneCaptureComponent2D.h"
 #include "Components/SplineComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Components/TextRenderComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
+#include "Engine/SceneCapture2D.h"
+#include "Engine/TextureRenderTarget2D.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
@@ -119,6 +123,10 @@ namespace
 		THostClassBuilder<UStaticMeshComponent> MeshComponent =
 		    Package.Class<UStaticMeshComponent>(TEXT("StaticMeshComponent"));
 		FHostEngineClassRegistration::AddStaticMeshComponentProperties(MeshComponent);
+		Package.Class<UInstancedStaticMeshComponent>(TEXT("InstancedStaticMeshComponent"));
+		Package.Class<USceneCaptureComponent2D>(TEXT("SceneCaptureComponent2D"));
+		Package.Class<ASceneCapture2D>(TEXT("SceneCapture2D"));
+		Package.Class<UTextureRenderTarget2D>(TEXT("TextureRenderTarget2D"));
 		Package.Class<UBillboardComponent>(TEXT("BillboardComponent"));
 		Package.Class<UArrowComponent>(TEXT("ArrowComponent"));
 		Package.Class<UTextRenderComponent>(TEXT("TextRenderComponent"))

@@ -1,5 +1,7 @@
 #include "Engine/StaticMesh.h"
 
+#include "Host/HostSceneRevision.h"
+
 #include "Materials/MaterialInterface.h"
 #include "PhysicsEngine/BodySetup.h"
 
@@ -15,6 +17,10 @@ void UStaticMesh::CreateBodySetup()
 
 FBox UStaticMesh::GetBoundingBox() const
 {
+	if (Shape == EHostMeshShape::None)
+	{
+		return Geometry.GetBoundingBox();
+	}
 	const FVector Half = ShapeSize * 0.5;
 	return FBox(-Half, Half);
 }
@@ -35,10 +41,23 @@ void UStaticMesh::SetMaterial(int32 MaterialIndex, UMaterialInterface* NewMateri
 		Materials.SetNum(MaterialIndex + 1);
 	}
 	Materials[MaterialIndex] = NewMaterial;
+	FHostSceneRevision::Bump();
 }
 
 void UStaticMesh::SetHostShape(EHostMeshShape InShape, const FVector& InSize)
 {
 	Shape = InShape;
 	ShapeSize = InShape == EHostMeshShape::None ? FVector::ZeroVector : InSize;
+	Geometry = FHostMeshBuilder::MakeShape(Shape, ShapeSize);
+	++GeometryRevision;
+	FHostSceneRevision::Bump();
+}
+
+void UStaticMesh::SetHostGeometry(FHostMeshGeometry InGeometry)
+{
+	Shape = EHostMeshShape::None;
+	ShapeSize = FVector::ZeroVector;
+	Geometry = MoveTemp(InGeometry);
+	++GeometryRevision;
+	FHostSceneRevision::Bump();
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
+#include "Host/HostWorldScene.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 
@@ -10,9 +11,22 @@ UWorld::UWorld()
 	PersistentLevel = CreateDefaultSubobject<ULevel>(FName(TEXT("PersistentLevel")));
 	// Spawns and destroys record the level's actor list for undo.
 	PersistentLevel->SetFlags(RF_Transactional);
+	HostScene = MakeUnique<FHostWorldScene>(*this);
 }
 
 UWorld::~UWorld() = default;
+
+FHostWorldScene& UWorld::GetHostScene() const
+{
+	return *HostScene;
+}
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+                                      ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+                                      const FCollisionResponseParams& ResponseParam) const
+{
+	return GetHostScene().LineTrace(OutHit, Start, End, TraceChannel, Params);
+}
 ULevel::~ULevel() = default;
 
 AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,

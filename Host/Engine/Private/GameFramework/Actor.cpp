@@ -1,5 +1,7 @@
 #include "GameFramework/Actor.h"
 
+#include "Host/HostSceneRevision.h"
+
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "UObject/UObjectGlobals.h"
@@ -268,11 +270,13 @@ bool AActor::IsTemporarilyHiddenInEditor(bool bIncludeParent) const
 void AActor::SetIsTemporarilyHiddenInEditor(bool bIsHidden)
 {
 	bHiddenEdTemporary = bIsHidden;
+	FHostSceneRevision::Bump();
 }
 
 void AActor::SetActorHiddenInGame(bool bNewHidden)
 {
 	bHidden = bNewHidden;
+	FHostSceneRevision::Bump();
 }
 
 ULevel* AActor::GetLevel() const

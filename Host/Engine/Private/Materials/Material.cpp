@@ -1,5 +1,7 @@
 #include "Materials/Material.h"
 
+#include "Host/HostSceneRevision.h"
+
 #include "Host/HostMaterials.h"
 
 UMaterialInterface::~UMaterialInterface() = default;
@@ -22,5 +24,14 @@ void FHostMaterials::SetBaseColor(UMaterialInterface* Material, const FLinearCol
 	if (Material)
 	{
 		Material->HostBaseColor = Color;
+		FHostSceneRevision::Bump();
 	}
+}
+
+void FHostMaterials::GetSurface(const UMaterialInterface* Material, FLinearColor& OutColor,
+                                const UTexture2D*& OutTexture, bool& bOutUnlit)
+{
+	OutColor = GetBaseColor(Material);
+	OutTexture = nullptr;
+	bOutUnlit = false;
 }

@@ -1,5 +1,7 @@
 #include "PhysicsEngine/BodyInstance.h"
 
+#include "Host/HostSceneRevision.h"
+
 namespace
 {
 	struct FProfile
@@ -24,6 +26,7 @@ namespace
 
 void FBodyInstance::SetCollisionProfileName(FName ProfileName)
 {
+	FHostSceneRevision::Bump();
 	CollisionProfileName = ProfileName;
 	for (const FProfile& Profile : Profiles)
 	{
@@ -42,6 +45,7 @@ void FBodyInstance::SetCollisionEnabled(ECollisionEnabled::Type NewType)
 	if (CollisionEnabled != NewType)
 	{
 		CollisionEnabled = NewType;
+		FHostSceneRevision::Bump();
 		CollisionProfileName = CustomProfile;
 	}
 }
@@ -51,6 +55,7 @@ void FBodyInstance::SetResponseToChannel(ECollisionChannel Channel, ECollisionRe
 	if (ResponseToChannels.GetResponse(Channel) != NewResponse)
 	{
 		ResponseToChannels.SetResponse(Channel, NewResponse);
+		FHostSceneRevision::Bump();
 		CollisionProfileName = CustomProfile;
 	}
 }
@@ -58,5 +63,6 @@ void FBodyInstance::SetResponseToChannel(ECollisionChannel Channel, ECollisionRe
 void FBodyInstance::SetResponseToAllChannels(ECollisionResponse NewResponse)
 {
 	ResponseToChannels.SetAllChannels(NewResponse);
+	FHostSceneRevision::Bump();
 	CollisionProfileName = CustomProfile;
 }

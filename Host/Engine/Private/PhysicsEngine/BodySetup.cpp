@@ -1,10 +1,13 @@
 #include "PhysicsEngine/BodySetup.h"
 
+#include "Host/HostSceneRevision.h"
+
 UBodySetup::~UBodySetup() = default;
 
 void UBodySetup::InvalidatePhysicsData()
 {
 	bCreatedPhysicsMeshes = false;
+	FHostSceneRevision::Bump();
 }
 
 void UBodySetup::CreatePhysicsMeshes()
@@ -12,4 +15,5 @@ void UBodySetup::CreatePhysicsMeshes()
 	bCreatedPhysicsMeshes = true;
 	CookedTraceFlag = GetCollisionTraceFlag();
 	++PhysicsMeshesCreateCount;
+	FHostSceneRevision::Bump();
 }

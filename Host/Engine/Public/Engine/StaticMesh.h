@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "UObject/ObjectPtr.h"
+#include "Host/HostMeshGeometry.h"
 
 class UBodySetup;
 class UMaterialInterface;
@@ -55,6 +56,13 @@ public:
 	FVector GetHostShapeSize() const { return ShapeSize; }
 	void SetHostShape(EHostMeshShape InShape, const FVector& InSize);
 
+	/** The mesh's triangles (made from its shape, or given by SetHostGeometry). */
+	const FHostMeshGeometry& GetHostGeometry() const { return Geometry; }
+	/** Replaces the triangles (the shape becomes None). */
+	void SetHostGeometry(FHostMeshGeometry InGeometry);
+	/** Counts the changes of the triangles, so that cached copies know when to rebuild. */
+	uint32 GetHostGeometryRevision() const { return GeometryRevision; }
+
 private:
 	friend struct FHostEngineClassRegistration;
 
@@ -62,4 +70,6 @@ private:
 	TArray<TObjectPtr<UMaterialInterface>> Materials;
 	EHostMeshShape Shape = EHostMeshShape::None;
 	FVector ShapeSize = FVector::ZeroVector;
+	FHostMeshGeometry Geometry;
+	uint32 GeometryRevision = 0;
 };

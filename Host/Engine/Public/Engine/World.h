@@ -4,13 +4,16 @@
 // and leave through DestroyActor.
 
 #include "CoreMinimal.h"
+#include "CollisionQueryParams.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/HitResult.h"
 #include "Templates/Casts.h"
 #include "UObject/Object.h"
 #include "UObject/ObjectPtr.h"
 
 class AActor;
 class ULevel;
+class FHostWorldScene;
 
 /** How SpawnActor makes an actor. */
 struct ENGINE_API FActorSpawnParameters
@@ -89,4 +92,20 @@ public:
 
 	/** Ticks the world's actors and components (viewports-only ticks reach only those that ask for it). */
 	void Tick(ELevelTick TickType, float DeltaSeconds);
+
+	/**
+	 * Traces a line from Start to End and gives the first body that blocks TraceChannel (simple or
+	 * triangle collision as Params asks, skipping its ignored actors and components). True on a
+	 * blocking hit. Safe to call from many threads at once while nothing changes the world.
+	 */
+	bool LineTraceSingleByChannel(
+	    struct FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	    const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+	    const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+
+	/** Host: the ray-traced copy of the world that traces and renders use. */
+	FHostWorldScene& GetHostScene() const;
+
+private:
+	TUniquePtr<FHostWorldScene> HostScene;
 };

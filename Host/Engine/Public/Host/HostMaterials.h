@@ -15,4 +15,10 @@ struct ENGINE_API FHostMaterials
 	/** The colour a material paints; white for null. */
 	static FLinearColor GetBaseColor(const UMaterialInterface* Material);
 	static void SetBaseColor(UMaterialInterface* Material, const FLinearColor& Color);
+	/**
+	 * What the renderer paints a surface with: its linear base colour, a base-colour texture (null
+	 * when none) that multiplies it, and whether it is unlit. White and lit for null.
+	 */
+	static void GetSurface(const UMaterialInterface* Material, FLinearColor& OutColor,
+	                       const class UTexture2D*& OutTexture, bool& bOutUnlit);
 };

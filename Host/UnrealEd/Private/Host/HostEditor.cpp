@@ -5,6 +5,7 @@
 #include "Editor.h"
 #include "Editor/TransBuffer.h"
 #include "Engine/World.h"
+#include "Host/HostLoop.h"
 #include "Host/HostObjects.h"
 #include "Host/HostReflection.h"
 #include "Host/HostStaticMeshes.h"
@@ -14,7 +15,8 @@
 namespace
 {
 	TUniquePtr<FLevelEditorViewportClient> GLevelViewport;
-}
+	FHostLoop::FTickHandle GWorldTick = 0;
+} // namespace
 
 UEditorEngine* FHostEditor::Start()
 {
@@ -33,6 +35,17 @@ UEditorEngine* FHostEditor::Start()
 	UWorld* World = NewObject<UWorld>(WorldPackage, FName(TEXT("Untitled")));
 	Editor->EditorWorldContext.SetCurrentWorld(World);
 
+	// The editor loop ticks the level as the editor does with no game running: only actors and
+	// components that tick in the editor's viewports get their ticks.
+	GWorldTick = FHostLoop::AddTickCallback(
+	    [](float DeltaSeconds)
+	    {
+		    if (UWorld* Current = GEditor ? GEditor->GetEditorWorldContext().World() : nullptr)
+		    {
+			    Current->Tick(LEVELTICK_ViewportsOnly, DeltaSeconds);
+		    }
+	    });
+
 	// Subsystems come last so that their Initialize finds the editor and its world in place.
 	Editor->EditorSubsystemCollection.Initialize(Editor);
 	return Editor;
@@ -46,7 +59,10 @@ void FHostEditor::Shutdown()
 		return;
 	}
 	Editor->EditorSubsystemCollection.Deinitialize();
+	FHostLoop::RemoveTickCallback(GWorldTick);
+	GWorldTick = 0;
 	GLevelViewport.Reset();
+	GCurrentLevelEditingViewportClient = nullptr;
 	if (Editor->Trans)
 	{
 		while (Editor->Trans->IsActive())

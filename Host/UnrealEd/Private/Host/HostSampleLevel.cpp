@@ -2,6 +2,7 @@
 
 #include "Camera/CameraActor.h"
 #include "Camera/CameraComponent.h"
+#include "Components/InstancedStaticMeshComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Dom/JsonObject.h"
 #include "Editor.h"
@@ -33,7 +34,39 @@ namespace
 		FLinearColor Color = FLinearColor::White;
 		FString Collision;
 		double Fov = 0.0;
+		/** Locations of the instances of an instanced mesh, relative to the actor. */
+		TArray<FVector> Instances;
 	};
+
+	/** Most instances one actor of a level file may hold. */
+	constexpr int32 MaxInstances = 4096;
+
+	bool ReadInstances(const FJsonObject& Object, TArray<FVector>& Out, FString& Error)
+	{
+		const TArray<TSharedPtr<FJsonValue>>* Values = nullptr;
+		if (!Object.TryGetArrayField(TEXT("instances"), Values))
+		{
+			return true;
+		}
+		if (Values->Num() > MaxInstances)
+		{
+			Error = FString::Printf(TEXT("\"instances\" holds more than %d entries"), MaxInstances);
+			return false;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Values)
+		{
+			const TArray<TSharedPtr<FJsonValue>>* Numbers = nullptr;
+			double X = 0, Y = 0, Z = 0;
+			if (!Value.IsValid() || !Value->TryGetArray(Numbers) || Numbers->Num() != 3 ||
+			    !(*Numbers)[0]->TryGetNumber(X) || !(*Numbers)[1]->TryGetNumber(Y) || !(*Numbers)[2]->TryGetNumber(Z))
+			{
+				Error = TEXT("\"instances\" must hold locations of three numbers");
+				return false;
+			}
+			Out.Add(FVector(X, Y, Z));
+		}
+		return true;
+	}
 
 	bool ReadNumbers(const FJsonObject& Object, const TCHAR* Field, int32 Count, TArray<double>& Out, FString& Error)
 	{
@@ -135,6 +168,11 @@ namespace
 				Error = FString::Printf(TEXT("%s: unknown mesh \"%s\""), *Actor.Name, *MeshName);
 				return false;
 			}
+			if (!ReadInstances(Object, Actor.Instances, FieldError))
+			{
+				Error = Actor.Name + TEXT(": ") + FieldError;
+				return false;
+			}
 		}
 		return true;
 	}
@@ -161,6 +199,19 @@ namespace
 			if (MeshActor)
 			{
 				UStaticMeshComponent* Component = MeshActor->GetStaticMeshComponent();
+				if (Actor.Instances.Num() > 0)
+				{
+					// An instanced mesh: the instances carry the mesh, the actor's own component none.
+					UInstancedStaticMeshComponent* Instanced =
+					    NewObject<UInstancedStaticMeshComponent>(MeshActor, FName(TEXT("Instances")));
+					Instanced->SetupAttachment(Component);
+					Instanced->RegisterComponent();
+					for (const FVector& Location : Actor.Instances)
+					{
+						Instanced->AddInstance(FTransform(Location));
+					}
+					Component = Instanced;
+				}
 				Component->SetStaticMesh(Actor.Mesh);
 				if (Actor.bHasColor)
 				{

@@ -12,6 +12,8 @@
 //   "color"     [r, g, b, a] linear colour of the mesh's flat material
 //   "collision" collision profile name of the mesh ("BlockAll" when absent)
 //   "fov"       the camera's horizontal field of view in degrees
+//   "instances" locations ([x, y, z], relative to the actor) of an instanced mesh's instances; the
+//               mesh then sits on an instanced static mesh component "Instances" (at most 4096)
 
 #include "CoreMinimal.h"
 

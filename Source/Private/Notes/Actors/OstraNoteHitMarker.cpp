@@ -2,6 +2,60 @@
 
 #include "Components/StaticMeshComponent.h"
 #include "Components/TextRenderComponent.h"
+#include "Engine/StaticMesh.h"
+#include "Engine/Texture2D.h"
+#include "ImageUtils.h"
+#include "Interfaces/IPluginManager.h"
+#include "LevelEditorViewport.h"
+#include "Misc/Paths.h"
+#include "UObject/UObjectGlobals.h"
+
+namespace
+{
+	/** The cylinder and plane meshes, looked up once per editor run. */
+	UStaticMesh* EngineMesh(const TCHAR* Path)
+	{
+		return LoadObject<UStaticMesh>(nullptr, Path);
+	}
+
+	/** Whether a direction is long enough to orient by. */
+	bool Counts(const FVector& Direction)
+	{
+		return FMath::Abs(Direction.X) > 0.0001 || FMath::Abs(Direction.Y) > 0.0001 || FMath::Abs(Direction.Z) > 0.0001;
+	}
+
+	FVector SafeNormal(const FVector& Vector)
+	{
+		return Vector.SizeSquared() < 1e-8 ? FVector::ZeroVector : Vector.GetSafeNormal();
+	}
+
+	/** The annotation icon of the plug-in, imported once per editor run (null when missing). */
+	UTexture2D* AnnotationIconTexture()
+	{
+		static UTexture2D* Texture = nullptr;
+		static bool bTried = false;
+		if (!bTried)
+		{
+			bTried = true;
+			const TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("OstraPlugin"));
+			if (Plugin)
+			{
+				const FString Path = FPaths::Combine(Plugin->GetBaseDir(), TEXT("Resources/Icons/annotation_icon.png"));
+				Texture = FImageUtils::ImportFileAsTexture2D(Path);
+				if (Texture)
+				{
+					// Kept for the rest of the editor run.
+					Texture->AddToRoot();
+				}
+				else
+				{
+					UE_LOG(LogTemp, Warning, TEXT("Ostra: annotation icon not found at '%s'"), *Path);
+				}
+			}
+		}
+		return Texture;
+	}
+} // namespace
 
 AOstraNoteHitMarker::AOstraNoteHitMarker()
 {
@@ -22,6 +76,82 @@ AOstraNoteHitMarker::AOstraNoteHitMarker()
 
 	Label = CreateDefaultSubobject<UTextRenderComponent>(TEXT("Label"));
 	Label->SetupAttachment(SceneRoot);
+
+	static UStaticMesh* Cylinder = EngineMesh(TEXT("/Engine/BasicShapes/Cylinder.Cylinder"));
+	static UStaticMesh* Plane = EngineMesh(TEXT("/Engine/BasicShapes/Plane.Plane"));
+	for (UStaticMeshComponent* Part : {Border.Get(), Coin.Get(), Icon.Get()})
+	{
+		Part->bIsEditorOnly = true;
+		Part->SetCastShadow(false);
+		Part->SetHiddenInGame(true, true);
+		Part->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	}
+	if (Cylinder)
+	{
+		Border->SetStaticMesh(Cylinder);
+		Coin->SetStaticMesh(Cylinder);
+	}
+	if (Plane)
+	{
+		Icon->SetStaticMesh(Plane);
+	}
+	Icon->SetVisibility(false, true);
+	Label->SetHorizontalAlignment(EHTA_Left);
+	Label->SetVerticalAlignment(EVRTA_TextCenter);
+	Label->SetTextRenderColor(FColor::White);
+	Label->SetCastShadow(false);
+	Label->bIsEditorOnly = true;
+	SetMarkerStyle(FOstraNoteMarkerStyle());
+}
+
+void AOstraNoteHitMarker::SetMarkerStyle(const FOstraNoteMarkerStyle& InStyle)
+{
+	Style = InStyle;
+	Style.IconScale = Style.IconScale > 0.01f ? Style.IconScale : 0.01f;
+	Style.TextScale = Style.TextScale > 0.01f ? Style.TextScale : 0.01f;
+	const double Scale = Style.IconScale;
+	if (Coin)
+	{
+		Coin->SetRelativeScale3D(FVector(0.2f * Scale, 0.2f * Scale, 0.02f * Scale));
+	}
+	if (Border)
+	{
+		Border->SetRelativeScale3D(FVector(0.236f * Scale, 0.236f * Scale, 0.02f * Scale));
+	}
+	if (Icon)
+	{
+		Icon->SetRelativeScale3D(FVector(0.236f * Scale, 0.236f * Scale, Scale));
+	}
+	if (Label)
+	{
+		Label->SetRelativeLocation(FVector(0, 0, Style.TextOffsetCm));
+		Label->SetWorldSize(Style.TextScale * 8.0f);
+	}
+}
+
+void AOstraNoteHitMarker::SetAnnotationStyle(bool bAnnotation)
+{
+	bIsAnnotation = bAnnotation && AnnotationIconTexture() != nullptr;
+	if (Coin)
+	{
+		Coin->SetVisibility(!bIsAnnotation, true);
+	}
+	if (Border)
+	{
+		Border->SetVisibility(!bIsAnnotation, true);
+	}
+	if (Icon)
+	{
+		Icon->SetVisibility(bIsAnnotation, true);
+	}
+}
+
+void AOstraNoteHitMarker::SetLabelText(const FString& Text)
+{
+	if (Label)
+	{
+		Label->SetText(FText::FromString(Text.Len() > 30 ? Text.Left(27) + TEXT("...") : Text));
+	}
 }
 
 AOstraNoteHitMarker::~AOstraNoteHitMarker() = default;
@@ -34,6 +164,55 @@ bool AOstraNoteHitMarker::IsEditorOnly() const
 void AOstraNoteHitMarker::Tick(float DeltaSeconds)
 {
 	Super::Tick(DeltaSeconds);
+	const FLevelEditorViewportClient* Client = GCurrentLevelEditingViewportClient;
+	if (!Client || !Client->IsPerspective())
+	{
+		return;
+	}
+	const FVector Camera = Client->GetViewLocation();
+	const FVector Right = FRotationMatrix(Client->GetViewRotation()).GetUnitAxis(EAxis::Y);
+	if (Coin)
+	{
+		const FVector ToCamera = SafeNormal(Camera - Coin->GetComponentLocation());
+		if (Counts(ToCamera))
+		{
+			Coin->SetWorldRotation(FRotationMatrix::MakeFromZ(ToCamera).Rotator());
+		}
+		if (Border)
+		{
+			Border->SetWorldRotation(Coin->GetComponentRotation());
+			if (Counts(ToCamera))
+			{
+				// Half a centimetre behind the coin as the camera sees it.
+				Border->SetWorldLocation(GetActorLocation() - ToCamera * 0.5);
+			}
+		}
+	}
+	if (Icon && bIsAnnotation)
+	{
+		const FVector ToCamera = SafeNormal(Camera - Icon->GetComponentLocation());
+		if (Counts(ToCamera))
+		{
+			Icon->SetWorldRotation(FRotationMatrix::MakeFromZX(ToCamera, Right).Rotator());
+		}
+	}
+	if (Label)
+	{
+		const FVector Location = GetActorLocation();
+		FVector Place = Location + Right * double(Style.TextSideOffsetCm) + FVector(0, 0, Style.TextOffsetCm);
+		FVector ToCamera = SafeNormal(Camera - Place);
+		if (bBadgeMode)
+		{
+			const FVector ToCameraFromActor = SafeNormal(Camera - Location);
+			Place = Location + ToCameraFromActor * 2.0 * double(Style.IconScale);
+			ToCamera = ToCameraFromActor;
+		}
+		Label->SetWorldLocation(Place);
+		if (Counts(ToCamera))
+		{
+			Label->SetWorldRotation(ToCamera.Rotation());
+		}
+	}
 }
 
 bool AOstraNoteHitMarker::ShouldTickIfViewportsOnly() const

@@ -45,6 +45,15 @@ public:
 	UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Ostra")
 	UCineCameraComponent* GetCaptureCamera() const;
 
+	/**
+	 * Spawns a capture marker named Name at a world location (identity rotation) as a child of
+	 * Parent: labelled, 4K, attached keeping its world transform, in Parent's outliner folder. Null
+	 * without a parent or world, or when the spawn fails.
+	 */
+	static AOstraCaptureMarker* SpawnChild(AActor* Parent, const FVector& WorldLocation, const FString& Name);
+	/** Destroys every marker of Markers that is still valid, then empties the array. */
+	static void DestroyAll(TArray<TObjectPtr<AOstraCaptureMarker>>& Markers);
+
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
 	bool IsEditorOnly() const override;
 	bool IsDefaultPreviewEnabled() const override;

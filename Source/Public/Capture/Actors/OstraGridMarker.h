@@ -48,5 +48,14 @@ public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Ostra")
 	TObjectPtr<UOstraMarkerVisualizerComponent> CenterMarker;
 
+	/**
+	 * Destroys the children, then spawns GridX x GridY x GridZ capture markers (each count clamped
+	 * to 1..8, spacing at least 10 cm) centred on the actor in its transform, X outermost and Z
+	 * innermost, named "<GridName>_i_j_k", and hands the clamped counts to the grid visualizer.
+	 */
+	void RebuildGrid();
+	/** Destroys every child still alive and empties ChildMarkers. */
+	void ClearMarkers();
+
 	bool IsEditorOnly() const override;
 };

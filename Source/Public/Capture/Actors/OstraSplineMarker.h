@@ -43,6 +43,15 @@ public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Ostra")
 	TArray<TObjectPtr<AOstraCaptureMarker>> ChildMarkers;
 
+	/**
+	 * Destroys the children, then spawns CameraCount capture markers (clamped to 1..64) at equal
+	 * distances along the spline, named "<SplineName>_i", and with two or more of them makes the
+	 * spline pass through exactly their positions.
+	 */
+	void RebuildSpline();
+	/** Destroys every child still alive and empties ChildMarkers. */
+	void ClearMarkers();
+
 	void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent) override;
 	bool IsEditorOnly() const override;
 };

@@ -4,7 +4,10 @@
 
 #include "CoreMinimal.h"
 #include "Capture/Components/OstraVisualizerComponentBase.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "OstraGridVisualizerComponent.generated.h"
+
+class AOstraGridMarker;
 
 /** Draws lines between neighbouring nodes of a grid marker. */
 UCLASS(meta = (DisplayName = "Ostra Grid Visualizer"), ClassGroup = (Ostra),
@@ -35,6 +38,11 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
 	float LineThickness = 2.5f;
+
+	/** The grid whose children are the nodes; set by the grid's constructor. */
+	TWeakObjectPtr<AOstraGridMarker> OwnerGrid;
+	/** The children's positions in the grid's local space, cached when the proxy is made. */
+	TArray<FVector> NodePositions;
 
 	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;

@@ -4,7 +4,10 @@
 
 #include "CoreMinimal.h"
 #include "Capture/Components/OstraVisualizerComponentBase.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "OstraSplineVisualizerComponent.generated.h"
+
+class AOstraSplineMarker;
 
 /** Draws a spline marker's curve and its camera nodes. */
 UCLASS(meta = (DisplayName = "Ostra Spline Visualizer"), ClassGroup = (Ostra),
@@ -27,6 +30,13 @@ public:
 	 * the persisted value. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Ostra")
 	float IconScaleMultiplier = 1.0f;
+
+	/** The spline actor whose path and cameras are drawn; set by its constructor. */
+	TWeakObjectPtr<AOstraSplineMarker> OwnerSpline;
+	/** 64 samples of the path in the owner's local space, cached when the proxy is made. */
+	TArray<FVector> CurvePoints;
+	/** Camera positions (or where RebuildSpline would put them) in the owner's local space. */
+	TArray<FVector> NodePositions;
 
 	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;

@@ -59,6 +59,13 @@ public:
 	UPROPERTY(VisibleAnywhere, Category = "Ostra")
 	FOstraNoteMarkerStyle Style;
 
+	/** Stores a display style (sizes raised to at least 0.01) and sizes the coin, border, icon and label by it. */
+	void SetMarkerStyle(const FOstraNoteMarkerStyle& InStyle);
+	/** Shows the annotation icon instead of the coin and border (only when the icon file could be loaded). */
+	void SetAnnotationStyle(bool bAnnotation);
+	/** Sets the label, shortened to 27 characters and "..." when longer than 30. */
+	void SetLabelText(const FString& Text);
+
 	bool IsEditorOnly() const override;
 	void Tick(float DeltaSeconds) override;
 	bool ShouldTickIfViewportsOnly() const override;

@@ -1,0 +1,80 @@
+#include "HostCaptureTour.h"
+
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Actors/OstraGridMarker.h"
+#include "Capture/Actors/OstraSplineMarker.h"
+#include "Capture/Rendering/OstraMinimapCapture.h"
+#include "Editor.h"
+#include "EngineUtils.h"
+#include "Host/HostEditor.h"
+#include "Host/HostLevelViewport.h"
+#include "Host/HostLoop.h"
+#include "LevelEditorViewport.h"
+#include "Misc/Paths.h"
+
+#include <cstdio>
+
+bool RunCaptureTour(const FString& ScreenshotDir)
+{
+	UWorld* World = GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+	FLevelEditorViewportClient* Viewport = FHostEditor::FocusLevelViewport();
+	if (!World || !Viewport)
+	{
+		std::fprintf(stderr, "ostra_host: no editor world for the capture markers\n");
+		return false;
+	}
+
+	AOstraCaptureMarker* Camera =
+	    World->SpawnActor<AOstraCaptureMarker>(FVector(-300, -500, 170), FRotator::ZeroRotator);
+	Camera->MarkerName = TEXT("Camera_1");
+	Camera->SetActorLabel(Camera->MarkerName);
+	Camera->SetFolderPath(FName(TEXT("Ostra/Cameras")));
+
+	AOstraGridMarker* Grid = World->SpawnActor<AOstraGridMarker>(FVector(0, -100, 170), FRotator::ZeroRotator);
+	Grid->GridName = TEXT("Grid_1");
+	Grid->SetActorLabel(Grid->GridName);
+	Grid->SetFolderPath(FName(TEXT("Ostra/Grids")));
+	Grid->GridX = 3, Grid->GridY = 2, Grid->GridZ = 1;
+	Grid->GridSpacingCm = 300.0f;
+	Grid->RebuildGrid();
+
+	AOstraSplineMarker* Spline = World->SpawnActor<AOstraSplineMarker>(FVector(-200, 700, 170), FRotator(0, 90, 0));
+	Spline->SplineName = TEXT("Spline_1");
+	Spline->SetActorLabel(Spline->SplineName);
+	Spline->SetFolderPath(FName(TEXT("Ostra/Splines")));
+	Spline->CameraCount = 4;
+	Spline->RebuildSpline();
+
+	// A few editor frames: the visualizers tick and make their proxies.
+	for (int32 Frame = 0; Frame < 3; ++Frame)
+	{
+		FHostLoop::Pump();
+	}
+	Viewport->SetViewLocation(FVector(-1500, -1300, 900));
+	Viewport->SetViewRotation(FRotator(-28, 40, 0));
+	Viewport->ViewFOV = 80.0f;
+	const FString Screenshot = FPaths::Combine(ScreenshotDir, TEXT("level_markers.png"));
+	if (!FHostLevelViewport::SaveScreenshot(Screenshot, 1280, 720))
+	{
+		std::fprintf(stderr, "ostra_host: the level viewport screenshot was not written\n");
+		return false;
+	}
+	std::printf("Screenshot  %s (viewport exposure %.2f)\n", TCHAR_TO_UTF8(*Screenshot),
+	            Viewport->GetViewState()->GetLastEyeAdaptationExposure());
+
+	TArray<AOstraCaptureMarker*> Markers;
+	for (TActorIterator<AOstraCaptureMarker> It(World); It; ++It)
+	{
+		Markers.Add(*It);
+	}
+	const FOstraMinimapResult Minimap =
+	    FOstraMinimapCapture::Capture(Markers, FPaths::Combine(ScreenshotDir, TEXT("Minimap")));
+	if (!Minimap.bSuccess)
+	{
+		std::fprintf(stderr, "ostra_host: the minimap was not written\n");
+		return false;
+	}
+	std::printf("Minimap     %s (%.1f, %.1f) .. (%.1f, %.1f) m\n", TCHAR_TO_UTF8(*Minimap.FilePath), Minimap.MinX,
+	            Minimap.MinY, Minimap.MaxX, Minimap.MaxY);
+	return true;
+}
