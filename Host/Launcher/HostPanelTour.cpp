@@ -86,8 +86,7 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	}
 
 	// Pick the demo project as a user does, unless an earlier run left it chosen.
-	TickUntil(
-	    Slate, [&] { return !Subsystem.Projects.IsEmpty(); }, 15.0);
+	TickUntil(Slate, [&] { return !Subsystem.Projects.IsEmpty(); });
 	if (Subsystem.ActiveProject.Name != DemoProjectName)
 	{
 		const TSharedPtr<SComboBox<TSharedPtr<FOstraProject>>> Projects =

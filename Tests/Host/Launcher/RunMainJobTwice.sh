@@ -6,7 +6,9 @@ HOST_EXE=$1
 PLUGIN_DIR=$2
 WORK=$3
 rm -rf "$WORK"
-mkdir -p "$WORK"
+mkdir -p "$WORK/config"
+# The runs keep their credentials to themselves, away from the user's and from other suites running at once.
+export XDG_CONFIG_HOME="$WORK/config"
 for RUN in 1 2; do
   if ! "$HOST_EXE" --plugin "$PLUGIN_DIR" --project "$WORK/Project" --screenshots "$WORK/Screenshots$RUN" \
       > "$WORK/run$RUN.log" 2>&1; then
