@@ -7,10 +7,7 @@
 #include "Misc/Paths.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraLog.h"
-
-#include "Windows/AllowWindowsPlatformTypes.h"
-#include "Windows/WindowsHWrapper.h"
-#include "Windows/HideWindowsPlatformTypes.h"
+#include "Core/OstraSafePaths.h"
 
 const FString FOstraEngineUtils::ModelAssetTagPrefix(TEXT("OstraModel_"));
 const FString FOstraEngineUtils::ModelHashTagPrefix(TEXT("OstraModelHash_"));
@@ -96,32 +93,10 @@ namespace
 	FString ResolveFinalPath(const FString& BaseDir)
 	{
 		const FString Absolute = FPaths::ConvertRelativePathToFull(BaseDir);
-		HANDLE Handle = CreateFileW(*Absolute, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-		                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-		if (Handle == INVALID_HANDLE_VALUE)
+		FString Final = FOstraSafePaths::FinalPath(Absolute);
+		if (Final.IsEmpty())
 		{
 			return BaseDir;
-		}
-		const DWORD Needed = GetFinalPathNameByHandleW(Handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-		TArray<TCHAR> Buffer;
-		Buffer.SetNumZeroed(int32(Needed) + 1);
-		const DWORD Written = GetFinalPathNameByHandleW(Handle, Buffer.GetData(), DWORD(Buffer.Num()),
-		                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-		CloseHandle(Handle);
-		if (Written == 0 || Written >= DWORD(Buffer.Num()))
-		{
-			return BaseDir;
-		}
-
-		FString Final(Buffer.GetData());
-		// Final paths come in long-path form; a share keeps its two leading backslashes.
-		if (Final.StartsWith(TEXT("\\\\?\\UNC\\"), ESearchCase::IgnoreCase))
-		{
-			Final = TEXT("\\\\") + Final.Mid(8);
-		}
-		else if (Final.StartsWith(TEXT("\\\\?\\"), ESearchCase::IgnoreCase))
-		{
-			Final = Final.Mid(4);
 		}
 		FPaths::NormalizeDirectoryName(Final);
 		return Final;

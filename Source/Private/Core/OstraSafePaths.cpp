@@ -45,37 +45,6 @@ namespace
 		return true;
 	}
 
-	/** The final path of an existing file or folder, links followed; empty when it cannot be opened. */
-	FString FinalPathOf(const FString& Absolute)
-	{
-		HANDLE Handle = CreateFileW(*Absolute, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-		                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-		if (Handle == INVALID_HANDLE_VALUE)
-		{
-			return FString();
-		}
-		const DWORD Needed = GetFinalPathNameByHandleW(Handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-		TArray<TCHAR> Buffer;
-		Buffer.SetNumZeroed(int32(Needed) + 1);
-		const DWORD Written = GetFinalPathNameByHandleW(Handle, Buffer.GetData(), DWORD(Buffer.Num()),
-		                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-		CloseHandle(Handle);
-		if (Written == 0 || Written >= DWORD(Buffer.Num()))
-		{
-			return FString();
-		}
-		FString Final(Buffer.GetData());
-		if (Final.StartsWith(TEXT("\\\\?\\UNC\\"), ESearchCase::IgnoreCase))
-		{
-			Final = TEXT("\\") + Final.Mid(8);
-		}
-		else if (Final.StartsWith(TEXT("\\\\?\\"), ESearchCase::IgnoreCase))
-		{
-			Final = Final.Mid(4);
-		}
-		return Final;
-	}
-
 	TArray<FString> Components(const FString& Path)
 	{
 		TArray<FString> Parts;
@@ -83,6 +52,37 @@ namespace
 		return Parts;
 	}
 } // namespace
+
+FString FOstraSafePaths::FinalPath(const FString& Absolute)
+{
+	HANDLE Handle = CreateFileW(*Absolute, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+	                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+	if (Handle == INVALID_HANDLE_VALUE)
+	{
+		return FString();
+	}
+	const DWORD Needed = GetFinalPathNameByHandleW(Handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+	TArray<TCHAR> Buffer;
+	Buffer.SetNumZeroed(int32(Needed) + 1);
+	const DWORD Written = GetFinalPathNameByHandleW(Handle, Buffer.GetData(), DWORD(Buffer.Num()),
+	                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+	CloseHandle(Handle);
+	if (Written == 0 || Written >= DWORD(Buffer.Num()))
+	{
+		return FString();
+	}
+	FString Final(Buffer.GetData());
+	if (Final.StartsWith(TEXT("\\\\?\\UNC\\"), ESearchCase::IgnoreCase))
+	{
+		// A share keeps its two leading backslashes.
+		Final = TEXT("\\\\") + Final.Mid(8);
+	}
+	else if (Final.StartsWith(TEXT("\\\\?\\"), ESearchCase::IgnoreCase))
+	{
+		Final = Final.Mid(4);
+	}
+	return Final;
+}
 
 bool FOstraSafePaths::IsStrictId(const FString& Id)
 {
@@ -170,7 +170,7 @@ FString FOstraSafePaths::Canonical(const FString& Path)
 	FString Rest;
 	while (!Existing.IsEmpty())
 	{
-		FString Final = FinalPathOf(Existing);
+		FString Final = FinalPath(Existing);
 		if (!Final.IsEmpty())
 		{
 			FPaths::NormalizeFilename(Final);

@@ -20,6 +20,10 @@ public:
 	/** Whether files may be posted to Url: any https address, or plain http to this computer's loopback address. */
 	static bool IsAllowedUploadUrl(const FString& Url);
 
+	/** The final path of an existing file or folder, links followed, without the long-path prefix; empty when it cannot
+	 * be opened. */
+	static FString FinalPath(const FString& Absolute);
+
 	/** The absolute path with links resolved as far as the path exists, "/"-separated; empty when unusable. */
 	static FString Canonical(const FString& Path);
 
