@@ -40,7 +40,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Folder = FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("EngineImages"));
+			// A folder per test: ctest runs the tests of this suite at once, and each removes its folder.
+			const FString TestName = UTF8_TO_TCHAR(::testing::UnitTest::GetInstance()->current_test_info()->name());
+			Folder = FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("EngineImages"), TestName);
 			IFileManager::Get().MakeDirectory(*Folder, true);
 		}
 		void TearDown() override { IFileManager::Get().DeleteDirectory(*Folder, false, true); }
