@@ -1,7 +1,5 @@
 #include "Core/OstraPanoramaExport.h"
 
-#include "Capture/Processing/OstraPanoTiler.h"
-
 #include "Core/OstraLib.h"
 #include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
@@ -30,19 +28,7 @@ FOstraPanoramaSources FOstraPanoramaExport::DefaultSources()
 	FOstraPanoramaSources Sources;
 	Sources.Tile = [](const FString& OutputDir, const FString& ExportDir, const FString& GroupPath,
 	                  const FString& NodeFolder, EOstraExportFormat Format)
-	{
-		const FOstraTileResult Result =
-		    FOstraPanoTiler::TileRenderOutput(OutputDir, ExportDir, GroupPath, NodeFolder, Format);
-		FOstraPanoramaTiling Out;
-		Out.TileHash = Result.TileHash;
-		Out.Files = Result.Files;
-		Out.PreviewPath = Result.PreviewPath;
-		Out.bSuccess = Result.bSuccess;
-		Out.TilingSeconds = Result.TilingSeconds;
-		Out.TotalBytes = Result.TotalBytes;
-		Out.FirstTileBytes = Result.FirstTileBytes;
-		return Out;
-	};
+	{ return FOstraPanoTiler::TileRenderOutput(OutputDir, ExportDir, GroupPath, NodeFolder, Format); };
 	// The level's minimap capture is not in this build yet: a version goes out without a minimap, as it
 	// does when the capture fails.
 	Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };

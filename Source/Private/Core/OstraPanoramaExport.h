@@ -3,36 +3,18 @@
 
 #pragma once
 
+#include "Capture/Processing/OstraPanoTiler.h"
+#include "Capture/Rendering/OstraMinimapCapture.h"
 #include "Capture/Types/OstraRenderTypes.h"
 #include "Core/OstraMarkerUploadData.h"
 #include "Core/OstraVersionFiles.h"
 #include "CoreMinimal.h"
 
-/** A marker's tiling as the panorama tiler reports it. */
-struct FOstraPanoramaTiling
-{
-	FString TileHash;
-	/** Absolute paths of every file written for the marker. */
-	TArray<FString> Files;
-	/** The preview copied to the top of the export folder. */
-	FString PreviewPath;
-	bool bSuccess = false;
-	double TilingSeconds = 0.0;
-	int64 TotalBytes = 0;
-	int64 FirstTileBytes = 0;
-};
+/** A marker's tiling, as the panorama tiler reports it. */
+using FOstraPanoramaTiling = FOstraTileResult;
 
-/** The level's minimap as the minimap capture reports it. */
-struct FOstraPanoramaMinimap
-{
-	FString FileName;
-	FString FilePath;
-	double MinX = 0.0;
-	double MinY = 0.0;
-	double MaxX = 0.0;
-	double MaxY = 0.0;
-	bool bSuccess = false;
-};
+/** The level's minimap, as the minimap capture reports it. */
+using FOstraPanoramaMinimap = FOstraMinimapResult;
 
 /** What the export takes from the capture subsystem: the tiler and the minimap capture. */
 struct FOstraPanoramaSources
