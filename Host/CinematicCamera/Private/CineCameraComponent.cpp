@@ -1,6 +1,8 @@
-// The cine camera's class in "/Script/CinematicCamera".
+// The cine camera classes in "/Script/CinematicCamera".
 
 #include "CineCameraComponent.h"
+
+#include "CineCameraActor.h"
 
 #include "Host/HostReflection.h"
 
@@ -34,6 +36,7 @@ namespace
 	void RegisterCinematicCameraClasses(FHostPackageBuilder& Package)
 	{
 		Package.Class<UCineCameraComponent>(TEXT("CineCameraComponent"));
+		Package.Class<ACineCameraActor>(TEXT("CineCameraActor"));
 	}
 
 	FHostTypeRegistration GRegisterCinematicCameraClasses(TEXT("/Script/CinematicCamera"),

@@ -1,6 +1,25 @@
 // The Core value types that reflected properties hold, registered in "/Script/CoreUObject".
 
 #include "Host/HostReflection.h"
+#include "Math/Range.h"
+#include "Misc/FrameRate.h"
+#include "Misc/FrameTime.h"
+
+/** The frame range types' private members, reflected as the engine reflects FFrameNumberRange. */
+struct FHostRangeReflection
+{
+	static void Register(FHostPackageBuilder& Package)
+	{
+		using FBound = TRangeBound<FFrameNumber>;
+		using FRange = TRange<FFrameNumber>;
+		Package.Struct<FBound>(TEXT("FrameNumberRangeBound"))
+		    .Property(TEXT("Type"), &FBound::Type)
+		    .Property(TEXT("Value"), &FBound::Value);
+		Package.Struct<FRange>(TEXT("FrameNumberRange"))
+		    .Property(TEXT("LowerBound"), &FRange::LowerBound)
+		    .Property(TEXT("UpperBound"), &FRange::UpperBound);
+	}
+};
 
 namespace
 {
@@ -40,6 +59,16 @@ namespace
 		    .Property(TEXT("Y"), &FQuat::Y)
 		    .Property(TEXT("Z"), &FQuat::Z)
 		    .Property(TEXT("W"), &FQuat::W);
+		Package.Struct<FGuid>(TEXT("Guid"))
+		    .Property(TEXT("A"), &FGuid::A)
+		    .Property(TEXT("B"), &FGuid::B)
+		    .Property(TEXT("C"), &FGuid::C)
+		    .Property(TEXT("D"), &FGuid::D);
+		Package.Struct<FFrameNumber>(TEXT("FrameNumber")).Property(TEXT("Value"), &FFrameNumber::Value);
+		Package.Struct<FFrameRate>(TEXT("FrameRate"))
+		    .Property(TEXT("Numerator"), &FFrameRate::Numerator)
+		    .Property(TEXT("Denominator"), &FFrameRate::Denominator);
+		FHostRangeReflection::Register(Package);
 		Package.Struct<FSoftObjectPath>(TEXT("SoftObjectPath"));
 		Package.Struct<FSoftClassPath>(TEXT("SoftClassPath"));
 	}

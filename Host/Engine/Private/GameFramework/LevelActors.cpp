@@ -15,9 +15,12 @@ AStaticMeshActor::AStaticMeshActor()
 
 AStaticMeshActor::~AStaticMeshActor() = default;
 
-ACameraActor::ACameraActor()
+ACameraActor::ACameraActor() : ACameraActor(UCameraComponent::StaticClass()) {}
+
+ACameraActor::ACameraActor(UClass* CameraComponentClass)
 {
-	CameraComponent = CreateDefaultSubobject<UCameraComponent>(FName(TEXT("CameraComponent")));
+	CameraComponent = static_cast<UCameraComponent*>(
+	    CreateDefaultSubobjectImpl(CameraComponentClass, FName(TEXT("CameraComponent")), false));
 	RootComponent = CameraComponent;
 }
 

@@ -18,6 +18,10 @@ public:
 
 	UCameraComponent* GetCameraComponent() const { return CameraComponent; }
 
+protected:
+	/** For subclasses whose camera is a subclass of UCameraComponent (a cine camera). */
+	explicit ACameraActor(UClass* CameraComponentClass);
+
 private:
 	TObjectPtr<UCameraComponent> CameraComponent;
 };

@@ -1,0 +1,5 @@
+#include "CineCameraActor.h"
+
+ACineCameraActor::ACineCameraActor() : ACameraActor(UCineCameraComponent::StaticClass()) {}
+
+ACineCameraActor::~ACineCameraActor() = default;
