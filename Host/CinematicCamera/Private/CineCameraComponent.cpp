@@ -35,7 +35,14 @@ namespace
 {
 	void RegisterCinematicCameraClasses(FHostPackageBuilder& Package)
 	{
-		Package.Class<UCineCameraComponent>(TEXT("CineCameraComponent"));
+		Package.Struct<FCameraFilmbackSettings>(TEXT("CameraFilmbackSettings"))
+		    .Property(TEXT("SensorWidth"), &FCameraFilmbackSettings::SensorWidth)
+		    .Property(TEXT("SensorHeight"), &FCameraFilmbackSettings::SensorHeight);
+		Package.Class<UCineCameraComponent>(TEXT("CineCameraComponent"))
+		    .Property(TEXT("Filmback"), &UCineCameraComponent::Filmback, CPF_Edit | CPF_BlueprintVisible)
+		    .Property(TEXT("CurrentFocalLength"), &UCineCameraComponent::CurrentFocalLength,
+		              CPF_Edit | CPF_BlueprintVisible)
+		    .Property(TEXT("CurrentAperture"), &UCineCameraComponent::CurrentAperture, CPF_Edit | CPF_BlueprintVisible);
 		Package.Class<ACineCameraActor>(TEXT("CineCameraActor"));
 	}
 

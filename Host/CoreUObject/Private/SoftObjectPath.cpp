@@ -64,3 +64,14 @@ bool FSoftClassPath::ClassIsChildOf(const UClass* Class, const UClass* Base)
 {
 	return Class->IsChildOf(Base);
 }
+
+UObject* FSoftObjectPath::TryLoad() const
+{
+	return IsNull() ? nullptr : StaticLoadObject(UObject::StaticClass(), nullptr, *ToString(), nullptr, LOAD_NoWarn);
+}
+
+UClass* FSoftClassPath::TryLoadClass() const
+{
+	UObject* Object = TryLoad();
+	return Object && Object->IsA(UClass::StaticClass()) ? static_cast<UClass*>(Object) : nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include "CoreGlobals.h"
 #include "HostObjectTable.h"
+#include "Misc/PackageName.h"
 #include "Misc/ITransaction.h"
 #include "Host/HostReflection.h"
 #include "UObject/Class.h"
@@ -167,6 +168,16 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
                           uint32 LoadFlags, void* Sandbox, bool bAllowObjectReconciliation)
 {
 	UObject* Object = StaticFindObject(Class, InOuter, Name);
+	if (!Object && !InOuter && Name)
+	{
+		// Not in memory: its package may be on disk. A package loads once; a missing file stays missing.
+		const FString PackageName = FPackageName::ObjectPathToPackageName(StripTypePrefix(FString(Name)));
+		if (!FindPackage(nullptr, *PackageName) && FPackageName::DoesPackageExist(PackageName))
+		{
+			LoadPackage(nullptr, *PackageName, LoadFlags);
+			Object = StaticFindObject(Class, InOuter, Name);
+		}
+	}
 	if (!Object && !(LoadFlags & (LOAD_NoWarn | LOAD_Quiet)))
 	{
 		UE_LOG(LogUObjectGlobals, Verbose, TEXT("Failed to find object '%s'"), Name ? Name : TEXT(""));

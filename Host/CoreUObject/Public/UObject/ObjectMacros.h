@@ -59,6 +59,7 @@ enum EObjectFlags : uint32
 	RF_DefaultSubObject = 1u << 8,
 	RF_WasLoaded = 1u << 9,
 	RF_LoadCompleted = 1u << 10,
+	RF_AllFlags = 0x7ffu,
 };
 ENUM_CLASS_FLAGS(EObjectFlags);
 

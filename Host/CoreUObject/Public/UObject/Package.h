@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "UObject/SavePackage.h"
 
 /** A package. */
 class COREUOBJECT_API UPackage : public UObject
@@ -24,6 +25,16 @@ public:
 	/** Everything is in memory here: loading does nothing. */
 	void FullyLoad() {}
 	bool IsFullyLoaded() const { return true; }
+
+	/**
+	 * Writes the package's objects to Filename (transient objects left out). On success the package is
+	 * no longer newly created nor dirty. InAsset is the package's main asset (may be null).
+	 */
+	static bool SavePackage(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename,
+	                        const FSavePackageArgs& SaveArgs);
+	/** As SavePackage, with the result as a structure. */
+	static FSavePackageResultStruct Save(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename,
+	                                     const FSavePackageArgs& SaveArgs);
 
 private:
 	uint32 PackageFlags = PKG_None;

@@ -38,8 +38,8 @@ struct COREUOBJECT_API FSoftObjectPath
 
 	/** The object if it exists now. */
 	UObject* ResolveObject() const;
-	/** The object if it exists (nothing is loaded from disk here). */
-	UObject* TryLoad() const { return ResolveObject(); }
+	/** The object, loading its package from disk when it is not in memory; null when it does not load. */
+	UObject* TryLoad() const;
 
 	bool operator==(const FSoftObjectPath& Other) const
 	{
@@ -62,11 +62,11 @@ struct COREUOBJECT_API FSoftClassPath : public FSoftObjectPath
 
 	/** The class if it exists. */
 	UClass* ResolveClass() const;
-	UClass* TryLoadClass() const { return ResolveClass(); }
+	UClass* TryLoadClass() const;
 	/** The class if it exists and is T or derives from it. */
 	template <class T> UClass* TryLoadClass() const
 	{
-		UClass* Class = ResolveClass();
+		UClass* Class = TryLoadClass();
 		return Class && ClassIsChildOf(Class, T::StaticClass()) ? Class : nullptr;
 	}
 
@@ -82,6 +82,8 @@ struct COREUOBJECT_API FSoftObjectPtr
 	FSoftObjectPtr(const UObject* Object) : Path(Object) {}
 
 	UObject* Get() const { return Path.ResolveObject(); }
+	/** The object, loaded when it is not in memory. */
+	UObject* LoadSynchronous() const { return Path.TryLoad(); }
 	const FSoftObjectPath& ToSoftObjectPath() const { return Path; }
 	bool IsNull() const { return Path.IsNull(); }
 	bool IsValid() const { return Get() != nullptr; }

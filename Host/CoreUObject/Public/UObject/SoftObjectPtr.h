@@ -18,7 +18,8 @@ public:
 
 	/** The object if it exists now and is a T. */
 	T* Get() const { return Cast<T>(Soft.Get()); }
-	T* LoadSynchronous() const { return Get(); }
+	/** The object, loaded when it is not in memory. */
+	T* LoadSynchronous() const { return Cast<T>(Soft.LoadSynchronous()); }
 	bool IsNull() const { return Soft.IsNull(); }
 	bool IsValid() const { return Get() != nullptr; }
 	bool IsPending() const { return !IsNull() && !IsValid(); }
@@ -40,9 +41,10 @@ template <class T> class TSoftClassPtr
 public:
 	TSoftClassPtr() = default;
 	TSoftClassPtr(const FSoftObjectPath& InPath) : Path(InPath) {}
+	TSoftClassPtr(const UClass* InClass) : Path((const UObject*)InClass) {}
 
 	UClass* Get() const { return TSubclassOf<T>(Cast<UClass>(Path.ResolveObject())).Get(); }
-	UClass* LoadSynchronous() const { return Get(); }
+	UClass* LoadSynchronous() const { return TSubclassOf<T>(Cast<UClass>(Path.TryLoad())).Get(); }
 	bool IsNull() const { return Path.IsNull(); }
 	bool IsValid() const { return Get() != nullptr; }
 	const FSoftObjectPath& ToSoftObjectPath() const { return Path; }

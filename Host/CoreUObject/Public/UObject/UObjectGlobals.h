@@ -77,7 +77,10 @@ template <class T> T* FindFirstObject(const TCHAR* Name)
 	return static_cast<T*>(StaticFindFirstObject(T::StaticClass(), Name));
 }
 
-/** Finds an object by path; null when absent or not of Class. */
+/**
+ * Finds an object by path; when it is not in memory and its package has a file on disk, loads that
+ * package first. Null when absent or not of Class.
+ */
 COREUOBJECT_API UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
                                           const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None,
                                           void* Sandbox = nullptr, bool bAllowObjectReconciliation = true);
@@ -99,6 +102,25 @@ COREUOBJECT_API UPackage* GetTransientPackage();
 COREUOBJECT_API UPackage* CreatePackage(const TCHAR* PackageName);
 /** Finds a package by name. */
 COREUOBJECT_API UPackage* FindPackage(UObject* InOuter, const TCHAR* PackageName);
+/**
+ * Loads a package from its file (a package already in memory is returned as it is). Null when the
+ * name is not a valid package name, no file exists or the file cannot be read.
+ */
+COREUOBJECT_API UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags);
+
+/**
+ * Copies SourceObject and every object inside it into DestOuter under DestName (the source's name
+ * when free there, else a unique one when None). Reflected properties are copied; references to
+ * objects inside the source point at their copies, references outside it stay as they are.
+ */
+COREUOBJECT_API UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter,
+                                               const FName DestName = NAME_None, EObjectFlags FlagMask = RF_AllFlags,
+                                               UClass* DestClass = nullptr);
+template <class T> T* DuplicateObject(T const* SourceObject, UObject* Outer, const FName Name = NAME_None)
+{
+	return SourceObject ? static_cast<T*>(StaticDuplicateObject(SourceObject, Outer, Name)) : nullptr;
+}
+
 /** A name not yet used inside Outer: "<BaseName>_<N>". */
 COREUOBJECT_API FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName = NAME_None);
 

@@ -131,7 +131,9 @@ namespace
 		Package.Class<UArrowComponent>(TEXT("ArrowComponent"));
 		Package.Class<UTextRenderComponent>(TEXT("TextRenderComponent"))
 		    .Property(TEXT("TextMaterial"), &UTextRenderComponent::TextMaterial);
-		Package.Class<UCameraComponent>(TEXT("CameraComponent"));
+		Package.Class<UCameraComponent>(TEXT("CameraComponent"))
+		    .Property(TEXT("FieldOfView"), &UCameraComponent::FieldOfView, CPF_Edit | CPF_BlueprintVisible)
+		    .Property(TEXT("AspectRatio"), &UCameraComponent::AspectRatio, CPF_Edit | CPF_BlueprintVisible);
 		Package.Class<USplineComponent>(TEXT("SplineComponent"));
 
 		THostClassBuilder<UStaticMesh> Mesh = Package.Class<UStaticMesh>(TEXT("StaticMesh"));
