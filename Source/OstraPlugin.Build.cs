@@ -42,6 +42,7 @@ public class OstraPlugin : ModuleRules
 			"PhysicsCore",
 			"CinematicCamera",
 			"LevelSequence",
+			"AssetTools",
 			"MovieScene",
 			"MovieSceneTracks",
 			"MovieRenderPipelineCore",

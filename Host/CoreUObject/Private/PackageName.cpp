@@ -59,6 +59,15 @@ const FString& FPackageName::GetMapPackageExtension()
 	return Extension;
 }
 
+void FPackageName::QueryRootContentPaths(TArray<FString>& OutRootContentPaths)
+{
+	OutRootContentPaths.Reset();
+	for (const FMountPoint& Mount : AllMounts())
+	{
+		OutRootContentPaths.Add(Mount.Root);
+	}
+}
+
 FString FPackageName::GetPackageMountPoint(const FString& LongPackageName)
 {
 	for (const FMountPoint& Mount : AllMounts())

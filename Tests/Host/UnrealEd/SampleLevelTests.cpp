@@ -71,7 +71,8 @@ TEST_F(FSampleLevelTest, TheSampleLevelLoadsItsMeshesColoursLabelsFoldersAndCame
 {
 	FString Error;
 	ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
-	EXPECT_EQ(World->PersistentLevel->Actors.Num(), 11);
+	// The eleven actors of the file and the actor that places its level sequence.
+	EXPECT_EQ(World->PersistentLevel->Actors.Num(), 12);
 	EXPECT_FALSE(World->GetOutermost()->IsDirty());
 
 	struct FCase

@@ -55,6 +55,8 @@ public:
 	/** Mounts RootPath ("/Plugin/") on ContentPath (a folder). */
 	static void RegisterMountPoint(const FString& RootPath, const FString& ContentPath);
 	static void UnRegisterMountPoint(const FString& RootPath, const FString& ContentPath);
+	/** The mounted roots ("/Game/", "/Engine/", the plug-ins'). */
+	static void QueryRootContentPaths(TArray<FString>& OutRootContentPaths);
 	/** The mounted root of a name ("/Game/"), or empty. */
 	static FString GetPackageMountPoint(const FString& LongPackageName);
 };

@@ -1,4 +1,5 @@
 #include "Host/HostSampleLevel.h"
+#include "Host/HostSampleSequences.h"
 
 #include "Camera/CameraActor.h"
 #include "Camera/CameraComponent.h"
@@ -300,11 +301,17 @@ bool FHostSampleLevel::Load(UWorld* World, const FString& FilePath, FString* Out
 		Names.Add(Actor.Name);
 		Actors.Add(Actor);
 	}
+	FHostSampleSequences Sequences;
+	if (!Sequences.Read(*Root, Root->HasField(TEXT("name")) ? Root->GetStringField(TEXT("name")) : FString(), Error))
+	{
+		return Fail(Error);
+	}
 
 	for (const FLevelActor& Actor : Actors)
 	{
 		SpawnActor(*World, Actor);
 	}
+	Sequences.Place(*World);
 	// A level that was just loaded has no unsaved changes.
 	World->GetOutermost()->SetDirtyFlag(false);
 	return true;

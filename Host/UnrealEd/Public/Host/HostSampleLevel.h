@@ -14,6 +14,8 @@
 //   "fov"       the camera's horizontal field of view in degrees
 //   "instances" locations ([x, y, z], relative to the actor) of an instanced mesh's instances; the
 //               mesh then sits on an instanced static mesh component "Instances" (at most 4096)
+// and, optionally, "sequences": level sequences with spawnable cameras and camera cuts, each placed
+// by a level sequence actor (see Host/HostSampleSequences.h).
 
 #include "CoreMinimal.h"
 
