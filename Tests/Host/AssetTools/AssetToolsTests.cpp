@@ -8,6 +8,9 @@
 #include "LevelSequence.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "Templates/Casts.h"
+#include "UObject/Class.h"
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // MD5 digests: the reference vectors, messages fed in pieces, and files.
 
+#include "CoreMinimal.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"

@@ -9,7 +9,10 @@
 #include "EngineUtils.h"
 #include "HAL/FileManager.h"
 #include "Host/HostEditor.h"
+#include "FileHelpers.h"
+#include "Host/HostProject.h"
 #include "Host/HostSampleLevel.h"
+#include "Misc/PackageName.h"
 #include "LevelSequence.h"
 #include "LevelSequenceActor.h"
 #include "LevelSequencePlayer.h"
@@ -165,4 +168,32 @@ TEST_F(FSampleSequenceTest, MalformedSequencesRefuseTheWholeLevel)
 		EXPECT_EQ(World->PersistentLevel->Actors.Num(), 0) << Case.What;
 		IFileManager::Get().Delete(*TempFile);
 	}
+}
+
+TEST_F(FSampleSequenceTest, TheMapIsNewUntilItsLevelHasAFileOfItsOwn)
+{
+	FHostProject::SetProjectDir(FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Testing"), TEXT("MapPackageTest")));
+	IFileManager::Get().DeleteDirectory(*FPaths::ProjectContentDir(), false, true);
+	auto Map = [this] { return World->GetOutermost(); };
+	EXPECT_TRUE(Map()->HasAnyPackageFlags(PKG_NewlyCreated));
+	EXPECT_FALSE(FPackageName::DoesPackageExist(Map()->GetName()));
+
+	// Opened as a template, the level has no file yet: rendering it would still need a save.
+	ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld());
+	EXPECT_TRUE(Map()->HasAnyPackageFlags(PKG_NewlyCreated));
+
+	ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
+	EXPECT_EQ(Map()->GetName(), TEXT("/Game/Maps/OstraSample"));
+	EXPECT_FALSE(Map()->HasAnyPackageFlags(PKG_NewlyCreated));
+	EXPECT_FALSE(Map()->IsDirty());
+	EXPECT_TRUE(FPackageName::DoesPackageExist(Map()->GetName()));
+
+	// Opening the saved file (in a fresh editor) names the map after it straight away.
+	const FString Saved = FHostSampleLevel::GetEditorLevelFile();
+	FHostEditor::Start();
+	World = GEditor->GetEditorWorldContext().World();
+	ASSERT_TRUE(FEditorFileUtils::LoadMap(Saved));
+	EXPECT_EQ(Map()->GetName(), TEXT("/Game/Maps/OstraSample"));
+	EXPECT_FALSE(Map()->HasAnyPackageFlags(PKG_NewlyCreated));
+	IFileManager::Get().DeleteDirectory(*FPaths::ProjectContentDir(), false, true);
 }

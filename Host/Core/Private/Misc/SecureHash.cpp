@@ -1,5 +1,7 @@
 #include "Misc/SecureHash.h"
 
+#include "Containers/StringConv.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>

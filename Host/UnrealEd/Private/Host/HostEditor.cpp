@@ -33,7 +33,9 @@ UEditorEngine* FHostEditor::Start()
 	GEngine = Editor;
 	FHostStaticMeshes::EnsureBasicShapes();
 
+	// The editor starts on a new, untitled map that has never been saved.
 	UPackage* WorldPackage = CreatePackage(TEXT("/Temp/Untitled"));
+	WorldPackage->SetPackageFlags(PKG_NewlyCreated);
 	UWorld* World = NewObject<UWorld>(WorldPackage, FName(TEXT("Untitled")));
 	Editor->EditorWorldContext.SetCurrentWorld(World);
 

@@ -5,7 +5,9 @@
 #include "Editor.h"
 #include "Engine/Selection.h"
 #include "Engine/World.h"
+#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "UObject/Package.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
 namespace
@@ -29,6 +31,34 @@ namespace
 	UWorld* EditorWorld()
 	{
 		return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+	}
+
+	/**
+	 * Gives the world's package the long package name of its level file when the file lies in a
+	 * mounted content folder ("/Game/Maps/Lobby"), as a map package is named after its file: it then
+	 * counts as saved. A level without a file of its own stays the new, untitled package.
+	 */
+	void NameWorldPackage(UWorld& World, const FString& LevelFile)
+	{
+		UPackage* Package = World.GetOutermost();
+		FString PackageName;
+		if (LevelFile.IsEmpty() || !FPackageName::TryConvertFilenameToLongPackageName(LevelFile, PackageName))
+		{
+			Package->SetPackageFlags(PKG_NewlyCreated);
+			return;
+		}
+		if (!Package->GetName().Equals(PackageName, ESearchCase::IgnoreCase))
+		{
+			UPackage* Existing = FindPackage(nullptr, *PackageName);
+			if (Existing && Existing != Package)
+			{
+				// A package of that name left from an earlier level gives its name up.
+				Existing->Rename(
+				    *MakeUniqueObjectName(nullptr, UPackage::StaticClass(), FName(TEXT("/Temp/Replaced"))).ToString());
+			}
+			Package->Rename(*PackageName);
+		}
+		Package->ClearPackageFlags(PKG_NewlyCreated);
 	}
 } // namespace
 
@@ -60,6 +90,7 @@ bool FHostSampleLevel::OpenInEditor(const FString& FilePath, bool bAsTemplate, F
 	Level.World = World;
 	Level.Source = FPaths::ConvertRelativePathToFull(FilePath);
 	Level.File = bAsTemplate ? FString() : Level.Source;
+	NameWorldPackage(*World, Level.File);
 	FEditorDelegates::OnMapOpened.Broadcast(FilePath, bAsTemplate);
 	return true;
 }
@@ -101,5 +132,6 @@ bool FHostSampleLevel::SaveEditorLevel(FString* OutError)
 		return false;
 	}
 	Level.Source = Level.File;
+	NameWorldPackage(*World, Level.File);
 	return true;
 }

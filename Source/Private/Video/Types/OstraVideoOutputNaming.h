@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Misc/DateTime.h"
 
 /** Expands the output name template of the video settings. */
 class FOstraVideoOutputNaming

@@ -1,0 +1,83 @@
+// The Video tab's run: counting ticked cuts, the cut assets' thumbnails, and the render button.
+
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Projects/OstraAssetThumbnailCache.h"
+#include "Video/Widgets/SOstraVideoTab.h"
+
+int32 SOstraVideoTab::CountTickedCuts() const
+{
+	int32 Count = 0;
+	for (const FOstraSequenceInfo& Sequence : Sequences)
+	{
+		for (const FOstraCutInfo& Cut : Sequence.Cuts)
+		{
+			Count += Cut.bSelected ? 1 : 0;
+		}
+	}
+	return Count;
+}
+
+bool SOstraVideoTab::IsAnyClipTicked() const
+{
+	return CountTickedCuts() > 0;
+}
+
+FString SOstraVideoTab::FindExistingVideoAssetId(const FString& AssetName) const
+{
+	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Subsystem)
+	{
+		return FString();
+	}
+	for (const FOstraAsset& Asset : Subsystem->Assets)
+	{
+		if (Asset.AssetType.Equals(TEXT("video"), ESearchCase::IgnoreCase) &&
+		    Asset.Name.Equals(AssetName, ESearchCase::IgnoreCase))
+		{
+			return Asset.Id;
+		}
+	}
+	return FString();
+}
+
+void SOstraVideoTab::EnsureThumbnailsFetchedForSelectedSequence()
+{
+	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	const FOstraSequenceInfo* Sequence = GetSelectedSequence();
+	if (!ThumbnailCache.IsValid() || !Subsystem || !Sequence)
+	{
+		return;
+	}
+	TArray<FOstraAsset> CutAssets;
+	for (const FOstraCutInfo& Cut : Sequence->Cuts)
+	{
+		const FString Name = FString::Printf(TEXT("%s-%s"), *Sequence->DisplayName, *Cut.CameraActorName);
+		for (const FOstraAsset& Asset : Subsystem->Assets)
+		{
+			if (Asset.AssetType.Equals(TEXT("video"), ESearchCase::IgnoreCase) &&
+			    Asset.Name.Equals(Name, ESearchCase::IgnoreCase))
+			{
+				CutAssets.Add(Asset);
+				break;
+			}
+		}
+	}
+	ThumbnailCache->EnsureFetched(CutAssets);
+}
+
+FReply SOstraVideoTab::OnRenderAndUploadClicked()
+{
+	// The per-cut render and upload pipeline is not part of this build yet; say so instead of doing nothing.
+	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
+	{
+		Subsystem->BroadcastStatus(TEXT("Video rendering is not available in this build."));
+	}
+	return FReply::Handled();
+}
+
+FReply SOstraVideoTab::OnStopClicked()
+{
+	bIsRendering = false;
+	return FReply::Handled();
+}

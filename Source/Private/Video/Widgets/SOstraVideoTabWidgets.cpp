@@ -1,0 +1,109 @@
+#include "Video/Widgets/SOstraVideoTabWidgets.h"
+
+#include "Styling/AppStyle.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/STextBlock.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace OstraVideoTabWidgets
+{
+	FLinearColor Hex(uint32 Rgb)
+	{
+		return FLinearColor(FColor(uint8(Rgb >> 16), uint8(Rgb >> 8), uint8(Rgb), 255));
+	}
+
+	// clang-format off
+	TSharedRef<SWidget> MakeSectionBar(const FText& Title, TSharedPtr<SWidget> RightWidget)
+	{
+		TSharedRef<SHorizontalBox> Row = SNew(SHorizontalBox)
+			+ SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)
+			[
+				SNew(STextBlock)
+				.Text(Title)
+				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 10))
+				.ColorAndOpacity(Hex(0xC8C8C8))
+			];
+		if (RightWidget.IsValid())
+		{
+			Row->AddSlot().AutoWidth().VAlign(VAlign_Center)[RightWidget.ToSharedRef()];
+		}
+		return SNew(SBorder)
+			.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+			.BorderBackgroundColor(Hex(0x333333))
+			.Padding(FMargin(20, 11, 20, 11))
+			[
+				Row
+			];
+	}
+	// clang-format on
+
+	const FSlateBrush* GetRoundedBrush(float Radius)
+	{
+		// Widgets keep plain pointers to these brushes, so each lives at one address until the module unloads.
+		static std::mutex Mutex;
+		static std::map<float, std::unique_ptr<FSlateBrush>> Brushes;
+		std::lock_guard<std::mutex> Lock(Mutex);
+		std::unique_ptr<FSlateBrush>& Brush = Brushes[Radius];
+		if (!Brush)
+		{
+			Brush = std::make_unique<FSlateBrush>();
+			Brush->DrawAs = ESlateBrushDrawType::RoundedBox;
+			Brush->TintColor = FLinearColor::White;
+			Brush->OutlineSettings = FSlateBrushOutlineSettings(Radius, FLinearColor::Transparent, 0.f);
+		}
+		return Brush.get();
+	}
+
+	// clang-format off
+	TSharedRef<SWidget> MakeTickBox(float Size, TAttribute<bool> IsChecked, FOnClicked OnClicked, bool bEnabled)
+	{
+		const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+		return SNew(SBox)
+			.WidthOverride(Size)
+			.HeightOverride(Size)
+			[
+				SNew(SButton)
+				.ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder"))
+				.ContentPadding(FMargin(0))
+				.IsEnabled(bEnabled)
+				.OnClicked(OnClicked)
+				[
+					SNew(SBorder)
+					.BorderImage(WhiteBrush)
+					.Padding(1)
+					.BorderBackgroundColor_Lambda([IsChecked, bEnabled]
+					{
+						if (!bEnabled)
+						{
+							return FSlateColor(Hex(0x4A4A4A));
+						}
+						return FSlateColor(IsChecked.Get(false) ? Hex(0x2F6FD0) : Hex(0x555555));
+					})
+					[
+						SNew(SBorder)
+						.BorderImage(WhiteBrush)
+						.HAlign(HAlign_Center)
+						.VAlign(VAlign_Center)
+						.BorderBackgroundColor_Lambda([IsChecked]
+						{ return FSlateColor(IsChecked.Get(false) ? Hex(0x2F6FD0) : Hex(0x1B1B1B)); })
+						[
+							SNew(STextBlock)
+							.Text(FText::FromString(TEXT("\u2713")))
+							.Font(FCoreStyle::GetDefaultFontStyle("Bold", 10))
+							.ColorAndOpacity(FLinearColor::White)
+							.Visibility_Lambda([IsChecked]
+							{ return IsChecked.Get(false) ? EVisibility::Visible : EVisibility::Collapsed; })
+						]
+					]
+				]
+			];
+	}
+	// clang-format on
+} // namespace OstraVideoTabWidgets

@@ -1,0 +1,98 @@
+// The video resume file: one per sequence asset path, and only rendered, unuploaded clips of the
+// sequence's own output folder read back.
+
+#include "HAL/FileManager.h"
+#include "Host/HostProject.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Video/Types/OstraVideoResumeFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	class FResumeFileTest : public testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			Project = FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("ResumeFileTest"));
+			IFileManager::Get().DeleteDirectory(*Project, false, true);
+			FHostProject::SetProjectDir(Project);
+			OutputDir = FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("Lobby"));
+			IFileManager::Get().MakeDirectory(*OutputDir, true);
+		}
+		void TearDown() override { IFileManager::Get().DeleteDirectory(*Project, false, true); }
+
+		FOstraVideoClipJob Job(int32 Cut, uint8 Status, const FString& File) const
+		{
+			FOstraVideoClipJob Result;
+			Result.SequenceAssetPath = TEXT("/Game/A/Lobby.Lobby");
+			Result.CutIndex = Cut;
+			Result.CameraActorName = FString::Printf(TEXT("Cam%d"), Cut);
+			Result.Status = Status;
+			Result.OutputFilePath = File;
+			return Result;
+		}
+
+		FString Project;
+		FString OutputDir;
+	};
+} // namespace
+
+TEST_F(FResumeFileTest, SequencesOfOneNameKeepTheirOwnFiles)
+{
+	const FString A = FOstraVideoResumeFile::GetPath(TEXT("/Game/A/Lobby.Lobby"));
+	const FString B = FOstraVideoResumeFile::GetPath(TEXT("/Game/B/Lobby.Lobby"));
+	EXPECT_NE(A, B);
+	EXPECT_EQ(A, FOstraVideoResumeFile::GetPath(TEXT("/game/a/lobby.lobby")));
+	EXPECT_TRUE(FPaths::GetCleanFilename(A).StartsWith(TEXT("ostra_video_export_Lobby_")));
+	EXPECT_EQ(FPaths::GetPath(A), FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()).LeftChop(1));
+
+	ASSERT_TRUE(FOstraVideoResumeFile::Save(TEXT("/Game/A/Lobby.Lobby"), EOstraVideoCodec::H264_MP4,
+	                                        {Job(0, 1, OutputDir / TEXT("a.mp4"))}, {}));
+	TArray<FOstraVideoClipJob> Jobs;
+	EXPECT_FALSE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/B/Lobby.Lobby"), OutputDir, Jobs));
+	ASSERT_TRUE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Jobs));
+	ASSERT_EQ(Jobs.Num(), 1);
+	EXPECT_EQ(Jobs[0].CameraActorName, TEXT("Cam0"));
+	EXPECT_EQ(Jobs[0].Status, 1);
+
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *A));
+	EXPECT_TRUE(Text.StartsWith(TEXT("{\r\n\t\"sequence_asset_path\": \"/Game/A/Lobby.Lobby\"")));
+	FOstraVideoResumeFile::Delete(TEXT("/Game/A/Lobby.Lobby"));
+	EXPECT_FALSE(FPaths::FileExists(A));
+}
+
+TEST_F(FResumeFileTest, OnlyRenderedUnuploadedClipsOfTheSequencesFolderResume)
+{
+	const FString Outside = FPaths::Combine(Project, TEXT("Elsewhere"));
+	IFileManager::Get().MakeDirectory(*Outside, true);
+	const TArray<FOstraVideoClipJob> Jobs = {
+	    Job(0, 1, OutputDir / TEXT("Lobby_Cut1_v1.mp4")),
+	    Job(1, 2, OutputDir / TEXT("Lobby_Cut2_v1.mp4")),
+	    Job(2, 1, OutputDir / TEXT("Lobby_Cut3_v1.mp4")),
+	    Job(3, 1, OutputDir / TEXT("Lobby_Cut4_v1.mov")),
+	    Job(4, 1, Outside / TEXT("Lobby_Cut5_v1.mp4")),
+	    Job(5, 1, OutputDir / TEXT("../Elsewhere/Lobby_Cut6_v1.mp4")),
+	    Job(6, 1, OutputDir),
+	    Job(7, 1, TEXT("/etc/passwd.mp4")),
+	    Job(8, 0, OutputDir / TEXT("Lobby_Cut9_v1.mp4")),
+	};
+	// Cut 3 was uploaded already; the others failed, are of another codec, or lie outside the folder.
+	ASSERT_TRUE(FOstraVideoResumeFile::Save(TEXT("/Game/A/Lobby.Lobby"), EOstraVideoCodec::H264_MP4, Jobs, {2}));
+	TArray<FOstraVideoClipJob> Pending;
+	ASSERT_TRUE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
+	ASSERT_EQ(Pending.Num(), 1);
+	EXPECT_EQ(Pending[0].CutIndex, 0);
+	EXPECT_EQ(Pending[0].SequenceAssetPath, TEXT("/Game/A/Lobby.Lobby"));
+
+	// A file that is not JSON, or too big to be a resume file, resumes nothing.
+	const FString Path = FOstraVideoResumeFile::GetPath(TEXT("/Game/A/Lobby.Lobby"));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("not json"), *Path));
+	EXPECT_FALSE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(FString::ChrN(5 * 1024 * 1024, TEXT(' ')) + TEXT("{}"), *Path));
+	EXPECT_FALSE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
+	EXPECT_EQ(Pending.Num(), 1);
+}
