@@ -8,6 +8,7 @@
 #include "Subsystems/SubsystemCollection.h"
 #include "UObject/ObjectPtr.h"
 
+class FEditorViewportClient;
 class UTransactor;
 
 /** The engine while the editor runs (GEditor). Host/HostEditor.h starts and stops it. */
@@ -30,6 +31,9 @@ public:
 
 	/** The context of the world the editor shows; its World() may be null. */
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
+
+	/** Every editor viewport client alive (level viewports and others), in the order they were made. */
+	const TArray<FEditorViewportClient*>& GetAllViewportClients();
 
 	/** The undo history. */
 	TObjectPtr<UTransactor> Trans;
