@@ -12,6 +12,7 @@ class AActor;
 class AOstraCaptureMarker;
 class ULevelSequence;
 class UMovieGraphConfig;
+class UMoviePipelineQueueEngineSubsystem;
 class UWorld;
 struct FHitResult;
 
@@ -43,6 +44,20 @@ public:
 
 	/** Creates and saves the panorama render graph preset in the plug-in's content; true when it exists afterwards. */
 	static bool CreateGraphAsset();
+
+	/**
+	 * The checks before a render empties the queue: an editor with its world saved to a file, the queue subsystem
+	 * idle and holding no jobs but the plug-in's own. False with the sentence for the user otherwise.
+	 */
+	static bool CheckQueueAvailable(FString& OutError, UMoviePipelineQueueEngineSubsystem*& OutSubsystem,
+	                                UWorld*& OutWorld);
+
+	/** The shipped preset, else a graph built in code; OutLabel says which for the log. */
+	static UMovieGraphConfig* ResolveGraphPreset(FString& OutLabel, FIntPoint Size, const FString& OutputToken,
+	                                             bool bIs8K, EOstraExportFormat ExportFormat);
+	/** A per-marker copy of a preset outside the temporary folder, writing into OutputToken; else Graph itself. */
+	static UMovieGraphConfig* DuplicateShippedGraph(UMovieGraphConfig* Graph, const FString& OutputToken,
+	                                                const FString& MarkerName, TArray<UObject*>& TransientPackages);
 
 	// The passes of one marker. The batch calls them; they are reachable here for the benchmark and tests.
 
