@@ -1,10 +1,33 @@
 #include "LevelEditorViewport.h"
 
+#include "Editor/EditorEngine.h"
+
 FLevelEditorViewportClient* GCurrentLevelEditingViewportClient = nullptr;
 
-FEditorViewportClient::FEditorViewportClient(ELevelViewportType InViewportType) : ViewportType(InViewportType) {}
+namespace
+{
+	// Every live viewport client in creation order, as the editor engine lists them.
+	TArray<FEditorViewportClient*>& AllViewportClients()
+	{
+		static TArray<FEditorViewportClient*> Clients;
+		return Clients;
+	}
+} // namespace
 
-FEditorViewportClient::~FEditorViewportClient() = default;
+FEditorViewportClient::FEditorViewportClient(ELevelViewportType InViewportType) : ViewportType(InViewportType)
+{
+	AllViewportClients().Add(this);
+}
+
+FEditorViewportClient::~FEditorViewportClient()
+{
+	AllViewportClients().Remove(this);
+}
+
+const TArray<FEditorViewportClient*>& UEditorEngine::GetAllViewportClients() const
+{
+	return AllViewportClients();
+}
 
 FLevelEditorViewportClient::~FLevelEditorViewportClient()
 {

@@ -8,6 +8,7 @@
 #include "Subsystems/SubsystemCollection.h"
 #include "UObject/ObjectPtr.h"
 
+class FEditorViewportClient;
 class UTransactor;
 
 /** The engine while the editor runs (GEditor). Host/HostEditor.h starts and stops it. */
@@ -30,6 +31,9 @@ public:
 
 	/** The context of the world the editor shows; its World() may be null. */
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
+
+	/** Every viewport client that exists, the first made first. */
+	const TArray<FEditorViewportClient*>& GetAllViewportClients() const;
 
 	/** The undo history. */
 	TObjectPtr<UTransactor> Trans;

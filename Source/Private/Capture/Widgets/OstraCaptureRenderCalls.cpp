@@ -1,0 +1,38 @@
+#include "Capture/Widgets/OstraCaptureRenderCalls.h"
+
+namespace
+{
+	FOstraCaptureRenderCalls MakeDefaults()
+	{
+		FOstraCaptureRenderCalls Calls;
+		// Without the movie render queue's subsystem no render can start; the render manager's own words.
+		Calls.RenderPanoramas = [](const TArray<AOstraCaptureMarker*>&, EOstraExportFormat, FString& OutError,
+		                           FOstraCaptureRenderCalls::FPanoramaDone)
+		{
+			OutError = TEXT("Movie Pipeline Queue subsystem is not available.");
+			return false;
+		};
+		Calls.CancelPanoramas = [] {};
+		Calls.RenderPhotos = [](const TArray<AOstraCaptureMarker*>&, const FString&, const FIntPoint&,
+		                        FString& OutError, FOstraCaptureRenderCalls::FPhotosDone)
+		{
+			OutError = TEXT("Movie Pipeline Queue subsystem is not available.");
+			return false;
+		};
+		Calls.HasMarkedModels = [](UWorld*) { return false; };
+		Calls.ExportMarkedModels = [](UOstraEditorSubsystem*, TFunction<void(bool, FString)> OnDone)
+		{ OnDone(true, FString()); };
+		return Calls;
+	}
+} // namespace
+
+FOstraCaptureRenderCalls& FOstraCaptureRenderCalls::Get()
+{
+	static FOstraCaptureRenderCalls Calls = MakeDefaults();
+	return Calls;
+}
+
+void FOstraCaptureRenderCalls::ResetToDefaults()
+{
+	Get() = MakeDefaults();
+}
