@@ -3,9 +3,11 @@
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
+#include "Components/SceneComponent.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Editor.h"
+#include "Engine/Selection.h"
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
 
@@ -15,9 +17,35 @@ FReply SOstraCaptureTab::OnCreateAtSelected()
 	{
 		return FReply::Handled();
 	}
-	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
+	AActor* Selected = nullptr;
+	if (const USelection* Selection = GEditor->GetSelectedActors())
 	{
-		Subsystem->BroadcastStatus(TEXT("No actor selected. Please select an actor and try again."));
+		for (FSelectionIterator It(*Selection); It; ++It)
+		{
+			if (AActor* Actor = Cast<AActor>(*It))
+			{
+				Selected = Actor;
+				break;
+			}
+		}
+	}
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Selected)
+	{
+		if (Subsystem)
+		{
+			Subsystem->BroadcastStatus(TEXT("No actor selected. Please select an actor and try again."));
+		}
+		return FReply::Handled();
+	}
+	const FString Name = GetNextMarkerName();
+	const USceneComponent* Root = Selected->GetRootComponent();
+	const FTransform Transform = Root ? Root->GetComponentTransform() : FTransform::Identity;
+	if (SpawnMarker(Transform, Name) && Subsystem)
+	{
+		Subsystem->BroadcastStatus(
+		    FText::Format(LOCTEXT("CreatedAtSelection", "Created {0} at selection"), FText::FromString(Name))
+		        .ToString());
 	}
 	return FReply::Handled();
 }
@@ -39,6 +67,7 @@ void SOstraCaptureTab::ToggleCameraPreview(AOstraCaptureMarker* Marker)
 	}
 	Marker->bDefaultPreviewEnabled = true;
 	PreviewedMarker = Marker;
+	GEditor->SelectActor(Marker, true, true, false, false);
 }
 
 #undef LOCTEXT_NAMESPACE
