@@ -5,6 +5,7 @@
 #include "CaptureTabTestSupport.h"
 #include "Capture/Components/OstraGridVisualizerComponent.h"
 #include "Editor.h"
+#include "Engine/Selection.h"
 #include "EngineUtils.h"
 #include "Host/HostEditor.h"
 #include "LevelEditorViewport.h"
@@ -175,6 +176,7 @@ TEST_F(FCaptureTabTest, DeletingAndPreviewingKeepTheTabsStateInStep)
 
 	Tab->ToggleCameraPreview(A);
 	EXPECT_TRUE(A->bDefaultPreviewEnabled);
+	EXPECT_TRUE(GEditor->GetSelectedActors()->IsSelected(A));
 	Tab->ToggleCameraPreview(B);
 	EXPECT_FALSE(A->bDefaultPreviewEnabled);
 	EXPECT_TRUE(B->bDefaultPreviewEnabled);
@@ -197,10 +199,27 @@ TEST_F(FCaptureTabTest, DeletingAndPreviewingKeepTheTabsStateInStep)
 	EXPECT_EQ(Tab->GetQueueItems().Num(), 0);
 
 	// With nothing selected in the editor the camera-at-selection tile only says so.
+	GEditor->SelectNone(true, true);
 	Slate->Layout();
 	Slate->ClickText(TEXT("Camera at Selection"));
 	EXPECT_EQ(Statuses.Last(), TEXT("No actor selected. Please select an actor and try again."));
 	EXPECT_EQ(CountActors(AOstraCaptureMarker::StaticClass()), 0);
+
+	// An actor selected: the new camera stands where it stands, turned as it is (the marker itself keeps a
+	// scale of one and stands level).
+	Tab->OnCreateSpline();
+	AOstraSplineMarker* Spline = Tab->GetActiveSpline();
+	const FTransform Placed(FRotator(0, 30, 0).Quaternion(), FVector(10, 20, 30), FVector(2, 2, 2));
+	Spline->SetActorTransform(Placed);
+	GEditor->SelectActor(Spline, true, true);
+	Slate->ClickText(TEXT("Camera at Selection"));
+	AOstraCaptureMarker* AtSelection = Tab->GetQueueItems().Last()->Marker;
+	ASSERT_NE(AtSelection, nullptr);
+	const FTransform Got = AtSelection->GetActorTransform();
+	EXPECT_TRUE(Got.GetLocation().Equals(Placed.GetLocation(), 1e-3))
+	    << Got.GetLocation().X << " " << Got.GetLocation().Y << " " << Got.GetLocation().Z;
+	EXPECT_NEAR(Got.Rotator().Yaw, 30.0, 1e-3);
+	EXPECT_EQ(Statuses.Last(), FString::Printf(TEXT("Created %s at selection"), *AtSelection->MarkerName));
 }
 
 TEST_F(FCaptureTabTest, TextsFollowTheAssetTheSelectionAndTheRender)

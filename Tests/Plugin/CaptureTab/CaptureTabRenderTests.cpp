@@ -246,9 +246,10 @@ TEST_F(FCaptureRenderTest, RenderOutcomesSetRowsMessagesAndTheStateFile)
 	Subsystem->ActiveAsset.Id = TEXT("a1");
 	Fake->Panoramas.Last().Done(true);
 	EXPECT_EQ(Statuses.Last(), TEXT("Render complete. No asset linked \u2014 skipping upload."));
-	EXPECT_EQ(Statuses.FilterByPredicate([](const FString& Line) { return Line.Contains(TEXT("asset selection changed")); })
-	              .Num(),
-	          1);
+	EXPECT_EQ(
+	    Statuses.FilterByPredicate([](const FString& Line) { return Line.Contains(TEXT("asset selection changed")); })
+	        .Num(),
+	    1);
 	EXPECT_FALSE(StateExists(TEXT("a1")));
 }
 
