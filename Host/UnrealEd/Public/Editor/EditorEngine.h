@@ -35,8 +35,8 @@ public:
 	/** The context of the world the editor shows; its World() may be null. */
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
 
-	/** Every viewport client that exists, the first made first. */
-	const TArray<FEditorViewportClient*>& GetAllViewportClients() const;
+	/** Every editor viewport client alive (level viewports and others), in the order they were made. */
+	const TArray<FEditorViewportClient*>& GetAllViewportClients();
 
 	/** The undo history. */
 	TObjectPtr<UTransactor> Trans;
