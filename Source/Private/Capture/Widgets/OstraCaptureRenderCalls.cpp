@@ -5,7 +5,8 @@ namespace
 	FOstraCaptureRenderCalls MakeDefaults()
 	{
 		FOstraCaptureRenderCalls Calls;
-		// Without the movie render queue's subsystem no render can start; the render manager's own words.
+		// Until the render manager's batch and the single-photo capture are built no render can start; in
+		// the render manager's words.
 		Calls.RenderPanoramas = [](const TArray<AOstraCaptureMarker*>&, EOstraExportFormat, FString& OutError,
 		                           FOstraCaptureRenderCalls::FPanoramaDone)
 		{

@@ -4,6 +4,7 @@
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
+#include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Widgets/OstraCaptureRenderCalls.h"
 #include "Capture/Widgets/OstraUploadingFolders.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
@@ -30,10 +31,10 @@ namespace
 		return Marker->MarkerName.IsEmpty() ? Marker->GetName() : Marker->MarkerName;
 	}
 
+	/** Where the render manager writes the marker's panorama. */
 	FString PanoramaOutputDir(const FString& Name)
 	{
-		return FPaths::ConvertRelativePathToFull(
-		    FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraCaptures"), Name));
+		return FOstraRenderManager::MarkerOutputFolder(Name);
 	}
 
 	bool IsPanoramaCamera(const AOstraCaptureMarker* Marker)
