@@ -16,6 +16,14 @@ UWorld::UWorld()
 
 UWorld::~UWorld() = default;
 
+FString UWorld::GetMapName() const
+{
+	const UPackage* Package = GetOutermost();
+	const FString PackageName = Package ? Package->GetName() : GetName();
+	int32 Slash = INDEX_NONE;
+	return PackageName.FindLastChar(TEXT('/'), Slash) ? PackageName.Mid(Slash + 1) : PackageName;
+}
+
 FHostWorldScene& UWorld::GetHostScene() const
 {
 	return *HostScene;

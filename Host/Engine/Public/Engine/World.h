@@ -92,6 +92,9 @@ public:
 	 */
 	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
 
+	/** The map's short name: the last part of the world's package name ("Untitled" for a new level). */
+	FString GetMapName() const;
+
 	/** Ticks the world's actors and components (viewports-only ticks reach only those that ask for it). */
 	void Tick(ELevelTick TickType, float DeltaSeconds);
 
