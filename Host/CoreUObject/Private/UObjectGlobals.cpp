@@ -6,6 +6,7 @@
 #include "Host/HostReflection.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
+#include "UObject/UnrealType.h"
 
 #include <unordered_map>
 
@@ -124,6 +125,21 @@ UObject* StaticConstructObject(const UClass* Class, UObject* Outer, FName Name, 
 		Object->ClearGarbage();
 	}
 	return Object;
+}
+
+UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, FName DestName)
+{
+	if (!SourceObject)
+	{
+		return nullptr;
+	}
+	UClass* Class = SourceObject->GetClass();
+	UObject* Copy = StaticConstructObject(Class, DestOuter, DestName, RF_NoFlags);
+	for (TFieldIterator<FProperty> It(Class); It; ++It)
+	{
+		It->CopyCompleteValue_InContainer(Copy, SourceObject);
+	}
+	return Copy;
 }
 
 UObject* StaticFindObject(const UClass* Class, UObject* Outer, const TCHAR* Name, bool bExactClass)

@@ -56,6 +56,19 @@ T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags, UObjec
 	return static_cast<T*>(StaticConstructObject(T::StaticClass(), Outer, Name, Flags));
 }
 
+/**
+ * A copy of an object inside Outer: a new object of the source's class whose reflected properties
+ * are copied from the source (objects it points to are shared, not copied).
+ */
+COREUOBJECT_API UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter,
+                                               FName DestName = NAME_None);
+
+/** A copy of an object of class T inside Outer; null for a null source. */
+template <class T> T* DuplicateObject(const T* SourceObject, UObject* Outer, const FName Name = NAME_None)
+{
+	return static_cast<T*>(StaticDuplicateObject(SourceObject, Outer, Name));
+}
+
 /** The object at a path ("/Script/Pkg.Name", "Outer.Name:Sub"), or a name inside Outer; null when absent. */
 COREUOBJECT_API UObject* StaticFindObject(const UClass* Class, UObject* Outer, const TCHAR* Name,
                                           bool bExactClass = false);
