@@ -2,6 +2,7 @@
 
 #include "Host/HostSceneRevision.h"
 
+#include "Components/PrimitiveComponent.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "UObject/UObjectGlobals.h"
@@ -31,6 +32,22 @@ void AActor::GetComponents(TArray<UActorComponent*>& OutComponents, bool bInclud
 			OutComponents.Add(static_cast<UActorComponent*>(Object));
 		}
 	}
+}
+
+FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool bIncludeFromChildActors) const
+{
+	FBox Box(ForceInit);
+	TArray<UPrimitiveComponent*> Primitives;
+	GetComponents(Primitives);
+	for (const UPrimitiveComponent* Primitive : Primitives)
+	{
+		if (Primitive->IsRegistered() &&
+		    (bNonColliding || Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision))
+		{
+			Box += Primitive->Bounds.GetBox();
+		}
+	}
+	return Box;
 }
 
 UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) const
