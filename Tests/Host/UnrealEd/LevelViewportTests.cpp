@@ -2,6 +2,7 @@
 
 #include "Components/StaticMeshComponent.h"
 #include "Editor.h"
+#include "Engine/Level.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"
