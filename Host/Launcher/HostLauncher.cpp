@@ -18,6 +18,7 @@
 #include "Host/HostToolMenus.h"
 #include "HostCaptureTour.h"
 #include "HostPanelTour.h"
+#include "HostModelStep.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
 #include "HttpModule.h"
@@ -173,6 +174,8 @@ namespace
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
 			// The capture's way back to the service: the panorama published as a version of the demo lobby.
 			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
+			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
+			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -198,7 +201,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama && bPublished ? 0 : 1;
+			Result = bToured && bPanorama && bPublished && bModels ? 0 : 1;
 		}
 		else
 		{
