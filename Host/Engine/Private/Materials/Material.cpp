@@ -151,6 +151,15 @@ FHostSurface FHostMaterials::GetSurface(const UMaterialInterface* Material)
 	return Surface;
 }
 
+void FHostMaterials::GetSurface(const UMaterialInterface* Material, FLinearColor& OutColor,
+                                const UTexture2D*& OutTexture, bool& bOutUnlit)
+{
+	const FHostSurface Surface = GetSurface(Material);
+	OutColor = Surface.Color;
+	OutTexture = Surface.Texture;
+	bOutUnlit = Surface.bUnlit;
+}
+
 UMaterial* UMaterialInstance::GetMaterial()
 {
 	// Parent chains are short; a chain that loops back on itself has no material.
@@ -167,7 +176,16 @@ UMaterial* UMaterialInstance::GetMaterial()
 	return nullptr;
 }
 
-const UMaterial* UMaterialInstance::GetMaterial() const
+const void FHostMaterials::GetSurface(const UMaterialInterface* Material, FLinearColor& OutColor,
+                                const UTexture2D*& OutTexture, bool& bOutUnlit)
+{
+	const FHostSurface Surface = GetSurface(Material);
+	OutColor = Surface.Color;
+	OutTexture = Surface.Texture;
+	bOutUnlit = Surface.bUnlit;
+}
+
+UMaterial* UMaterialInstance::GetMaterial() const
 {
 	return const_cast<UMaterialInstance*>(this)->GetMaterial();
 }

@@ -38,6 +38,9 @@ struct ENGINE_API FHostMaterials
 	 * the instances' parameter values; otherwise its flat colour. White and lit for null.
 	 */
 	static FHostSurface GetSurface(const UMaterialInterface* Material);
+	/** The same surface as colour, texture and unlit flag. */
+	static void GetSurface(const UMaterialInterface* Material, FLinearColor& OutColor, const UTexture2D*& OutTexture,
+	                       bool& bOutUnlit);
 	/** A parameter's value: the nearest instance's along the parents, else Default. */
 	static FLinearColor FindVectorParameter(const UMaterialInterface& Material, FName Name,
 	                                        const FLinearColor& Default);
