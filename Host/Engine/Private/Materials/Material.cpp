@@ -176,16 +176,7 @@ UMaterial* UMaterialInstance::GetMaterial()
 	return nullptr;
 }
 
-const void FHostMaterials::GetSurface(const UMaterialInterface* Material, FLinearColor& OutColor,
-                                const UTexture2D*& OutTexture, bool& bOutUnlit)
-{
-	const FHostSurface Surface = GetSurface(Material);
-	OutColor = Surface.Color;
-	OutTexture = Surface.Texture;
-	bOutUnlit = Surface.bUnlit;
-}
-
-UMaterial* UMaterialInstance::GetMaterial() const
+const UMaterial* UMaterialInstance::GetMaterial() const
 {
 	return const_cast<UMaterialInstance*>(this)->GetMaterial();
 }
