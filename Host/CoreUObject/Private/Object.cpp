@@ -141,6 +141,12 @@ UWorld* UObject::GetWorld() const
 	return OuterPrivate ? OuterPrivate->GetWorld() : nullptr;
 }
 
+void UObject::PostEditChange()
+{
+	FPropertyChangedEvent Event(nullptr);
+	PostEditChangeProperty(Event);
+}
+
 void UObject::PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent)
 {
 	PostEditChangeProperty(PropertyChangedEvent);

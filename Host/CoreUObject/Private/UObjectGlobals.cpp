@@ -7,6 +7,7 @@
 #include "Host/HostReflection.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
+#include "UObject/UnrealType.h"
 
 #include <unordered_map>
 

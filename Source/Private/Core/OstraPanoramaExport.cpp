@@ -1,7 +1,10 @@
 #include "Core/OstraPanoramaExport.h"
 
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Core/OstraEngineUtils.h"
 #include "Core/OstraLib.h"
 #include "Core/OstraSafePaths.h"
+#include "EngineUtils.h"
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 
@@ -29,9 +32,19 @@ FOstraPanoramaSources FOstraPanoramaExport::DefaultSources()
 	Sources.Tile = [](const FString& OutputDir, const FString& ExportDir, const FString& GroupPath,
 	                  const FString& NodeFolder, EOstraExportFormat Format)
 	{ return FOstraPanoTiler::TileRenderOutput(OutputDir, ExportDir, GroupPath, NodeFolder, Format); };
-	// The level's minimap capture is not in this build yet: a version goes out without a minimap, as it
-	// does when the capture fails.
-	Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+	// The minimap shows every capture marker of the level, not only the ones being published.
+	Sources.Minimap = [](const FString& ExportDir)
+	{
+		TArray<AOstraCaptureMarker*> Markers;
+		if (UWorld* World = FOstraEngineUtils::GetEditorWorld())
+		{
+			for (TActorIterator<AOstraCaptureMarker> It(World); It; ++It)
+			{
+				Markers.Add(*It);
+			}
+		}
+		return FOstraMinimapCapture::Capture(Markers, ExportDir);
+	};
 	if (GOverride.Tile)
 	{
 		Sources.Tile = GOverride.Tile;

@@ -1,4 +1,5 @@
 #include "Core/OstraPluginModule.h"
+#include "Notes/Actors/OstraNoteMarkerMaterial.h"
 
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Dashboard/Widgets/SOstraRootPanel.h"
@@ -59,6 +60,7 @@ void FOstraPluginModule::ShutdownModule()
 	OstraHelp::UnregisterTabSpawner();
 	FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(OstraTabIds::OstraMainTab);
 	OstraStyle::Shutdown();
+	OstraNoteMarkerMaterial::Release();
 	// The console command stays registered until the editor exits.
 }
 

@@ -89,6 +89,8 @@ public:
 	virtual void PreEditChange(FProperty* PropertyAboutToChange) {}
 	/** Called after the editor changed a property. */
 	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) {}
+	/** Tells the object that it was changed as a whole (PostEditChangeProperty with no property). */
+	void PostEditChange();
 	/** Called after the editor changed a property inside nested structures; calls PostEditChangeProperty. */
 	virtual void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent);
 	/** Called before an undo or redo changes the object. */

@@ -16,6 +16,12 @@ UBillboardComponent::UBillboardComponent()
 
 UBillboardComponent::~UBillboardComponent() = default;
 
+void UBillboardComponent::SetSprite(UTexture2D* NewSprite)
+{
+	Sprite = NewSprite;
+	MarkRenderStateDirty();
+}
+
 UArrowComponent::UArrowComponent()
 {
 	SetCollisionProfileName(FName(TEXT("NoCollision")));

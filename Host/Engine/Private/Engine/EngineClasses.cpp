@@ -13,6 +13,7 @@
 #include "Engine/Level.h"
 #include "Engine/SceneCapture2D.h"
 #include "Engine/Selection.h"
+#include "Engine/Texture2D.h"
 #include "Engine/TextureRenderTarget2D.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/StaticMeshActor.h"
@@ -134,7 +135,8 @@ namespace
 		Package.Class<USceneCaptureComponent2D>(TEXT("SceneCaptureComponent2D"));
 		Package.Class<ASceneCapture2D>(TEXT("SceneCapture2D"));
 		Package.Class<UTextureRenderTarget2D>(TEXT("TextureRenderTarget2D"));
-		Package.Class<UBillboardComponent>(TEXT("BillboardComponent"));
+		Package.Class<UBillboardComponent>(TEXT("BillboardComponent"))
+		    .Property(TEXT("Sprite"), &UBillboardComponent::Sprite, CPF_Edit | CPF_BlueprintVisible);
 		Package.Class<UArrowComponent>(TEXT("ArrowComponent"));
 		Package.Class<UTextRenderComponent>(TEXT("TextRenderComponent"))
 		    .Property(TEXT("TextMaterial"), &UTextRenderComponent::TextMaterial);
@@ -146,8 +148,6 @@ namespace
 		THostClassBuilder<UStaticMesh> Mesh = Package.Class<UStaticMesh>(TEXT("StaticMesh"));
 		FHostEngineClassRegistration::AddStaticMeshProperties(Mesh);
 		Package.Class<UBodySetup>(TEXT("BodySetup"));
-		Package.Class<UMaterialInterface>(TEXT("MaterialInterface")).Flags(CLASS_Abstract);
-		Package.Class<UMaterial>(TEXT("Material"));
 	}
 
 	FHostTypeRegistration GRegisterEngineClasses(TEXT("/Script/Engine"), &RegisterEngineClasses);

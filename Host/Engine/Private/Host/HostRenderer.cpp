@@ -26,21 +26,33 @@ namespace
 		return FLinearColor(Texture.HostGetPixel(X, Y));
 	}
 
-	/** The surface's base colour at a hit: material colour times its texture at the hit's UV. */
+	/**
+	 * The surface's base colour at a hit: material colour times its texture at the hit's UV. Its
+	 * alpha is the opacity: 1 unless the surface is translucent.
+	 */
 	FLinearColor SurfaceColor(const FHostScenePrimitive& Primitive, const FHostRayHit& Hit)
 	{
 		FLinearColor Color = Primitive.BaseColor;
+		const float Opacity = Color.A;
 		const FHostMeshGeometry& Geometry = *Primitive.Geometry;
+		float TextureAlpha = 1.0f;
 		if (Primitive.BaseColorTexture && Geometry.UVs.Num() == Geometry.Positions.Num())
 		{
 			const uint32* Tri = &Geometry.Indices[Hit.TriangleIndex * 3];
 			const float W = 1.0f - Hit.U - Hit.V;
 			const FVector2f UV = Geometry.UVs[Tri[0]] * W + Geometry.UVs[Tri[1]] * Hit.U + Geometry.UVs[Tri[2]] * Hit.V;
-			Color *= SampleTexture(*Primitive.BaseColorTexture, UV);
+			const FLinearColor Texel = SampleTexture(*Primitive.BaseColorTexture, UV);
+			Color *= Texel;
+			TextureAlpha = Texel.A;
 		}
-		Color.A = 1.0f;
+		Color.A = Primitive.bTranslucent
+		              ? FMath::Clamp(Opacity * (Primitive.bTextureAlpha ? TextureAlpha : 1.0f), 0.0f, 1.0f)
+		              : 1.0f;
 		return Color;
 	}
+
+	/** Translucent surfaces a view ray passes through before it stops. */
+	constexpr int32 MaxTranslucentLayers = 8;
 
 	/** The interpolated vertex normal in world space, turned towards the viewer. */
 	FVector SmoothNormal(const FHostScenePrimitive& Primitive, const FHostRayHit& Hit, const FVector& Direction)
@@ -216,54 +228,82 @@ void FHostRenderer::Render(const UWorld& World, const FHostRenderView& View, FHo
 	ViewAxes(View, Forward, Right, Up);
 	const bool bRadialDepth = View.Projection == EHostProjection::Equirectangular;
 
-	ParallelFor(
-	    Height,
-	    [&](int32 Row)
-	    {
-		    for (int32 Column = 0; Column < Width; ++Column)
-		    {
-			    const int64 Index = int64(Row) * Width + Column;
-			    FVector Origin, Direction;
-			    PixelRay(View, Column + 0.5, Row + 0.5, Origin, Direction);
-			    FHostRayHit Hit;
-			    if (!Scene.CastViewRay(ToFloat(Origin), ToFloat(Direction), View.MaxDistance, View.Filter, Hit))
-			    {
-				    OutResult.BaseColor[Index] = FLinearColor::Transparent;
-				    OutResult.LitColor[Index] = SkyAt(View, Direction);
-				    OutResult.Depth[Index] = View.MaxDistance;
-				    OutResult.ObjectIds[Index] = 0;
-				    continue;
-			    }
-			    const FHostScenePrimitive& Primitive = Primitives[Hit.PrimitiveIndex];
-			    const FLinearColor Base = SurfaceColor(Primitive, Hit);
-			    OutResult.BaseColor[Index] = Base;
-			    OutResult.ObjectIds[Index] = Primitive.ObjectId;
-			    OutResult.Depth[Index] =
-			        bRadialDepth ? Hit.Distance : float(Hit.Distance * FVector::DotProduct(Direction, Forward));
-			    if (Primitive.bUnlit)
-			    {
-				    OutResult.LitColor[Index] = Base;
-				    continue;
-			    }
-			    const FVector Normal = SmoothNormal(Primitive, Hit, Direction);
-			    const FVector Point = Origin + Direction * double(Hit.Distance);
-			    double SunLight = FMath::Max(FVector::DotProduct(Normal, Sun), 0.0);
-			    if (SunLight > 0.0)
-			    {
-				    FHostRayHit Blocker;
-				    const FVector ShadowOrigin = Point + FVector(Hit.Normal) * 0.5;
-				    if (Scene.CastViewRay(ToFloat(ShadowOrigin), ToFloat(Sun), View.MaxDistance, View.Filter, Blocker))
-				    {
-					    SunLight = 0.0;
-				    }
-			    }
-			    const float Ambient = float(0.35 + 0.15 * Normal.Z);
-			    const FLinearColor Light = View.SkyColor * Ambient + View.SunColor * float(SunLight * 0.85);
-			    FLinearColor Lit = Base * Light;
-			    Lit.A = 1.0f;
-			    OutResult.LitColor[Index] = Lit;
-		    }
-	    });
+	ParallelFor(Height,
+	            [&](int32 Row)
+	            {
+		            for (int32 Column = 0; Column < Width; ++Column)
+		            {
+			            const int64 Index = int64(Row) * Width + Column;
+			            FVector Origin, Direction;
+			            PixelRay(View, Column + 0.5, Row + 0.5, Origin, Direction);
+			            // Front to back through translucent surfaces: each adds its colour by its opacity
+			            // and lets the rest through. Depth and id come from the first surface that is more
+			            // than half opaque, as a depth pass of translucent materials would leave them.
+			            FLinearColor Base(0, 0, 0, 0), Lit(0, 0, 0, 0);
+			            float Through = 1.0f;
+			            float Travelled = 0.0f;
+			            bool bDepthSet = false;
+			            OutResult.Depth[Index] = View.MaxDistance;
+			            OutResult.ObjectIds[Index] = 0;
+			            for (int32 Layer = 0; Layer < MaxTranslucentLayers && Through > 0.001f; ++Layer)
+			            {
+				            const FVector Start = Origin + Direction * double(Travelled);
+				            FHostRayHit Hit;
+				            if (!Scene.CastViewRay(ToFloat(Start), ToFloat(Direction), View.MaxDistance - Travelled,
+				                                   View.Filter, Hit))
+				            {
+					            Lit += SkyAt(View, Direction) * Through;
+					            break;
+				            }
+				            const float Distance = Travelled + Hit.Distance;
+				            const FHostScenePrimitive& Primitive = Primitives[Hit.PrimitiveIndex];
+				            const FLinearColor Surface = SurfaceColor(Primitive, Hit);
+				            const float Alpha = Layer == MaxTranslucentLayers - 1 ? 1.0f : Surface.A;
+				            // Just past the surface, so that the next cast does not meet it again.
+				            Travelled = Distance + 0.01f;
+				            if (Alpha <= 0.0f)
+				            {
+					            continue;
+				            }
+				            if (!bDepthSet && Alpha > 0.5f)
+				            {
+					            bDepthSet = true;
+					            OutResult.ObjectIds[Index] = Primitive.ObjectId;
+					            OutResult.Depth[Index] =
+					                bRadialDepth ? Distance : float(Distance * FVector::DotProduct(Direction, Forward));
+				            }
+				            FLinearColor Shaded = Surface;
+				            if (!Primitive.bUnlit)
+				            {
+					            const FVector Normal = SmoothNormal(Primitive, Hit, Direction);
+					            const FVector Point = Origin + Direction * double(Distance);
+					            double SunLight = FMath::Max(FVector::DotProduct(Normal, Sun), 0.0);
+					            if (SunLight > 0.0)
+					            {
+						            FHostRayHit Blocker;
+						            const FVector ShadowOrigin = Point + FVector(Hit.Normal) * 0.5;
+						            if (Scene.CastViewRay(ToFloat(ShadowOrigin), ToFloat(Sun), View.MaxDistance,
+						                                  View.Filter, Blocker))
+						            {
+							            SunLight = 0.0;
+						            }
+					            }
+					            const float Ambient = float(0.35 + 0.15 * Normal.Z);
+					            Shaded = Surface * (View.SkyColor * Ambient + View.SunColor * float(SunLight * 0.85));
+				            }
+				            Base += FLinearColor(Surface.R, Surface.G, Surface.B, 1.0f) * (Alpha * Through);
+				            Lit += FLinearColor(Shaded.R, Shaded.G, Shaded.B, 1.0f) * (Alpha * Through);
+				            Through *= 1.0f - Alpha;
+				            if (Travelled >= View.MaxDistance)
+				            {
+					            break;
+				            }
+			            }
+			            Lit.A = 1.0f;
+			            OutResult.BaseColor[Index] = Base;
+			            OutResult.LitColor[Index] = Lit;
+		            }
+	            });
 
 	if (View.bDrawEditorPrimitives)
 	{

@@ -1,6 +1,8 @@
 #include "HostRendererOverlay.h"
 
 #include "Components/BillboardComponent.h"
+#include "Engine/Texture2D.h"
+#include "Host/HostMaterials.h"
 #include "Components/PrimitiveComponent.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
@@ -124,6 +126,62 @@ void FHostRendererOverlay::DrawLine(const FHostRenderView& View, const FHostDraw
 	}
 }
 
+void FHostRendererOverlay::DrawSprite(const FHostRenderView& View, const UBillboardComponent& Billboard,
+                                      FHostRenderResult& Result)
+{
+	const UTexture2D* Sprite = Billboard.Sprite ? Billboard.Sprite.Get() : FHostMaterials::GetDefaultSprite();
+	if (!Sprite || Sprite->GetSizeX() <= 0 || Sprite->GetSizeY() <= 0)
+	{
+		return;
+	}
+	const FVector Centre = Billboard.GetComponentLocation();
+	FVector2D Pixel;
+	double Depth = 0;
+	if (!FHostRenderer::ProjectPoint(View, Centre, Pixel, Depth))
+	{
+		return;
+	}
+	// World size: a texel per unit, times the component's scale; a screen-size scaled sprite grows
+	// with its distance so that it keeps its size on screen.
+	double HalfWidth = Sprite->GetSizeX() * Billboard.GetComponentScale().X * 0.5;
+	if (Billboard.bIsScreenSizeScaled)
+	{
+		HalfWidth *= Billboard.ScreenSize * Depth;
+	}
+	FVector Forward, Right, Up;
+	FHostRenderer::ViewAxes(View, Forward, Right, Up);
+	FVector2D Edge;
+	double EdgeDepth = 0;
+	if (!FHostRenderer::ProjectPoint(View, Centre + Right * HalfWidth, Edge, EdgeDepth))
+	{
+		return;
+	}
+	const double HalfX = FMath::Abs(Edge.X - Pixel.X);
+	const double HalfY = HalfX * Sprite->GetSizeY() / Sprite->GetSizeX();
+	if (HalfX < 0.5 || HalfX > View.Width * 4.0)
+	{
+		return;
+	}
+	for (int32 Y = int32(Pixel.Y - HalfY); Y <= int32(Pixel.Y + HalfY); ++Y)
+	{
+		for (int32 X = int32(Pixel.X - HalfX); X <= int32(Pixel.X + HalfX); ++X)
+		{
+			const double U = (X + 0.5 - (Pixel.X - HalfX)) / (2.0 * HalfX);
+			const double V = (Y + 0.5 - (Pixel.Y - HalfY)) / (2.0 * HalfY);
+			if (U < 0.0 || U >= 1.0 || V < 0.0 || V >= 1.0)
+			{
+				continue;
+			}
+			const FLinearColor Texel(
+			    Sprite->HostGetPixel(int32(U * Sprite->GetSizeX()), int32(V * Sprite->GetSizeY())));
+			if (Texel.A > 0.0f)
+			{
+				Plot(Result, X, Y, Depth, Texel, true);
+			}
+		}
+	}
+}
+
 void FHostRendererOverlay::DrawDisc(const FHostRenderView& View, const FVector& Centre, double Radius,
                                     const FLinearColor& Color, FHostRenderResult& Result)
 {
@@ -181,11 +239,7 @@ void FHostRendererOverlay::Draw(const UWorld& World, const FHostRenderView& View
 			}
 			if (const UBillboardComponent* Billboard = Cast<UBillboardComponent>(Component))
 			{
-				const double Radius = FMath::Max(4.0, View.Height * 0.012);
-				DrawDisc(View, Billboard->GetComponentLocation(), Radius, FLinearColor(0.95f, 0.95f, 0.95f, 1.0f),
-				         Result);
-				DrawDisc(View, Billboard->GetComponentLocation(), Radius * 0.6, FLinearColor(0.15f, 0.15f, 0.2f, 1.0f),
-				         Result);
+				DrawSprite(View, *Billboard, Result);
 				continue;
 			}
 			FHostRendererText::DrawComponent(View, *Component, Result);

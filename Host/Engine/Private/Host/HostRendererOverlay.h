@@ -17,6 +17,9 @@ struct FHostRendererOverlay
 	static void DrawLine(const FHostRenderView& View, const FHostDrawnLine& Line, FHostRenderResult& Result);
 
 	/** Fills a disc of Radius pixels at a world point (depth-tested). */
+	/** A billboard's sprite facing the view, hidden where the scene is nearer. */
+	static void DrawSprite(const FHostRenderView& View, const class UBillboardComponent& Billboard,
+	                       FHostRenderResult& Result);
 	static void DrawDisc(const FHostRenderView& View, const FVector& Centre, double Radius, const FLinearColor& Color,
 	                     FHostRenderResult& Result);
 };

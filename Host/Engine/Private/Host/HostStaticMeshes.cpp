@@ -2,6 +2,7 @@
 
 #include "PhysicsEngine/BodySetup.h"
 #include "UObject/Package.h"
+#include "Host/HostMaterials.h"
 
 namespace
 {
@@ -83,6 +84,7 @@ void FHostStaticMeshes::EnsureBasicShapes()
 		AddSimpleShape(*Mesh->GetBodySetup(), Shape.Shape, Shape.Size);
 		Mesh->GetBodySetup()->CreatePhysicsMeshes();
 	}
+	FHostMaterials::EnsureEngineMaterials();
 }
 
 UStaticMesh* FHostStaticMeshes::GetBasicShape(const FString& Name)

@@ -347,8 +347,12 @@ void FHostWorldScene::AddComponent(AActor& Actor, UStaticMeshComponent& Componen
 	Primitive.WeakOwner = &Actor;
 	Primitive.MeshKey = &Mesh;
 	Primitive.Geometry = &Geometry;
-	FHostMaterials::GetSurface(Component.GetMaterial(0), Primitive.BaseColor, Primitive.BaseColorTexture,
-	                           Primitive.bUnlit);
+	const FHostSurface Surface = FHostMaterials::GetSurface(Component.GetMaterial(0));
+	Primitive.BaseColor = Surface.Color;
+	Primitive.BaseColorTexture = Surface.Texture;
+	Primitive.bTextureAlpha = Surface.bTextureAlpha;
+	Primitive.bUnlit = Surface.bUnlit;
+	Primitive.bTranslucent = Surface.bTranslucent;
 	Primitive.bShown = Component.ShouldRender();
 	Primitive.bHiddenInGame = Component.bHiddenInGame || Actor.IsHidden();
 	Primitive.bEditorOnly = Component.IsEditorOnly() || Actor.IsEditorOnly();

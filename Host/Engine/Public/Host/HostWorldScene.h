@@ -42,6 +42,9 @@ struct ENGINE_API FHostScenePrimitive
 	FLinearColor BaseColor = FLinearColor::White;
 	const UTexture2D* BaseColorTexture = nullptr;
 	bool bUnlit = false;
+	/** Whether BaseColor's alpha (times the texture's, with bTextureAlpha) lets what is behind show. */
+	bool bTranslucent = false;
+	bool bTextureAlpha = false;
 	/** Visibility switches the views filter on. */
 	bool bShown = true;
 	bool bHiddenInGame = false;

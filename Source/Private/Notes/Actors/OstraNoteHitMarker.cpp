@@ -4,10 +4,9 @@
 #include "Components/TextRenderComponent.h"
 #include "Engine/StaticMesh.h"
 #include "Engine/Texture2D.h"
-#include "ImageUtils.h"
-#include "Interfaces/IPluginManager.h"
 #include "LevelEditorViewport.h"
-#include "Misc/Paths.h"
+#include "Materials/MaterialInstanceDynamic.h"
+#include "Notes/Actors/OstraNoteMarkerMaterial.h"
 #include "UObject/UObjectGlobals.h"
 
 namespace
@@ -27,33 +26,6 @@ namespace
 	FVector SafeNormal(const FVector& Vector)
 	{
 		return Vector.SizeSquared() < 1e-8 ? FVector::ZeroVector : Vector.GetSafeNormal();
-	}
-
-	/** The annotation icon of the plug-in, imported once per editor run (null when missing). */
-	UTexture2D* AnnotationIconTexture()
-	{
-		static UTexture2D* Texture = nullptr;
-		static bool bTried = false;
-		if (!bTried)
-		{
-			bTried = true;
-			const TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("OstraPlugin"));
-			if (Plugin)
-			{
-				const FString Path = FPaths::Combine(Plugin->GetBaseDir(), TEXT("Resources/Icons/annotation_icon.png"));
-				Texture = FImageUtils::ImportFileAsTexture2D(Path);
-				if (Texture)
-				{
-					// Kept for the rest of the editor run.
-					Texture->AddToRoot();
-				}
-				else
-				{
-					UE_LOG(LogTemp, Warning, TEXT("Ostra: annotation icon not found at '%s'"), *Path);
-				}
-			}
-		}
-		return Texture;
 	}
 } // namespace
 
@@ -131,7 +103,7 @@ void AOstraNoteHitMarker::SetMarkerStyle(const FOstraNoteMarkerStyle& InStyle)
 
 void AOstraNoteHitMarker::SetAnnotationStyle(bool bAnnotation)
 {
-	bIsAnnotation = bAnnotation && AnnotationIconTexture() != nullptr;
+	bIsAnnotation = bAnnotation && OstraNoteMarkerMaterial::GetAnnotationIconTexture() != nullptr;
 	if (Coin)
 	{
 		Coin->SetVisibility(!bIsAnnotation, true);
@@ -223,5 +195,32 @@ bool AOstraNoteHitMarker::ShouldTickIfViewportsOnly() const
 void AOstraNoteHitMarker::OnConstruction(const FTransform& Transform)
 {
 	Super::OnConstruction(Transform);
+	if (UMaterialInterface* ColorMaterial = OstraNoteMarkerMaterial::GetUnlitColorMaterial())
+	{
+		const TPair<UStaticMeshComponent*, FLinearColor> Discs[] = {
+		    {Coin.Get(), FLinearColor(0.05f, 0.4f, 0.9f, 1.0f)},
+		    {Border.Get(), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f)},
+		};
+		for (const TPair<UStaticMeshComponent*, FLinearColor>& Disc : Discs)
+		{
+			if (Disc.Key)
+			{
+				UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(ColorMaterial, this);
+				Instance->SetVectorParameterValue(FName(TEXT("Color")), Disc.Value);
+				Disc.Key->SetMaterial(0, Instance);
+			}
+		}
+	}
+	UMaterialInterface* IconMaterial = Icon ? OstraNoteMarkerMaterial::GetUnlitIconMaterial() : nullptr;
+	UTexture2D* IconTexture = IconMaterial ? OstraNoteMarkerMaterial::GetAnnotationIconTexture() : nullptr;
+	if (IconTexture)
+	{
+		UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(IconMaterial, this);
+		Instance->SetTextureParameterValue(FName(TEXT("Icon")), IconTexture);
+		Icon->SetMaterial(0, Instance);
+	}
+	if (Label)
+	{
+		Label->SetTextMaterial(OstraNoteMarkerMaterial::GetUnlitTextMaterial());
+	}
 }
-

@@ -9,6 +9,9 @@ AOstraRenderLocationMarker::AOstraRenderLocationMarker()
 
 	Visualizer = CreateDefaultSubobject<UOstraMarkerVisualizerComponent>(TEXT("Visualizer"));
 	Visualizer->SetupAttachment(SceneRoot);
+	Visualizer->CrossSize = 25.0f;
+	Visualizer->CrossColor = FColor(255, 140, 0, 255);
+	Visualizer->LineThickness = 1.5f;
 }
 
 AOstraRenderLocationMarker::~AOstraRenderLocationMarker() = default;
@@ -17,4 +20,3 @@ bool AOstraRenderLocationMarker::IsEditorOnly() const
 {
 	return true;
 }
-
