@@ -2,6 +2,7 @@
 
 #include "Host/HostSceneRevision.h"
 
+#include "Components/PrimitiveComponent.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "UObject/UObjectGlobals.h"
@@ -45,6 +46,22 @@ UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) cons
 		}
 	}
 	return nullptr;
+}
+
+FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool /*bIncludeFromChildActors*/) const
+{
+	FBox Box(ForceInit);
+	TArray<UPrimitiveComponent*> Primitives;
+	GetComponents(Primitives);
+	for (const UPrimitiveComponent* Primitive : Primitives)
+	{
+		if (Primitive->IsRegistered() &&
+		    (bNonColliding || Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision))
+		{
+			Box += Primitive->Bounds.GetBox();
+		}
+	}
+	return Box;
 }
 
 void AActor::RegisterAllComponents()

@@ -26,6 +26,8 @@ struct ENGINE_API FActorSpawnParameters
 	ULevel* OverrideLevel = nullptr;
 	/** Flags of the new object (transactional joins the editor's undo transaction). */
 	EObjectFlags ObjectFlags = RF_Transactional;
+	/** What to do when the new actor would overlap others (Host spawns it in every case). */
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
 	/** Whether a failed spawn is an error rather than a null result. */
 	bool bNoFail = false;
 	/** Whether construction waits for FinishSpawning (Host runs it at once either way). */
