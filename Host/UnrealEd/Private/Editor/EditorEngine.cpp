@@ -3,6 +3,8 @@
 #include "Editor.h"
 
 #include "Editor/TransBuffer.h"
+#include "Engine/Selection.h"
+#include "GameFramework/Actor.h"
 #include "Engine/World.h"
 #include "Host/HostReflection.h"
 
@@ -70,6 +72,63 @@ bool UEditorEngine::IsTransactionActive() const
 	return Trans && Trans->IsActive();
 }
 
+int32 UEditorEngine::GetSelectedActorCount() const
+{
+	return SelectedActors ? SelectedActors->Num() : 0;
+}
+
+FSelectionIterator UEditorEngine::GetSelectedActorIterator() const
+{
+	return SelectedActors ? FSelectionIterator(*SelectedActors) : FSelectionIterator(*GetMutableDefault<USelection>());
+}
+
+void UEditorEngine::SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden,
+                                bool bForceRefresh)
+{
+	if (!SelectedActors || !IsValid(Actor))
+	{
+		return;
+	}
+	bool bChanged = false;
+	if (bInSelected != SelectedActors->IsSelected(Actor))
+	{
+		const bool bHidden = Actor->IsTemporarilyHiddenInEditor(true);
+		if (!bInSelected || !bHidden || bSelectEvenIfHidden)
+		{
+			SelectedActors->Select(Actor, bInSelected);
+			bChanged = true;
+		}
+	}
+	if ((bChanged || bForceRefresh) && bNotify)
+	{
+		NoteSelectionChange();
+	}
+}
+
+void UEditorEngine::SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs, bool WarnAboutManyActors)
+{
+	if (!SelectedActors || SelectedActors->Num() == 0)
+	{
+		return;
+	}
+	// One notification for the whole change, not one per actor.
+	SelectedActors->BeginBatchSelectOperation();
+	SelectedActors->DeselectAll();
+	SelectedActors->EndBatchSelectOperation(false);
+	if (bNoteSelectionChange)
+	{
+		NoteSelectionChange();
+	}
+}
+
+void UEditorEngine::NoteSelectionChange(bool bNotify)
+{
+	if (bNotify && SelectedActors)
+	{
+		USelection::SelectionChangedEvent.Broadcast(SelectedActors);
+	}
+}
+
 void UEditorEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
 {
 	Super::AddReferencedObjects(InThis, Collector);
@@ -78,6 +137,7 @@ void UEditorEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& C
 	Collector.AddReferencedObject(World, InThis);
 	This->EditorWorldContext.SetCurrentWorld(World);
 	Collector.AddReferencedObject(This->Trans, InThis);
+	Collector.AddReferencedObject(This->SelectedActors, InThis);
 }
 
 namespace

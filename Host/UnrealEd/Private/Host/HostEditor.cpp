@@ -4,6 +4,7 @@
 
 #include "Editor.h"
 #include "Editor/TransBuffer.h"
+#include "Engine/Selection.h"
 #include "Engine/World.h"
 #include "Host/HostLoop.h"
 #include "Host/HostObjects.h"
@@ -27,6 +28,7 @@ UEditorEngine* FHostEditor::Start()
 	// The engine object is a root of garbage collection; it keeps the world and the undo history.
 	Editor->AddToRoot();
 	Editor->Trans = NewObject<UTransBuffer>(Editor);
+	Editor->SelectedActors = NewObject<USelection>(Editor, FName(TEXT("SelectedActors")));
 	GEditor = Editor;
 	GEngine = Editor;
 	FHostStaticMeshes::EnsureBasicShapes();

@@ -248,59 +248,83 @@ FString FHostSampleLevel::GetDefaultPath()
 	return FString(TEXT(HOST_SAMPLE_LEVEL_DIR)) / TEXT("OstraSample.json");
 }
 
-bool FHostSampleLevel::Load(UWorld* World, const FString& FilePath, FString* OutError)
+namespace
 {
-	FString Error;
-	auto Fail = [&](const FString& Reason)
+	/** Reads and checks a whole level file; nothing is spawned. */
+	bool ReadLevel(const FString& FilePath, TArray<FLevelActor>& OutActors, FString& OutError)
+	{
+		FString Text;
+		if (!FFileHelper::LoadFileToString(Text, *FilePath))
+		{
+			OutError = FString::Printf(TEXT("cannot read %s"), *FilePath);
+			return false;
+		}
+		TSharedPtr<FJsonObject> Root;
+		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || !Root.IsValid())
+		{
+			OutError = FString::Printf(TEXT("%s is not a JSON object"), *FilePath);
+			return false;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Values = nullptr;
+		if (!Root->TryGetArrayField(TEXT("actors"), Values))
+		{
+			OutError = TEXT("the level has no \"actors\" array");
+			return false;
+		}
+		TSet<FString> Names;
+		for (const TSharedPtr<FJsonValue>& Value : *Values)
+		{
+			const TSharedPtr<FJsonObject>* Object = nullptr;
+			if (!Value.IsValid() || !Value->TryGetObject(Object) || !Object || !Object->IsValid())
+			{
+				OutError = TEXT("an actor entry is not an object");
+				return false;
+			}
+			FLevelActor Actor;
+			if (!ReadActor(**Object, Actor, OutError))
+			{
+				return false;
+			}
+			if (Names.Contains(Actor.Name))
+			{
+				OutError = FString::Printf(TEXT("the actor name %s is used twice"), *Actor.Name);
+				return false;
+			}
+			Names.Add(Actor.Name);
+			OutActors.Add(Actor);
+		}
+		return true;
+	}
+
+	bool Fail(FString* OutError, const FString& Reason)
 	{
 		if (OutError)
 		{
 			*OutError = Reason;
 		}
 		return false;
-	};
+	}
+} // namespace
+
+bool FHostSampleLevel::Load(UWorld* World, const FString& FilePath, FString* OutError)
+{
 	if (!World)
 	{
-		return Fail(TEXT("no world"));
+		return Fail(OutError, TEXT("no world"));
 	}
-	FString Text;
-	if (!FFileHelper::LoadFileToString(Text, *FilePath))
-	{
-		return Fail(FString::Printf(TEXT("cannot read %s"), *FilePath));
-	}
-	TSharedPtr<FJsonObject> Root;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || !Root.IsValid())
-	{
-		return Fail(FString::Printf(TEXT("%s is not a JSON object"), *FilePath));
-	}
-	const TArray<TSharedPtr<FJsonValue>>* Values = nullptr;
-	if (!Root->TryGetArrayField(TEXT("actors"), Values))
-	{
-		return Fail(TEXT("the level has no \"actors\" array"));
-	}
-
 	TArray<FLevelActor> Actors;
-	TSet<FString> Names;
-	for (const TSharedPtr<FJsonValue>& Value : *Values)
+	FString Error;
+	if (!ReadLevel(FilePath, Actors, Error))
 	{
-		const TSharedPtr<FJsonObject>* Object = nullptr;
-		if (!Value.IsValid() || !Value->TryGetObject(Object) || !Object || !Object->IsValid())
-		{
-			return Fail(TEXT("an actor entry is not an object"));
-		}
-		FLevelActor Actor;
-		if (!ReadActor(**Object, Actor, Error))
-		{
-			return Fail(Error);
-		}
-		if (Names.Contains(Actor.Name) || StaticFindObject(nullptr, World->PersistentLevel.Get(), *Actor.Name))
-		{
-			return Fail(FString::Printf(TEXT("the actor name %s is used twice"), *Actor.Name));
-		}
-		Names.Add(Actor.Name);
-		Actors.Add(Actor);
+		return Fail(OutError, Error);
 	}
-
+	for (const FLevelActor& Actor : Actors)
+	{
+		if (StaticFindObject(nullptr, World->PersistentLevel.Get(), *Actor.Name))
+		{
+			return Fail(OutError, FString::Printf(TEXT("the actor name %s is used twice"), *Actor.Name));
+		}
+	}
 	for (const FLevelActor& Actor : Actors)
 	{
 		SpawnActor(*World, Actor);
@@ -310,16 +334,41 @@ bool FHostSampleLevel::Load(UWorld* World, const FString& FilePath, FString* Out
 	return true;
 }
 
+bool FHostSampleLevel::Open(UWorld* World, const FString& FilePath, FString* OutError)
+{
+	if (!World || !World->PersistentLevel)
+	{
+		return Fail(OutError, TEXT("no world"));
+	}
+	TArray<FLevelActor> Actors;
+	FString Error;
+	if (!ReadLevel(FilePath, Actors, Error))
+	{
+		return Fail(OutError, Error);
+	}
+	ULevel* Level = World->PersistentLevel;
+	const TArray<TObjectPtr<AActor>> Previous = Level->Actors;
+	for (AActor* Actor : Previous)
+	{
+		if (IsValid(Actor))
+		{
+			World->DestroyActor(Actor, false, false);
+			// The destroyed actor keeps its object until the next collection: it gives its name up
+			// to the level's new actors.
+			Actor->Rename(nullptr);
+		}
+	}
+	Level->Actors.Empty();
+	for (const FLevelActor& Actor : Actors)
+	{
+		SpawnActor(*World, Actor);
+	}
+	World->GetOutermost()->SetDirtyFlag(false);
+	return true;
+}
+
 bool FHostSampleLevel::LoadIntoEditorWorld(FString* OutError)
 {
-	UWorld* World = GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
-	if (!World)
-	{
-		if (OutError)
-		{
-			*OutError = TEXT("no editor world");
-		}
-		return false;
-	}
-	return Load(World, GetDefaultPath(), OutError);
+	// Opened as a template: saving it writes a copy into the project, never the shipped file.
+	return OpenInEditor(GetDefaultPath(), true, OutError);
 }

@@ -8,7 +8,10 @@
 #include "Subsystems/SubsystemCollection.h"
 #include "UObject/ObjectPtr.h"
 
+class AActor;
+class FSelectionIterator;
 class UTransactor;
+class USelection;
 
 /** The engine while the editor runs (GEditor). Host/HostEditor.h starts and stops it. */
 class UNREALED_API UEditorEngine : public UEngine
@@ -49,6 +52,23 @@ public:
 	/** Whether a transaction is open. */
 	bool IsTransactionActive() const;
 
+	/** The selected actors, in selection order. */
+	USelection* GetSelectedActors() const { return SelectedActors; }
+	/** How many actors are selected. */
+	int32 GetSelectedActorCount() const;
+	/** Walks the selected actors in selection order. */
+	FSelectionIterator GetSelectedActorIterator() const;
+	/**
+	 * Selects or deselects an actor. A hidden actor is not selected unless bSelectEvenIfHidden. When
+	 * the selection changed (or bForceRefresh) and bNotify, NoteSelectionChange runs.
+	 */
+	void SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden = false,
+	                 bool bForceRefresh = false);
+	/** Deselects every actor; NoteSelectionChange runs when something was selected and bNoteSelectionChange. */
+	void SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs, bool WarnAboutManyActors = true);
+	/** Tells the editor's panels that the actor selection changed (USelection::SelectionChangedEvent). */
+	void NoteSelectionChange(bool bNotify = true);
+
 	/** Keeps the editor world, the subsystems and the undo history alive. */
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
@@ -57,4 +77,5 @@ private:
 
 	FSubsystemCollection<UEditorSubsystem> EditorSubsystemCollection;
 	FWorldContext EditorWorldContext;
+	TObjectPtr<USelection> SelectedActors;
 };
