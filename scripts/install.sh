@@ -11,7 +11,7 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libbrotli-dev
   libgtest-dev libgmock-dev googletest libturbojpeg0-dev libpng-dev
   xvfb xauth mesa-utils ffmpeg fonts-dejavu-core
-  libvips-tools libembree-dev
+  libvips-tools libembree-dev openexr
   clang libclang-rt-dev
 )
 

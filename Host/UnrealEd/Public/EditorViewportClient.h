@@ -30,6 +30,13 @@ public:
 	ELevelViewportType GetViewportType() const { return ViewportType; }
 	void SetViewportType(ELevelViewportType InViewportType) { ViewportType = InViewportType; }
 
+	/**
+	 * Moves the camera, keeping its rotation, back along its view direction from the box's centre until
+	 * the sphere around the box fills the view (orthographic views centre on it and widen to it). Host
+	 * has no camera animation: the move is instant whatever bInstant says. An invalid box does nothing.
+	 */
+	void FocusViewportOnBox(const FBox& BoundingBox, bool bInstant = false);
+
 	FVector GetViewLocation() const { return ViewLocation; }
 	void SetViewLocation(const FVector& NewLocation) { ViewLocation = NewLocation; }
 	FRotator GetViewRotation() const { return ViewRotation; }

@@ -230,3 +230,48 @@ bool FOstraSafePaths::DeleteTreeUnder(const FString& Root, const FString& Path)
 	}
 	return !Files.DirectoryExists(*Target);
 }
+
+FString FOstraSafePaths::SafePathComponent(const FString& Name)
+{
+	FString Out;
+	Out.Reserve(Name.Len());
+	bool bOnlyDots = true;
+	for (const TCHAR C : Name)
+	{
+		const bool bUnsafe = C < 0x20 || C == 0x7f || C == TEXT('/') || C == TEXT('\\') || C == TEXT(':') ||
+		                     C == TEXT('*') || C == TEXT('?') || C == TEXT('"') || C == TEXT('<') || C == TEXT('>') ||
+		                     C == TEXT('|');
+		Out.AppendChar(bUnsafe ? TEXT('_') : C);
+		bOnlyDots = bOnlyDots && C == TEXT('.');
+	}
+	if (Out.IsEmpty())
+	{
+		return TEXT("_");
+	}
+	if (bOnlyDots)
+	{
+		// "." and ".." name the folder itself and its parent.
+		return FString::ChrN(Out.Len(), TEXT('_'));
+	}
+	return Out;
+}
+
+bool FOstraSafePaths::DeleteFileUnder(const FString& Root, const FString& Path)
+{
+	if (!IsStrictlyBelow(Root, Path))
+	{
+		return false;
+	}
+	IFileManager& FileManager = IFileManager::Get();
+	FileManager.Delete(*Path, false, true, true);
+	return !FileManager.FileExists(*Path);
+}
+
+bool FOstraSafePaths::MoveFileUnder(const FString& Root, const FString& To, const FString& From)
+{
+	if (!IsStrictlyBelow(Root, From) || !IsStrictlyBelow(Root, To))
+	{
+		return false;
+	}
+	return IFileManager::Get().Move(*To, *From, true, true);
+}

@@ -35,4 +35,16 @@ public:
 	 * afterwards (also when it never existed). A path outside Root is left alone and gives false.
 	 */
 	static bool DeleteTreeUnder(const FString& Root, const FString& Path);
+
+	/**
+	 * A name from the level made into one folder name: separators, ":", wildcards and control characters become
+	 * "_", and a name of dots only (or none at all) becomes as many "_", so it can never leave its parent folder.
+	 */
+	static FString SafePathComponent(const FString& Name);
+
+	/** Deletes one file only when it lies strictly below Root; true when it is gone afterwards. */
+	static bool DeleteFileUnder(const FString& Root, const FString& Path);
+
+	/** Moves one file, replacing the target, only when both paths lie strictly below Root. */
+	static bool MoveFileUnder(const FString& Root, const FString& To, const FString& From);
 };

@@ -214,3 +214,17 @@ TEST_F(FWorldSceneTest, TracesFromManyThreadsAgreeWithTracesFromOne)
 	// The sphere's shadow covers about pi * 150^2 of the 600 x 600 cm square.
 	EXPECT_NEAR(SphereHits / double(Side * Side), UE_PI * 150 * 150 / (600.0 * 600.0), 0.02);
 }
+
+TEST_F(FWorldSceneTest, AComplexTraceReportsTheFacesOwnNormalSoABackFaceShows)
+{
+	// From inside a 2 m cube, the +X face is met from behind: its normal points along the ray.
+	Place(TEXT("Cube"), FVector::ZeroVector, FRotator::ZeroRotator, FVector(2, 2, 2));
+	FHitResult Hit;
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector::ZeroVector, FVector(1000, 0, 0), ECC_Visibility, Complex));
+	EXPECT_TRUE(Hit.ImpactNormal.Equals(FVector(1, 0, 0), 1e-4));
+	// From outside, the same face faces the ray.
+	ASSERT_TRUE(
+	    World->LineTraceSingleByChannel(Hit, FVector(1000, 0, 0), FVector::ZeroVector, ECC_Visibility, Complex));
+	EXPECT_TRUE(Hit.ImpactNormal.Equals(FVector(1, 0, 0), 1e-4));
+}

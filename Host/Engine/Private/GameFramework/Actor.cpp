@@ -34,6 +34,22 @@ void AActor::GetComponents(TArray<UActorComponent*>& OutComponents, bool bInclud
 	}
 }
 
+FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool bIncludeFromChildActors) const
+{
+	FBox Box(ForceInit);
+	TArray<UPrimitiveComponent*> Primitives;
+	GetComponents(Primitives);
+	for (const UPrimitiveComponent* Primitive : Primitives)
+	{
+		if (Primitive->IsRegistered() &&
+		    (bNonColliding || Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision))
+		{
+			Box += Primitive->Bounds.GetBox();
+		}
+	}
+	return Box;
+}
+
 UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) const
 {
 	TArray<UActorComponent*> Components;

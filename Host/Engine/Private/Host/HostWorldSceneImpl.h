@@ -51,9 +51,9 @@ struct FHostWorldScene::FImpl
 	RTCScene GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex);
 	RTCScene GetRenderScene(const TArray<FHostScenePrimitive>& Primitives);
 
-	/** A triangle's world normal facing against Direction. */
+	/** A triangle's world normal, turned to face against Direction when bTowardsRay. */
 	static FVector3f TriangleNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry,
-	                                int32 Triangle, const FVector3f& Direction);
+	                                int32 Triangle, const FVector3f& Direction, bool bTowardsRay = true);
 	FVector3f TraceNormal(const FHostScenePrimitive& Primitive, int32 PrimitiveIndex, int32 Triangle,
 	                      const FVector3f& Direction, bool bComplex) const;
 

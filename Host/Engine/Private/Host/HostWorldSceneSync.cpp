@@ -263,13 +263,13 @@ RTCScene FHostWorldScene::FImpl::GetRenderScene(const TArray<FHostScenePrimitive
 
 FVector3f FHostWorldScene::FImpl::TriangleNormal(const FHostScenePrimitive& Primitive,
                                                  const FHostMeshGeometry& Geometry, int32 Triangle,
-                                                 const FVector3f& Direction)
+                                                 const FVector3f& Direction, bool bTowardsRay)
 {
 	const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
 	const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
 	const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
 	FVector Normal = Primitive.NormalToWorld.TransformVector(FVector::CrossProduct(B - A, C - A)).GetSafeNormal();
-	if (FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
+	if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
 	{
 		Normal = -Normal;
 	}
@@ -280,7 +280,9 @@ FVector3f FHostWorldScene::FImpl::TraceNormal(const FHostScenePrimitive& Primiti
                                               int32 Triangle, const FVector3f& Direction, bool bComplex) const
 {
 	const FHostMeshGeometry* Geometry = TraceGeometry[PrimitiveIndex].Geometry[bComplex ? 1 : 0];
-	return Geometry ? TriangleNormal(Primitive, *Geometry, Triangle, Direction) : -Direction;
+	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
+	// simple shapes are only ever met from outside.
+	return Geometry ? TriangleNormal(Primitive, *Geometry, Triangle, Direction, !bComplex) : -Direction;
 }
 
 void FHostWorldScene::SyncLocked() const

@@ -182,6 +182,16 @@ enum ELevelTick : uint8
 	LEVELTICK_PauseTick = 3,
 };
 
+/** How a spawn treats an actor that would overlap others. */
+enum class ESpawnActorCollisionHandlingMethod : uint8
+{
+	Undefined,
+	AlwaysSpawn,
+	AdjustIfPossibleButAlwaysSpawn,
+	AdjustIfPossibleButDontSpawnIfColliding,
+	DontSpawnIfColliding,
+};
+
 /** Whether a move sweeps and how it teleports physics (Host moves never sweep). */
 enum class ETeleportType : uint8
 {

@@ -53,6 +53,11 @@ public:
 	{
 		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
 	}
+	/**
+	 * The box around the world bounds of the actor's registered primitive components; those without
+	 * collision count only when bNonColliding. Host's actors have no child actors. Invalid when none count.
+	 */
+	FBox GetComponentsBoundingBox(bool bNonColliding = false, bool bIncludeFromChildActors = false) const;
 	/** Registers every component (done when the actor enters a level). */
 	void RegisterAllComponents();
 	void UnregisterAllComponents();

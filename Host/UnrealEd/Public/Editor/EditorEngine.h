@@ -9,6 +9,7 @@
 #include "UObject/ObjectPtr.h"
 
 class AActor;
+class FEditorViewportClient;
 class FSelectionIterator;
 class UTransactor;
 class USelection;
@@ -33,6 +34,9 @@ public:
 
 	/** The context of the world the editor shows; its World() may be null. */
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
+
+	/** Every editor viewport client alive (level viewports and others), in the order they were made. */
+	const TArray<FEditorViewportClient*>& GetAllViewportClients();
 
 	/** The undo history. */
 	TObjectPtr<UTransactor> Trans;

@@ -1,0 +1,134 @@
+// The cryptomatte pass: one trace per pixel of the panorama from the marker, each hit object's name hashed
+// to its node id, written as the cryptomatte EXR and its manifest.
+
+#include "Capture/Rendering/OstraRenderManager.h"
+
+#include "Async/ParallelFor.h"
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "CollisionQueryParams.h"
+#include "Components/InstancedStaticMeshComponent.h"
+#include "Core/OstraLib.h"
+#include "Core/OstraLog.h"
+#include "Core/OstraSceneGraph.h"
+#include "Engine/HitResult.h"
+#include "Engine/StaticMesh.h"
+#include "Engine/World.h"
+#include "HAL/CriticalSection.h"
+#include "HAL/UnrealMemory.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Misc/ScopeLock.h"
+
+namespace
+{
+	constexpr double TraceLength = 500000.0;
+} // namespace
+
+FString FOstraRenderManager::GetHitObjectName(const FHitResult& Hit)
+{
+	const AActor* Actor = Hit.HitObjectHandle.GetActor();
+	if (!Actor)
+	{
+		return FString();
+	}
+	const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(Hit.GetComponent());
+	if (Instanced && Hit.Item != INDEX_NONE)
+	{
+		const UStaticMesh* Mesh = Instanced->GetStaticMesh();
+		return FString::Printf(TEXT("%s.%s[%d]"), *Actor->GetActorLabel(),
+		                       Mesh ? *Mesh->GetName() : *Instanced->GetName(), Hit.Item);
+	}
+	return Actor->GetActorLabel();
+}
+
+bool FOstraRenderManager::TraceCryptomattePixels(UWorld* World, const FVector& Origin, const AActor* IgnoredActor,
+                                                 int32 Width, TArray<float>& OutIds, TArray<float>& OutCoverage,
+                                                 TMap<FString, FString>& OutManifest)
+{
+	// A library without the node hash would fail every pixel the same way: one check up front skips the pass
+	// instead of filling the image with id 0 and the log with one warning per pixel.
+	uint32 ProbeId = 0;
+	FString ProbeError;
+	if (!FOstraSceneGraph::NodeHash(TEXT("CryptoObject"), ProbeId, ProbeError))
+	{
+		UE_LOG(LogOstraRender, Warning, TEXT("Ostra cryptomatte: skipping the cryptomatte pass: %s"), *ProbeError);
+		return false;
+	}
+
+	const int32 Height = Width / 2;
+	const int32 Count = Width * Height;
+	OutIds.SetNumZeroed(Count);
+	OutCoverage.SetNumZeroed(Count);
+	OutManifest.Reset();
+	FCollisionQueryParams Params(FName(TEXT("OstraCryptomatte")), true, IgnoredActor);
+	const FCollisionResponseParams Response;
+	FCriticalSection ManifestLock;
+	ManifestLock.SetSpinCount(4000);
+
+	ParallelFor(Count,
+	            [&](int32 Index)
+	            {
+		            const int32 Row = Index / Width;
+		            const int32 Column = Index % Width;
+		            const FVector Direction(PanoramaDirection(Column, Row, Height));
+		            FHitResult Hit;
+		            if (!World->LineTraceSingleByChannel(Hit, Origin, Origin + Direction * TraceLength, ECC_Visibility,
+		                                                 Params, Response))
+		            {
+			            return;
+		            }
+		            if (FVector::DotProduct(Hit.ImpactNormal, Direction) > 0.0)
+		            {
+			            return; // a surface seen from behind
+		            }
+		            const FString Name = GetHitObjectName(Hit);
+		            if (Name.IsEmpty())
+		            {
+			            return;
+		            }
+		            uint32 Id = 0;
+		            FString Error;
+		            if (!FOstraSceneGraph::NodeHash(Name, Id, Error))
+		            {
+			            UE_LOG(LogOstraRender, Warning, TEXT("Ostra: could not hash '%s': %s"), *Name, *Error);
+			            Id = 0;
+		            }
+		            float IdBits;
+		            FMemory::Memcpy(&IdBits, &Id, sizeof(IdBits));
+		            OutIds[Index] = IdBits;
+		            OutCoverage[Index] = 1.0f;
+		            const FString Key = FString::Printf(TEXT("%08x"), Id);
+		            FScopeLock Lock(&ManifestLock);
+		            OutManifest.FindOrAdd(Key) = Name;
+	            });
+	return true;
+}
+
+void FOstraRenderManager::RenderCryptomattePass(UWorld* World, AOstraCaptureMarker* Marker, const FString& OutputFolder)
+{
+	if (!World || !Marker)
+	{
+		return;
+	}
+	const USceneComponent* Root = Marker->GetRootComponent();
+	const FVector Origin = Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+	if (!FOstraLib::IsAvailable())
+	{
+		UE_LOG(LogOstraRender, Warning, TEXT("Ostra: ostra-lib is not available, skipping the cryptomatte pass"));
+		return;
+	}
+	TArray<float> Ids;
+	TArray<float> Coverage;
+	TMap<FString, FString> Manifest;
+	if (!TraceCryptomattePixels(World, Origin, Marker, PassWidth, Ids, Coverage, Manifest))
+	{
+		return;
+	}
+	const FString ExrPath = FPaths::Combine(OutputFolder, TEXT("cryptomatte_tmp.exr"));
+	WriteCryptomatteExr(ExrPath, PassWidth, PassHeight, Ids, Coverage, Manifest);
+	FFileHelper::SaveStringToFile(BuildCryptomatteManifestJson(Manifest),
+	                              *FPaths::Combine(OutputFolder, TEXT("manifest.json")),
+	                              FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	UE_LOG(LogOstraRender, Log, TEXT("Ostra cryptomatte: '%s' (%dx%d, %d objects)"), *ExrPath, PassWidth, PassHeight,
+	       Manifest.Num());
+}
