@@ -64,22 +64,6 @@ UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) cons
 	return nullptr;
 }
 
-FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool /*bIncludeFromChildActors*/) const
-{
-	FBox Box(ForceInit);
-	TArray<UPrimitiveComponent*> Primitives;
-	GetComponents(Primitives);
-	for (const UPrimitiveComponent* Primitive : Primitives)
-	{
-		if (Primitive->IsRegistered() &&
-		    (bNonColliding || Primitive->GetCollisionEnabled() != ECollisionEnabled::NoCollision))
-		{
-			Box += Primitive->Bounds.GetBox();
-		}
-	}
-	return Box;
-}
-
 void AActor::RegisterAllComponents()
 {
 	TArray<UActorComponent*> Components;

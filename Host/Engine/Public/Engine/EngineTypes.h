@@ -162,17 +162,6 @@ struct ENGINE_API FDetachmentTransformRules
 	bool bCallModify;
 };
 
-/** What a spawn does when the new actor would overlap others. Host never checks overlaps, so every
- * method spawns the actor where it was asked. */
-enum class ESpawnActorCollisionHandlingMethod : uint8
-{
-	Undefined,
-	AlwaysSpawn,
-	AdjustIfPossibleButAlwaysSpawn,
-	AdjustIfPossibleButDontSpawnIfColliding,
-	DontSpawnIfColliding,
-};
-
 /** Which tick a world runs. */
 enum ELevelTick : uint8
 {

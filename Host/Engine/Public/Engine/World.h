@@ -26,11 +26,7 @@ struct ENGINE_API FActorSpawnParameters
 	ULevel* OverrideLevel = nullptr;
 	/** Flags of the new object (transactional joins the editor's undo transaction). */
 	EObjectFlags ObjectFlags = RF_Transactional;
-<<<<<<< HEAD
-	/** What to do when the new actor would overlap others (Host spawns it in every case). */
-=======
 	/** What to do when the new actor would overlap others (Host has no spawn collision: it always spawns). */
->>>>>>> main
 	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
 	/** Whether a failed spawn is an error rather than a null result. */
 	bool bNoFail = false;

@@ -63,10 +63,6 @@ public:
 	void UnregisterAllComponents();
 
 	// Placement (the root component's; the origin without one).
-	/** The box around the bounds of the actor's registered primitive components: all of them when
-	 * bNonColliding is set, else only those with collision enabled. Child actors are never included. */
-	FBox GetComponentsBoundingBox(bool bNonColliding = false, bool bIncludeFromChildActors = false) const;
-
 	FVector GetActorLocation() const;
 	FRotator GetActorRotation() const;
 	FQuat GetActorQuat() const;
