@@ -1,5 +1,7 @@
 #include "HostPanelTour.h"
 
+#include "HostNotesTour.h"
+
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Dashboard/Widgets/SOstraLoginPanel.h"
 #include "Framework/Docking/TabManager.h"
@@ -114,7 +116,8 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	}
 	FHostSlate ProjectOnly(ProjectTab.ToSharedRef(), FVector2D(PanelSize.X, 620));
 	ProjectOnly.Tick();
-	const bool bSaved = Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab"));
+	const bool bSaved =
+	    Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab")) && RunNotesTour(Slate, Subsystem, ScreenshotDir);
 	FHostTabs::CloseAllTabs();
 	return bSaved;
 }
