@@ -19,6 +19,7 @@
 #include "HostCaptureTour.h"
 #include "HostNotesStep.h"
 #include "HostPanelTour.h"
+#include "HostModelStep.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
 #include "HttpModule.h"
@@ -174,6 +175,8 @@ namespace
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
 			// The capture's way back to the service: the panorama published as a version of the demo lobby.
 			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
+			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
+			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			// The service's way back: the lobby's review notes as markers in the level and in the viewer.
 			const bool bNotes = RunNotesStep(*Subsystem, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
@@ -201,7 +204,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama && bPublished && bNotes ? 0 : 1;
+			Result = bToured && bPanorama && bPublished && bModels && bNotes ? 0 : 1;
 		}
 		else
 		{
