@@ -78,10 +78,10 @@ bool RunNotesTour(FHostSlate& Panel, UOstraEditorSubsystem& Subsystem, const FSt
 	}
 	// Clicks go to the panel as the user sees it; the screenshots show the tab alone.
 	// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone.
-	const bool bArrived = TickUntil(Panel, [&] { return Panel.FindText(TEXT("GRID_0[0,1,0]")).IsValid(); });
+	const bool bArrived = TickUntil(Panel, [&] { return Panel.FindText(TEXT("OSTRANOTE_RENDERCAM_01")).IsValid(); });
 	TickUntil(
 	    Panel, [] { return false; }, 0.5);
-	if (!bArrived || !Panel.ClickText(TEXT("GRID_0[0,1,0]")))
+	if (!bArrived || !Panel.ClickText(TEXT("OSTRANOTE_RENDERCAM_01")))
 	{
 		return Fail("the lobby's notes did not arrive");
 	}

@@ -96,9 +96,10 @@ namespace
 		const FString Lobby = Subsystem->ActiveAsset.Name;
 		EXPECT_TRUE(Shows(TEXT("Notes  \u00B7  ") + Lobby));
 
-		// Camera: the grid node's two open notes and the facade photo's one; Model: the chair's armrest.
+		// Camera: the render location of the grid node's two open notes and the facade photo's one; Model: the
+		// chair's armrest.
 		// The resolved legacy note stays hidden.
-		EXPECT_TRUE(Shows(TEXT("GRID_0[0,1,0]")));
+		EXPECT_TRUE(Shows(TEXT("OSTRANOTE_RENDERCAM_01")));
 		EXPECT_TRUE(Shows(TEXT("[2 OPEN]")));
 		EXPECT_TRUE(Shows(TEXT("ARMREST")));
 		EXPECT_TRUE(Shows(TEXT("CAMERA")));
@@ -118,7 +119,7 @@ namespace
 		EXPECT_FALSE(Shows(TEXT("Warmer light here")));
 		EXPECT_FALSE(Shows(TEXT("ARMREST")));
 		ASSERT_TRUE(Slate->Click(Search->HostGetClearButton().ToSharedRef()));
-		ASSERT_TRUE(Slate->ClickText(TEXT("GRID_0[0,1,0]")));
+		ASSERT_TRUE(Slate->ClickText(TEXT("OSTRANOTE_RENDERCAM_01")));
 		Slate->PaintToPng(Screenshot(TEXT("e2e_list")));
 
 		// The conversation: the seeded replies oldest first.
