@@ -70,5 +70,7 @@ public class OstraPlugin : ModuleRules
 		RuntimeDependencies.Add(Path.Combine(OstraLibDir, "ostra.dll"));
 		string KtxDir = Path.Combine(PluginDirectory, "Binaries", "ThirdParty", "toktx", "Win64");
 		RuntimeDependencies.Add(Path.Combine(KtxDir, "ktx.exe"));
+		string ViewerDir = Path.Combine(PluginDirectory, "Binaries", "ThirdParty", "ostra_viewer", "Win64");
+		RuntimeDependencies.Add(Path.Combine(ViewerDir, "ostra_viewer.exe"));
 	}
 }

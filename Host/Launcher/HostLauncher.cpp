@@ -17,6 +17,7 @@
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
 #include "HostCaptureTour.h"
+#include "HostNotesStep.h"
 #include "HostPanelTour.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
@@ -173,6 +174,8 @@ namespace
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
 			// The capture's way back to the service: the panorama published as a version of the demo lobby.
 			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
+			// The service's way back: the lobby's review notes as markers in the level and in the viewer.
+			const bool bNotes = RunNotesStep(*Subsystem, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -198,7 +201,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama && bPublished ? 0 : 1;
+			Result = bToured && bPanorama && bPublished && bNotes ? 0 : 1;
 		}
 		else
 		{

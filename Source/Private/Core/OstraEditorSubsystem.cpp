@@ -172,13 +172,3 @@ void UOstraEditorSubsystem::BroadcastStatus(const FString& Status)
 	UE_LOG(LogTemp, Log, TEXT("Ostra: %s"), *Status);
 	OnStatus.Broadcast(Status);
 }
-
-void UOstraEditorSubsystem::ClearNoteMarkers()
-{
-	// The note markers arrive with the review-notes code; until then there is nothing to remove.
-}
-
-void UOstraEditorSubsystem::ClearRenderLocationMarkers()
-{
-	// As ClearNoteMarkers: no render-location markers exist yet.
-}

@@ -255,8 +255,3 @@ void UOstraEditorSubsystem::SendNoteChange(const FString& Verb, const FString& E
 		            OnDone(bOk);
 	            });
 }
-
-void UOstraEditorSubsystem::RebuildNoteMarkers()
-{
-	// The level's note markers arrive with the review-notes code; until then there are none to build.
-}

@@ -2,6 +2,8 @@
 
 #include "Core/OstraPanoramaNode.h"
 
+#include "Core/OstraSafePaths.h"
+
 #include "Notes/OstraViewerSidecar.h"
 
 #include <limits>
@@ -77,16 +79,25 @@ namespace
 
 bool IsSafeTileHash(const FString& TileHash)
 {
-	return TileHash != TEXT(".") && TileHash != TEXT("..") && !TileHash.Contains(TEXT("/")) &&
-	       !TileHash.Contains(TEXT("\\"));
+	// An empty hash adds nothing to a name; any other is a plain word before it names a file or a folder.
+	return TileHash.IsEmpty() || FOstraSafePaths::IsPlainFolderName(TileHash);
+}
+
+bool IsSafeTileFormat(const FString& TileFormat)
+{
+	for (const TCHAR* Known : {TEXT("jpg"), TEXT("exr"), TEXT("ktx"), TEXT("ktx2")})
+	{
+		if (TileFormat.Equals(Known, ESearchCase::IgnoreCase))
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 bool IsSafeTileSource(const FString& TileHash, const FString& TileFormat)
 {
-	const bool bKnownFormat = TileFormat.Equals(TEXT("jpg"), ESearchCase::IgnoreCase) ||
-	                          TileFormat.Equals(TEXT("exr"), ESearchCase::IgnoreCase) ||
-	                          TileFormat.Equals(TEXT("ktx"), ESearchCase::IgnoreCase);
-	return bKnownFormat && IsSafeTileHash(TileHash);
+	return IsSafeTileFormat(TileFormat) && IsSafeTileHash(TileHash);
 }
 
 bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNote& Note, FString& OutGroupPath,

@@ -12,6 +12,19 @@ class OSTRAPLUGIN_API FOstraViewerSidecar
 public:
 	FOstraViewerSidecar() = delete;
 
+	/** The data file of a panorama preview: the note's marker or annotation and the camera's direction. */
+	static TSharedRef<FJsonObject> BuildPanoramaSidecar(const FOstraNote& Note);
+
+	/** The data file of a model preview: the note's marker at its model position, or its annotation. */
+	static TSharedRef<FJsonObject> BuildModelSidecar(const FOstraNote& Note);
+
+	/** The data file of an image preview; ImageSize (pixels) maps positions and strokes to 0..1 of the image. */
+	static TSharedRef<FJsonObject> BuildImageSidecar(const FOstraNote& Note, FIntPoint ImageSize);
+
+	/** The annotation object of an issue with its converted strokes, or null when no stroke survives. ImageSize
+	 * (0, 0) leaves the points unmapped. */
+	static TSharedPtr<FJsonObject> BuildAnnotation(const TSharedPtr<FJsonObject>& Issue, FIntPoint ImageSize);
+
 	/** The note's service JSON (its RawJson) as an object, or null when that is not one JSON object. */
 	static TSharedPtr<FJsonObject> ParseIssue(const FOstraNote& Note);
 

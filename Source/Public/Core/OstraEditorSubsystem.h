@@ -9,6 +9,7 @@
 #include "Templates/Function.h"
 #include "OstraEditorSubsystem.generated.h"
 
+class AActor;
 class FJsonObject;
 class FOstraDownloadSink;
 class FOstraLoopbackListener;
@@ -132,8 +133,14 @@ public:
 	void AddReplyAsync(const FOstraNote& Note, const FString& Text, TFunction<void(bool)> OnDone);
 	/** Sets an open note resolved and any other note open, then fetches the notes again as AddReplyAsync does. */
 	void ToggleNoteStatusAsync(const FOstraNote& Note, TFunction<void(bool)> OnDone);
-	/** Builds the level's note markers again from Notes. */
+	/** Builds the level's note markers again from Notes: render locations, note markers, hit markers, badges. */
 	void RebuildNoteMarkers();
+	/** Places one count badge on the level actor of each commented model object; clears nothing itself. */
+	void RebuildModelNoteMarkers();
+	/** The level actor a model note belongs to: tagged with its model asset, else labelled as its scene object. */
+	AActor* FindModelNoteActor(const FOstraNote& Note) const;
+	/** Shows or hides every hit marker: all hidden without bShowMarkers, resolved ones without bShowResolved. */
+	void ApplyNoteMarkerViewportFilters(bool bShowMarkers, bool bShowResolved);
 
 	/** An asset's thumbnail from storage (its ThumbnailPath), as the raw image bytes. */
 	void FetchThumbnailAsync(const FOstraAsset& Asset, TFunction<void(bool, TArray<uint8>)> OnDone);
@@ -166,7 +173,7 @@ public:
 	                        const FIntPoint& Resolution, EOstraExportFormat Format,
 	                        TFunction<void(int32, int32, FString)> OnProgress, TFunction<void(bool, FString)> OnDone);
 
-	/** Removes the note markers from the level. */
+	/** Removes the note markers, hit markers and model-note badges from the level. */
 	void ClearNoteMarkers();
 	/** Removes the render-location markers from the level. */
 	void ClearRenderLocationMarkers();

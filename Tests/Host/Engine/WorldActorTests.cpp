@@ -10,6 +10,7 @@
 #include "GameFramework/Actor.h"
 #include "Host/HostObjects.h"
 #include "Host/HostReflection.h"
+#include "Host/HostStaticMeshes.h"
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +181,30 @@ TEST_F(FWorldTest, ViewportOnlyTicksReachOnlyActorsThatAskForThem)
 	Quiet->SetActorTickEnabled(false);
 	World->Tick(LEVELTICK_All, 0.1f);
 	EXPECT_EQ(Quiet->Ticks, 1);
+}
+
+TEST_F(FWorldTest, ComponentsBoundingBoxTakesNonCollidingPrimitivesOnlyWhenAskedAndNoChildActors)
+{
+	UStaticMesh* Cube = FHostStaticMeshes::MakeMesh(World, EHostMeshShape::Cube, FVector(100, 100, 100));
+	AStaticMeshActor* Actor = World->SpawnActor<AStaticMeshActor>(FVector(100, 0, 50), FRotator::ZeroRotator);
+	Actor->GetStaticMeshComponent()->SetStaticMesh(Cube);
+	UStaticMeshComponent* Ghost = NewObject<UStaticMeshComponent>(Actor);
+	Ghost->SetupAttachment(Actor->GetRootComponent());
+	Ghost->SetRelativeLocation(FVector(300, 0, 0));
+	Ghost->SetStaticMesh(Cube);
+	Ghost->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	Ghost->RegisterComponent();
+	Ghost->UpdateBounds();
+	AStaticMeshActor* Child = World->SpawnActor<AStaticMeshActor>(FVector(0, 900, 0), FRotator::ZeroRotator);
+	Child->GetStaticMeshComponent()->SetStaticMesh(Cube);
+	Child->AttachToActor(Actor, FAttachmentTransformRules::KeepWorldTransform);
+
+	const FBox Colliding = Actor->GetComponentsBoundingBox();
+	EXPECT_TRUE(Colliding.Min.Equals(FVector(50, -50, 0)));
+	EXPECT_TRUE(Colliding.Max.Equals(FVector(150, 50, 100)));
+	const FBox All = Actor->GetComponentsBoundingBox(true);
+	EXPECT_TRUE(All.Min.Equals(FVector(50, -50, 0)));
+	EXPECT_TRUE(All.Max.Equals(FVector(450, 50, 100)));
+	EXPECT_TRUE(All.GetCenter().Equals(FVector(250, 0, 50)));
+	EXPECT_FALSE(World->SpawnActor<ARecordingActor>()->GetComponentsBoundingBox(true).IsValid);
 }

@@ -125,6 +125,24 @@ TEST_F(HostSlateWindows, OpenWindowsTickFromTheEditorLoop)
 	EXPECT_TRUE(FSlateApplication::Get().GetTopLevelWindows().IsEmpty());
 }
 
+TEST_F(HostSlateWindows, TheWindowOpenedLastIsActiveUntilItCloses)
+{
+	EXPECT_FALSE(FSlateApplication::Get().GetActiveTopLevelWindow().IsValid());
+	TSharedRef<SWindow> Editor = SNew(SWindow).ClientSize(FVector2D(801, 600));
+	Editor->MoveWindowTo(FVector2D(100, 50));
+	FSlateApplication::Get().AddWindow(Editor);
+	TSharedRef<SWindow> Panel = SNew(SWindow).ClientSize(FVector2D(300, 200));
+	FSlateApplication::Get().AddWindow(Panel);
+	EXPECT_EQ(FSlateApplication::Get().GetActiveTopLevelWindow(), Panel);
+	Panel->RequestDestroyWindow();
+	const TSharedPtr<SWindow> Active = FSlateApplication::Get().GetActiveTopLevelWindow();
+	ASSERT_EQ(Active, Editor);
+	EXPECT_EQ(Active->GetPositionInScreen(), FVector2D(100, 50));
+	EXPECT_EQ(Active->GetSizeInScreen(), FVector2D(801, 600));
+	Editor->RequestDestroyWindow();
+	EXPECT_FALSE(FSlateApplication::Get().GetActiveTopLevelWindow().IsValid());
+}
+
 TEST_F(HostSlateWindows, ModalWindowOpensOverTheWindowOfItsParentWidgetAndClosesFromItsTitleBar)
 {
 	TSharedPtr<SBox> Panel;

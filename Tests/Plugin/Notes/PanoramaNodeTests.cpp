@@ -112,19 +112,33 @@ namespace
 	{
 		const struct
 		{
-			const TCHAR* Hash;
+			FString Hash;
 			const TCHAR* Format;
 			bool bSafe;
 		} Cases[] = {
-		    {TEXT("abc123"), TEXT("jpg"), true},  {TEXT(""), TEXT("EXR"), true},
-		    {TEXT("h"), TEXT("Ktx"), true},       {TEXT("a/b"), TEXT("jpg"), false},
-		    {TEXT("a\\b"), TEXT("jpg"), false},   {TEXT(".."), TEXT("jpg"), false},
-		    {TEXT("."), TEXT("jpg"), false},      {TEXT("h"), TEXT("png"), false},
-		    {TEXT("h"), TEXT("jpg/../x"), false}, {TEXT("h"), TEXT("ktx2"), false},
+		    {TEXT("abc123"), TEXT("jpg"), true},
+		    {TEXT(""), TEXT("EXR"), true},
+		    {TEXT("h"), TEXT("Ktx"), true},
+		    {TEXT("a/b"), TEXT("jpg"), false},
+		    {TEXT("a\\b"), TEXT("jpg"), false},
+		    {TEXT(".."), TEXT("jpg"), false},
+		    {TEXT("."), TEXT("jpg"), false},
+		    {TEXT("h"), TEXT("png"), false},
+		    {TEXT("h"), TEXT("jpg/../x"), false},
+		    {TEXT("h"), TEXT("KTX2"), true},
+		    {TEXT("a_b-9"), TEXT("exr"), true},
+		    {TEXT("a.b"), TEXT("jpg"), false},
+		    {TEXT("a b"), TEXT("jpg"), false},
+		    {TEXT("-a\"--x"), TEXT("jpg"), false},
+		    {TEXT("h\u00e9"), TEXT("jpg"), false},
+		    {TEXT("h"), TEXT(""), false},
+		    {FString::ChrN(128, TEXT('a')), TEXT("jpg"), true},
+		    {FString::ChrN(129, TEXT('a')), TEXT("jpg"), false},
 		};
 		for (const auto& Case : Cases)
 		{
-			EXPECT_EQ(IsSafeTileSource(Case.Hash, Case.Format), Case.bSafe) << Case.Hash << " " << Case.Format;
+			EXPECT_EQ(IsSafeTileSource(Case.Hash, Case.Format), Case.bSafe)
+			    << TCHAR_TO_UTF8(*Case.Hash) << " " << TCHAR_TO_UTF8(Case.Format);
 		}
 	}
 } // namespace

@@ -101,6 +101,8 @@ namespace OstraReview
 
 		void SeedNotes(ReviewStore& Store)
 		{
+			// Both lobby notes were made from one spot of the sample level, (200, 150, 120) cm there: the light
+			// note looks at the red cube, the sketch at the green column (directions in the web viewer's space).
 			const nlohmann::json Point = {{"x", 1.5}, {"y", 2.0}, {"z", 1.2}};
 			Note(Store, "note-lobby-light", "ast-lobby", "comment", "open", DemoSeed::DemoUserId,
 			     "2026-11-04T09:00:00Z",
@@ -108,7 +110,7 @@ namespace OstraReview
 			      {"groupId", "grid_0"},
 			      {"version", 2},
 			      {"position", Point},
-			      {"direction", {{"x", 0.05}, {"y", 0.05}, {"z", 1.0}}},
+			      {"direction", {{"x", -0.94}, {"y", -0.19}, {"z", -0.27}}},
 			      {"sceneObject", {{"name", "Lamp_01"}, {"hash", 12345}}}},
 			     "Warmer light here");
 			Note(Store, "note-lobby-sketch", "ast-lobby", "annotation", "open", "u-other", "2026-11-05T09:00:00Z",
@@ -118,7 +120,10 @@ namespace OstraReview
 			      {"nodePosition", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
 			      {"color", {{"r", 1.0}, {"g", 0.2}, {"b", 0.2}}},
 			      {"thickness", 2.0},
-			      {"segments", {{{"points", {0.1, 0.2, 1.0, 0.3, 0.4, 1.0}}, {"indices", {0, 1}}, {"closed", false}}}}},
+			      {"segments",
+			       {{{"points", {0.78, -0.06, 0.62, 0.74, 0.06, 0.67, 0.7, -0.04, 0.71}},
+			         {"indices", {0, 1, 2}},
+			         {"closed", false}}}}},
 			     "Move the bench");
 			Note(Store, "note-lobby-old", "ast-lobby", "comment", "resolved", "u-gone", "2026-11-01T11:00:00Z",
 			     {{"legacy", true}, {"version", 1}}, "From the old review");

@@ -124,6 +124,12 @@ TSharedPtr<SWindow> FSlateApplication::FindWidgetWindow(TSharedRef<const SWidget
 	return nullptr;
 }
 
+TSharedPtr<SWindow> FSlateApplication::GetActiveTopLevelWindow() const
+{
+	// A window takes the focus when it opens and hands it back when it closes.
+	return Windows.IsEmpty() ? TSharedPtr<SWindow>() : TSharedPtr<SWindow>(Windows.Last());
+}
+
 TSharedPtr<SWindow> FSlateApplication::GetActiveModalWindow() const
 {
 	return ModalStack.IsEmpty() ? TSharedPtr<SWindow>() : TSharedPtr<SWindow>(ModalStack.Last());

@@ -47,6 +47,11 @@ public:
 	void SetTitle(const FText& InTitle) { Title = InTitle; }
 	FVector2D GetClientSizeInScreen() const { return ClientSize; }
 	void Resize(const FVector2D& NewClientSize) { ClientSize = NewClientSize; }
+	/** The window's top-left corner on the desktop, in screen pixels. */
+	FVector2D GetPositionInScreen() const { return ScreenPosition; }
+	/** The window's size on the desktop; Host draws no border, so this is the client size. */
+	FVector2D GetSizeInScreen() const { return ClientSize; }
+	void MoveWindowTo(FVector2D NewPosition) { ScreenPosition = NewPosition; }
 	ESizingRule GetSizingRule() const { return SizingRule; }
 	bool HasMaximizeBox() const { return bSupportsMaximize; }
 	bool HasMinimizeBox() const { return bSupportsMinimize; }
@@ -79,6 +84,7 @@ protected:
 private:
 	TAttribute<FText> Title;
 	FVector2D ClientSize = FVector2D(100, 100);
+	FVector2D ScreenPosition = FVector2D(0, 0);
 	ESizingRule SizingRule = ESizingRule::UserSized;
 	bool bSupportsMaximize = true;
 	bool bSupportsMinimize = true;

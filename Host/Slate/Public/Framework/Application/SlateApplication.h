@@ -24,6 +24,8 @@ public:
 	                    bool bSlowTaskWindow = false);
 	/** The open window whose content holds Widget, or null. */
 	TSharedPtr<SWindow> FindWidgetWindow(TSharedRef<const SWidget> InWidget) const;
+	/** The window the user works in: in Host the one opened last that is still open, or null. */
+	TSharedPtr<SWindow> GetActiveTopLevelWindow() const;
 	/** The innermost modal window open, or null. */
 	TSharedPtr<SWindow> GetActiveModalWindow() const;
 	/** The open windows, oldest first. */

@@ -1,0 +1,248 @@
+#include "HostNotesStep.h"
+
+#include "Core/OstraEditorSubsystem.h"
+#include "Editor.h"
+#include "EngineUtils.h"
+#include "HAL/FileManager.h"
+#include "Host/HostEditor.h"
+#include "Host/HostLevelViewport.h"
+#include "Host/HostLoop.h"
+#include "LevelEditorViewport.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Notes/Actors/OstraNoteHitMarker.h"
+#include "Notes/Actors/OstraNoteMarker.h"
+#include "Notes/Actors/OstraRenderLocationMarker.h"
+#include "Notes/OstraViewerLauncher.h"
+#include "Notes/OstraViewerSidecar.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+	const char* ScreenSize = "1280x800";
+
+	bool Fail(const FString& What)
+	{
+		std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*What));
+		return false;
+	}
+
+	/** Starts a program with an argument vector, its output going nowhere; its pid, or -1. */
+	pid_t Start(std::vector<std::string> Args, int KeepFd = -1)
+	{
+		std::vector<char*> Argv;
+		for (std::string& Arg : Args)
+		{
+			Argv.push_back(Arg.data());
+		}
+		Argv.push_back(nullptr);
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+		if (KeepFd != STDOUT_FILENO)
+		{
+			posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+		}
+		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+		pid_t Pid = -1;
+		const int Rc = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
+		posix_spawn_file_actions_destroy(&Actions);
+		return Rc == 0 ? Pid : -1;
+	}
+
+	int WaitFor(pid_t Pid)
+	{
+		int Status = 0;
+		while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR)
+		{
+		}
+		return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+	}
+
+	/** A virtual screen of its own, for the viewers the plug-in starts; they end when it stops. */
+	struct FVirtualDisplay
+	{
+		pid_t Pid = -1;
+		std::string Name;
+
+		bool StartServer()
+		{
+			int Fds[2];
+			if (pipe(Fds) != 0)
+			{
+				return false;
+			}
+			fcntl(Fds[0], F_SETFD, FD_CLOEXEC);
+			Pid = Start({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", std::string(ScreenSize) + "x24",
+			             "-nolisten", "tcp"});
+			close(Fds[1]);
+			char C;
+			while (Pid > 0 && read(Fds[0], &C, 1) == 1 && C != '\n')
+			{
+				Name += C;
+			}
+			close(Fds[0]);
+			if (Name.empty())
+			{
+				return false;
+			}
+			Name = ":" + Name;
+			setenv("DISPLAY", Name.c_str(), 1);
+			setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+			return true;
+		}
+
+		bool Grab(const FString& Png) const
+		{
+			return WaitFor(Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
+			                      "-video_size", ScreenSize, "-i", Name, "-frames:v", "1", TCHAR_TO_UTF8(*Png)})) ==
+			           0 &&
+			       FPaths::FileExists(Png);
+		}
+
+		~FVirtualDisplay()
+		{
+			if (Pid > 0)
+			{
+				kill(Pid, SIGTERM);
+				WaitFor(Pid);
+				unsetenv("DISPLAY");
+			}
+		}
+	};
+
+	const FOstraNote* FindNote(const UOstraEditorSubsystem& Subsystem, const TCHAR* Id)
+	{
+		return Subsystem.Notes.FindByPredicate([Id](const FOstraNote& Note) { return Note.Id == Id; });
+	}
+
+	template <typename ActorType> int32 Count(UWorld* World)
+	{
+		int32 Number = 0;
+		for (TActorIterator<ActorType> It(World); It; ++It)
+		{
+			++Number;
+		}
+		return Number;
+	}
+} // namespace
+
+bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir)
+{
+	FOstraProject Harbour;
+	Harbour.Id = TEXT("prj-harbour");
+	Harbour.Name = TEXT("Harbour Pavilion");
+	Subsystem.SetActiveProject(Harbour);
+	TArray<FOstraAsset> Assets;
+	FHostLoop::Await<TArray<FOstraAsset>>([&](auto Done) { Subsystem.FetchAssetsAsync(Harbour.Id, MoveTemp(Done)); },
+	                                      Assets);
+	const FOstraAsset* Lobby =
+	    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
+	if (!Lobby)
+	{
+		return Fail(TEXT("the demo lobby asset is not listed"));
+	}
+	Subsystem.SetActiveAsset(*Lobby);
+	TArray<FOstraNote> Notes;
+	if (!FHostLoop::Await<TArray<FOstraNote>>([&](auto Done) { Subsystem.FetchNotesAsync(Lobby->Id, MoveTemp(Done)); },
+	                                          Notes))
+	{
+		return Fail(TEXT("the lobby's notes could not be fetched"));
+	}
+
+	// The fetch placed the markers: where the notes were made, and where their views meet the level.
+	UWorld* World = GEditor->GetEditorWorldContext().World();
+	std::printf("Notes       %d of %s: %d render locations, %d note markers, %d hit markers and badges\n", Notes.Num(),
+	            TCHAR_TO_UTF8(*Lobby->Name), Count<AOstraRenderLocationMarker>(World), Count<AOstraNoteMarker>(World),
+	            Count<AOstraNoteHitMarker>(World));
+	for (TActorIterator<AOstraNoteHitMarker> It(World); It; ++It)
+	{
+		const FVector At = It->GetActorLocation();
+		std::printf("  %s at (%.1f, %.1f, %.1f)\n", TCHAR_TO_UTF8(*It->GetActorLabel()), At.X, At.Y, At.Z);
+	}
+	FLevelEditorViewportClient* Viewport = FHostEditor::FocusLevelViewport();
+	Viewport->SetViewLocation(FVector(900, 650, 420));
+	Viewport->SetViewRotation(FRotator(-22, -150, 0));
+	Viewport->ViewFOV = 75.0f;
+	for (int32 Frame = 0; Frame < 3; ++Frame)
+	{
+		FHostLoop::Pump();
+	}
+	const FString LevelShot = FPaths::Combine(ScreenshotDir, TEXT("level_notes.png"));
+	if (!FHostLevelViewport::SaveScreenshot(LevelShot, 1280, 720))
+	{
+		return Fail(TEXT("the level viewport screenshot of the notes was not written"));
+	}
+	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*LevelShot));
+
+	// The notes' panorama as the Notes tab previews it: the node's image and its tiles in the preview folder.
+	const FOstraNote* Light = FindNote(Subsystem, TEXT("note-lobby-light"));
+	const FOstraNote* Sketch = FindNote(Subsystem, TEXT("note-lobby-sketch"));
+	FOstraNotePanorama Panorama;
+	if (!Light || !Sketch ||
+	    !FHostLoop::Await<FOstraNotePanorama>(
+	        [&](auto Done) { Subsystem.FetchNotePanoramaAsync(*Light, MoveTemp(Done)); }, Panorama))
+	{
+		return Fail(TEXT("the light note's panorama could not be fetched"));
+	}
+	const FString PreviewDir = FOstraViewerLauncher::GetPreviewDir();
+	const FString Preview = FPaths::Combine(PreviewDir, TEXT("preview_panorama.jpg"));
+	const FString Tiles = FPaths::Combine(PreviewDir, TEXT("pano_tiles"),
+	                                      Panorama.TileHash.IsEmpty() ? TEXT("no_hash") : *Panorama.TileHash);
+	bool bDownloaded = false, bTiles = false;
+	if (FFileHelper::SaveArrayToFile(Panorama.ImageBytes, *Preview))
+	{
+		Subsystem.DownloadPanoramaTilesAsync(Panorama, Tiles,
+		                                     [&](bool bOk)
+		                                     {
+			                                     bDownloaded = true;
+			                                     bTiles = bOk;
+		                                     });
+		FHostLoop::PumpUntil([&] { return bDownloaded; }, 60.0);
+	}
+	if (!bTiles)
+	{
+		return Fail(TEXT("the panorama's tiles could not be downloaded"));
+	}
+
+	FVirtualDisplay Display;
+	if (!Display.StartServer())
+	{
+		return Fail(TEXT("Xvfb did not start"));
+	}
+	const TArray<FString> TileArguments = {TEXT("--tiles=") + Tiles, TEXT("--tile-format=") + Panorama.TileFormat,
+	                                       TEXT("--tile-hash=") + Panorama.TileHash};
+	const TPair<const FOstraNote*, const TCHAR*> Previews[] = {{Light, TEXT("viewer_note.png")},
+	                                                           {Sketch, TEXT("viewer_sketch.png")}};
+	for (const TPair<const FOstraNote*, const TCHAR*>& Shown : Previews)
+	{
+		FString Error;
+		if (!FOstraViewerLauncher::Launch(TEXT("panorama"), Preview,
+		                                  FOstraViewerSidecar::BuildPanoramaSidecar(*Shown.Key), TileArguments, Error))
+		{
+			return Fail(Error);
+		}
+		// Each viewer opens over the last one; give it time to decode its tiles on a busy machine.
+		std::this_thread::sleep_for(std::chrono::seconds(6));
+		const FString Shot = FPaths::Combine(ScreenshotDir, Shown.Value);
+		if (!Display.Grab(Shot))
+		{
+			return Fail(TEXT("the viewer screenshot could not be taken"));
+		}
+		std::printf("Screenshot  %s (note \"%s\")\n", TCHAR_TO_UTF8(*Shot), TCHAR_TO_UTF8(*Shown.Key->Name));
+	}
+	return true;
+}
