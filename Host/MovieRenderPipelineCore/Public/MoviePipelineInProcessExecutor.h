@@ -3,6 +3,10 @@
 // The executor that renders inside the running process.
 
 #include "CoreMinimal.h"
+
+#ifndef MOVIERENDERPIPELINECORE_API
+#define MOVIERENDERPIPELINECORE_API
+#endif
 #include "MoviePipelineLinearExecutor.h"
 
 /** Renders a queue's jobs in the running process. */

@@ -21,6 +21,7 @@
 #include "GameFramework/Actor.h"
 #include "Materials/Material.h"
 #include "PhysicsEngine/BodySetup.h"
+#include "Subsystems/EngineSubsystem.h"
 #include "Subsystems/Subsystem.h"
 
 #include "Host/HostLoop.h"
@@ -49,6 +50,7 @@ void UEngine::ForceGarbageCollection(bool bFullPurge)
 }
 
 USubsystem::~USubsystem() = default;
+UEngineSubsystem::~UEngineSubsystem() = default;
 
 const FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);
 const FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform(EAttachmentRule::KeepWorld, false);
@@ -100,12 +102,15 @@ namespace
 {
 	void RegisterEngineClasses(FHostPackageBuilder& Package)
 	{
+		Package.Struct<FDirectoryPath>(TEXT("DirectoryPath")).Property(TEXT("Path"), &FDirectoryPath::Path, CPF_Edit);
+		Package.Struct<FFilePath>(TEXT("FilePath")).Property(TEXT("FilePath"), &FFilePath::FilePath, CPF_Edit);
 		Package.Class<UEngine>(TEXT("Engine")).Flags(CLASS_Abstract);
 		Package.Class<UTransactor>(TEXT("Transactor")).Flags(CLASS_Abstract | CLASS_Transient);
 		Package.Class<UWorld>(TEXT("World")).Property(TEXT("PersistentLevel"), &UWorld::PersistentLevel);
 		Package.Class<ULevel>(TEXT("Level")).Property(TEXT("Actors"), &ULevel::Actors);
 		Package.Class<USelection>(TEXT("Selection")).Flags(CLASS_Transient);
 		Package.Class<USubsystem>(TEXT("Subsystem")).Flags(CLASS_Abstract).Config(TEXT("Engine"));
+		Package.Class<UEngineSubsystem>(TEXT("EngineSubsystem")).Flags(CLASS_Abstract);
 
 		// Actors and components read per-class settings from the engine's ini files.
 		THostClassBuilder<AActor> Actor = Package.Class<AActor>(TEXT("Actor"));

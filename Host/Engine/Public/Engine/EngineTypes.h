@@ -3,6 +3,7 @@
 // Shared engine value types: collision settings, mobility and attachment rules.
 
 #include "CoreMinimal.h"
+#include "UObject/ObjectMacros.h"
 
 #ifndef ENGINE_API
 #define ENGINE_API
@@ -220,4 +221,26 @@ struct ENGINE_API FActorTickFunction : public FTickFunction
 /** A component's tick function. */
 struct ENGINE_API FActorComponentTickFunction : public FTickFunction
 {
+};
+
+/** A folder chosen in a details panel. */
+struct ENGINE_API FDirectoryPath
+{
+	HOST_DECLARE_STRUCT(FDirectoryPath)
+
+	/** The folder's path. */
+	FString Path;
+
+	bool operator==(const FDirectoryPath& Other) const { return Path == Other.Path; }
+};
+
+/** A file chosen in a details panel. */
+struct ENGINE_API FFilePath
+{
+	HOST_DECLARE_STRUCT(FFilePath)
+
+	/** The file's path. */
+	FString FilePath;
+
+	bool operator==(const FFilePath& Other) const { return FilePath == Other.FilePath; }
 };

@@ -48,7 +48,9 @@ UEditorEngine* FHostEditor::Start()
 		    }
 	    });
 
-	// Subsystems come last so that their Initialize finds the editor and its world in place.
+	// Subsystems come last so that their Initialize finds the editor and its world in place; the
+	// engine's before the editor's, as the engine starts before the editor.
+	Editor->InitializeEngineSubsystems();
 	Editor->EditorSubsystemCollection.Initialize(Editor);
 	return Editor;
 }
@@ -61,6 +63,7 @@ void FHostEditor::Shutdown()
 		return;
 	}
 	Editor->EditorSubsystemCollection.Deinitialize();
+	Editor->DeinitializeEngineSubsystems();
 	FHostLoop::RemoveTickCallback(GWorldTick);
 	GWorldTick = 0;
 	GLevelViewport.Reset();

@@ -1,0 +1,91 @@
+#pragma once
+
+// A Movie Render Graph: nodes joined by edges between labelled pins. Each output of the graph (a branch:
+// "Globals" and one per render layer) is an input pin of its output node; walking a branch upstream to
+// the input node gives the settings that branch renders with.
+
+#include "CoreMinimal.h"
+
+#ifndef MOVIERENDERPIPELINECORE_API
+#define MOVIERENDERPIPELINECORE_API
+#endif
+#include "Graph/MovieGraphEdge.h"
+#include "Graph/MovieGraphMember.h"
+#include "Graph/MovieGraphNode.h"
+#include "Graph/MovieGraphPin.h"
+#include "Templates/SubclassOf.h"
+#include "UObject/ObjectPtr.h"
+
+class UMovieGraphInputNode;
+class UMovieGraphOutputNode;
+
+/** The name of the branch that carries the settings of the whole render. */
+#define MOVIE_GRAPH_GLOBALS_MEMBER_NAME TEXT("Globals")
+
+/** A graph configuration. */
+class MOVIERENDERPIPELINECORE_API UMovieGraphConfig : public UObject
+{
+	HOST_DECLARE_CLASS(UMovieGraphConfig, UObject)
+
+public:
+	UMovieGraphConfig() = default;
+	~UMovieGraphConfig() override;
+
+	/** A new graph gets its input and output nodes and the "Globals" branch joined straight through. */
+	void PostInitProperties() override;
+
+	/** Creates a node of that class in the graph, unconnected; null for a class that is not a node class. */
+	UMovieGraphNode* CreateNodeByClass(const TSubclassOf<UMovieGraphNode> InClass);
+	template <class T> T* ConstructRuntimeNode() { return static_cast<T*>(CreateNodeByClass(T::StaticClass())); }
+	/** Removes a node and its edges; the input and output nodes stay. */
+	bool RemoveNode(UMovieGraphNode* InNode);
+	/** Every node, input and output nodes included. */
+	const TArray<TObjectPtr<UMovieGraphNode>>& GetNodes() const { return AllNodes; }
+
+	/** Joins the output pin FromPinLabel of FromNode to the input pin ToPinLabel of ToNode (labels compared ignoring
+	 * case; NAME_None names a settings node's plain pin). A pin that allows one edge loses the one it had. False when
+	 * a node or pin is missing, the pins are not an output and an input, or the edge would make a cycle. */
+	bool AddLabeledEdge(UMovieGraphNode* FromNode, const FName& FromPinLabel, UMovieGraphNode* ToNode,
+	                    const FName& ToPinLabel);
+	/** Removes that edge; false when there is none. */
+	bool RemoveLabeledEdge(UMovieGraphNode* FromNode, const FName& FromPinLabel, UMovieGraphNode* ToNode,
+	                       const FName& ToPinLabel);
+	/** Removes every edge of the node's pins (inputs, outputs or both). */
+	bool RemoveAllInboundEdges(UMovieGraphNode* InNode);
+	bool RemoveAllOutboundEdges(UMovieGraphNode* InNode);
+
+	UMovieGraphNode* GetInputNode() const { return InputNode; }
+	UMovieGraphNode* GetOutputNode() const { return OutputNode; }
+
+	/** Adds an input branch, named "Input" (or with a number after it when taken). */
+	UMovieGraphInput* AddInput();
+	/** Adds an output branch, named "Output" (or with a number after it when taken). */
+	UMovieGraphOutput* AddOutput();
+	/** Adds a variable named InCustomBaseName ("Variable" when none), with a number after it when taken. */
+	UMovieGraphVariable* AddVariable(const FName InCustomBaseName = NAME_None);
+	/** Deletes a member ("Globals" cannot be); its pins and their edges go with it. */
+	bool DeleteMember(UMovieGraphMember* MemberToDelete);
+
+	TArray<UMovieGraphInput*> GetInputs() const;
+	TArray<UMovieGraphOutput*> GetOutputs() const;
+	/** The graph's variables (there are no global variables here). */
+	TArray<UMovieGraphVariable*> GetVariables(const bool bIncludeGlobal = false) const;
+	/** The variable of that name (ignoring case), or null. */
+	UMovieGraphVariable* GetVariableByName(const FString& InName) const;
+
+	/** The nodes of one branch, walking upstream from the output node's pin to the input node (nearest the output
+	 * first); empty for an unknown branch. */
+	TArray<UMovieGraphNode*> GetNodesOfBranch(const FName& InBranchName) const;
+	/** The names of the graph's outputs, "Globals" included, in order. */
+	TArray<FName> GetBranchNames() const;
+
+	TArray<TObjectPtr<UMovieGraphNode>> AllNodes;
+	TObjectPtr<UMovieGraphNode> InputNode;
+	TObjectPtr<UMovieGraphNode> OutputNode;
+	TArray<TObjectPtr<UMovieGraphInput>> Inputs;
+	TArray<TObjectPtr<UMovieGraphOutput>> Outputs;
+	TArray<TObjectPtr<UMovieGraphVariable>> Variables;
+
+private:
+	FString MakeUniqueMemberName(const FString& BaseName, const TArray<UMovieGraphMember*>& Existing) const;
+};

@@ -1,0 +1,189 @@
+// The queue engine subsystem, its jobs and their configurations, and the executors' life cycle.
+
+#include "Engine/Engine.h"
+#include "Host/HostEditor.h"
+#include "Host/HostLoop.h"
+#include "MoviePipelineDeferredPasses.h"
+#include "MoviePipelineImageSequenceOutput.h"
+#include "MoviePipelineInProcessExecutor.h"
+#include "MoviePipelineOutputSetting.h"
+#include "MoviePipelinePIEExecutor.h"
+#include "MoviePipelinePrimaryConfig.h"
+#include "MoviePipelineQueueEngineSubsystem.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	class FMovieRenderQueueTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			FHostLoop::Reset();
+			FHostEditor::Start();
+			Subsystem = GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>();
+			ASSERT_NE(Subsystem, nullptr);
+		}
+		void TearDown() override { FHostEditor::Shutdown(); }
+
+		UMoviePipelineQueueEngineSubsystem* Subsystem = nullptr;
+	};
+
+	/** Records the finished event: how often it came, its flag, and whether the queue was idle by then. */
+	struct FFinishedRecord
+	{
+		int32 Count = 0;
+		bool bSuccess = false;
+		bool bQueueIdleWhenRaised = false;
+	};
+} // namespace
+
+TEST_F(FMovieRenderQueueTest, JobsAreAllocatedInOrderAndDeleted)
+{
+	UMoviePipelineQueue* Queue = Subsystem->GetQueue();
+	ASSERT_NE(Queue, nullptr);
+	UMoviePipelineExecutorJob* First = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	UMoviePipelineExecutorJob* Second = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	ASSERT_TRUE(First && Second);
+	EXPECT_EQ(Queue->GetJobs(), (TArray<UMoviePipelineExecutorJob*>{First, Second}));
+
+	Queue->DeleteJob(First);
+	Queue->DeleteJob(First); // a job no longer queued is ignored
+	EXPECT_EQ(Queue->GetJobs(), (TArray<UMoviePipelineExecutorJob*>{Second}));
+	EXPECT_EQ(Queue->AllocateNewJob(nullptr), nullptr);
+	EXPECT_EQ(Queue->AllocateNewJob(TSubclassOf<UMoviePipelineExecutorJob>(UMoviePipelineQueue::StaticClass())),
+	          nullptr);
+	Queue->DeleteAllJobs();
+	EXPECT_EQ(Queue->GetJobs().Num(), 0);
+}
+
+TEST_F(FMovieRenderQueueTest, ConfigurationFindsOrAddsOneSettingPerClass)
+{
+	UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	UMoviePipelinePrimaryConfig* Config = Job->GetConfiguration();
+	ASSERT_EQ(Config, Job->GetConfiguration());
+
+	UMoviePipelineOutputSetting* Output =
+	    Cast<UMoviePipelineOutputSetting>(Config->FindOrAddSettingByClass(UMoviePipelineOutputSetting::StaticClass()));
+	ASSERT_NE(Output, nullptr);
+	EXPECT_EQ(Config->FindOrAddSettingByClass(UMoviePipelineOutputSetting::StaticClass()), Output);
+	EXPECT_EQ(Output->OutputResolution, FIntPoint(1920, 1080));
+	EXPECT_EQ(Output->OutputDirectory.Path, TEXT("{project_dir}/Saved/MovieRenders/"));
+
+	// Found by a base class; abstract classes are never made.
+	UMoviePipelineSetting* Pass = Config->FindOrAddSettingByClass(UMoviePipelineDeferredPassBase::StaticClass());
+	EXPECT_EQ(Config->FindSettingByClass(UMoviePipelineRenderPass::StaticClass()), Pass);
+	EXPECT_EQ(Config->FindOrAddSettingByClass(UMoviePipelineRenderPass::StaticClass()), Pass);
+	EXPECT_EQ(Config->FindOrAddSettingByClass(UMoviePipelineImageSequenceOutputBase::StaticClass()), nullptr);
+
+	// A disabled setting is only found when asked for.
+	UMoviePipelineSetting* Jpeg = Config->FindOrAddSettingByClass(UMoviePipelineImageSequenceOutput_JPG::StaticClass());
+	Jpeg->SetIsEnabled(false);
+	EXPECT_EQ(Config->FindSettingByClass(UMoviePipelineImageSequenceOutput_JPG::StaticClass()), nullptr);
+	EXPECT_EQ(Config->FindSettingByClass(UMoviePipelineImageSequenceOutput_JPG::StaticClass(), true), Jpeg);
+}
+
+TEST_F(FMovieRenderQueueTest, ExecutorsAreFoundByClassPath)
+{
+	const struct
+	{
+		const TCHAR* Path;
+		UClass* Expected;
+	} Cases[] = {
+	    {TEXT("/Script/MovieRenderPipelineEditor.MoviePipelinePIEExecutor"), UMoviePipelinePIEExecutor::StaticClass()},
+	    {TEXT("/Script/MovieRenderPipelineCore.MoviePipelineInProcessExecutor"),
+	     UMoviePipelineInProcessExecutor::StaticClass()},
+	    {TEXT("/Script/MovieRenderPipelineCore.NoSuchExecutor"), nullptr},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(StaticLoadClass(UMoviePipelineExecutorBase::StaticClass(), nullptr, Case.Path), Case.Expected)
+		    << *FString(Case.Path);
+	}
+}
+
+TEST_F(FMovieRenderQueueTest, AnEmptyQueueFinishesOnALaterTickWithTheQueueIdle)
+{
+	FFinishedRecord Record;
+	UMoviePipelineExecutorBase* Executor = Subsystem->RenderQueueWithExecutor(UMoviePipelinePIEExecutor::StaticClass());
+	ASSERT_NE(Executor, nullptr);
+	Executor->OnExecutorFinished().AddLambda(
+	    [this, &Record](UMoviePipelineExecutorBase*, bool bSuccess)
+	    {
+		    ++Record.Count;
+		    Record.bSuccess = bSuccess;
+		    Record.bQueueIdleWhenRaised = !Subsystem->IsRendering();
+	    });
+	EXPECT_TRUE(Subsystem->IsRendering());
+	EXPECT_EQ(Subsystem->GetActiveExecutor(), Executor);
+	// A second render is refused while the first runs.
+	EXPECT_EQ(Subsystem->RenderQueueWithExecutor(UMoviePipelineInProcessExecutor::StaticClass()), nullptr);
+	EXPECT_EQ(Record.Count, 0);
+
+	ASSERT_TRUE(FHostLoop::PumpUntil([&Record] { return Record.Count > 0; }, 10.0));
+	EXPECT_TRUE(Record.bSuccess);
+	EXPECT_TRUE(Record.bQueueIdleWhenRaised);
+	EXPECT_FALSE(Subsystem->IsRendering());
+	for (int32 Frame = 0; Frame < 3; ++Frame)
+	{
+		FHostLoop::Pump();
+	}
+	EXPECT_EQ(Record.Count, 1);
+}
+
+TEST_F(FMovieRenderQueueTest, AJobThatCannotRenderFailsAndTheNextOneStillRuns)
+{
+	UMoviePipelineQueue* Queue = Subsystem->GetQueue();
+	UMoviePipelineExecutorJob* NoSequence = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	NoSequence->JobName = TEXT("NoSequence");
+	NoSequence->GetConfiguration()->FindOrAddSettingByClass(UMoviePipelineDeferredPassBase::StaticClass());
+	UMoviePipelineExecutorJob* NoPass = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	NoPass->JobName = TEXT("NoPass");
+	UMoviePipelineExecutorJob* Disabled = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	Disabled->SetIsEnabled(false);
+
+	TArray<FMoviePipelineOutputData> Jobs;
+	FFinishedRecord Record;
+	UMoviePipelineExecutorBase* Executor =
+	    Subsystem->RenderQueueWithExecutor(UMoviePipelineInProcessExecutor::StaticClass());
+	Executor->OnIndividualJobFinished().AddLambda([&Jobs](FMoviePipelineOutputData Data) { Jobs.Add(Data); });
+	Executor->OnExecutorFinished().AddLambda(
+	    [&Record](UMoviePipelineExecutorBase*, bool bSuccess)
+	    {
+		    ++Record.Count;
+		    Record.bSuccess = bSuccess;
+	    });
+	ASSERT_TRUE(FHostLoop::PumpUntil([&Record] { return Record.Count > 0; }, 10.0));
+	EXPECT_FALSE(Record.bSuccess);
+	ASSERT_EQ(Jobs.Num(), 2);
+	EXPECT_EQ(Jobs[0].Job, NoSequence);
+	EXPECT_FALSE(Jobs[0].bSuccess);
+	EXPECT_EQ(Jobs[0].ErrorMessage, TEXT("The job 'NoSequence' names no level sequence."));
+	EXPECT_EQ(Jobs[1].Job, NoPass);
+	EXPECT_EQ(Jobs[1].ErrorMessage, TEXT("The job's configuration has no render pass."));
+	EXPECT_TRUE(NoSequence->IsConsumed());
+	EXPECT_FALSE(Disabled->IsConsumed());
+}
+
+TEST_F(FMovieRenderQueueTest, CancellingSkipsTheJobsNotStartedAndReportsFailure)
+{
+	UMoviePipelineQueue* Queue = Subsystem->GetQueue();
+	UMoviePipelineExecutorJob* First = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	UMoviePipelineExecutorJob* Second = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	FFinishedRecord Record;
+	UMoviePipelineExecutorBase* Executor = Subsystem->RenderQueueWithExecutor(UMoviePipelinePIEExecutor::StaticClass());
+	Executor->OnExecutorFinished().AddLambda(
+	    [&Record](UMoviePipelineExecutorBase*, bool bSuccess)
+	    {
+		    ++Record.Count;
+		    Record.bSuccess = bSuccess;
+	    });
+	Executor->CancelAllJobs();
+	ASSERT_TRUE(FHostLoop::PumpUntil([&Record] { return Record.Count > 0; }, 10.0));
+	EXPECT_FALSE(Record.bSuccess);
+	EXPECT_FALSE(First->IsConsumed());
+	EXPECT_FALSE(Second->IsConsumed());
+	EXPECT_FALSE(Subsystem->IsRendering());
+}
