@@ -12,7 +12,6 @@ UMoviePipelineSetting::~UMoviePipelineSetting() = default;
 UMoviePipelineRenderPass::~UMoviePipelineRenderPass() = default;
 UMoviePipelineImagePassBase::~UMoviePipelineImagePassBase() = default;
 UMoviePipelineOutputBase::~UMoviePipelineOutputBase() = default;
-UMoviePipelineVideoOutputBase::~UMoviePipelineVideoOutputBase() = default;
 UMoviePipelineConfigBase::~UMoviePipelineConfigBase() = default;
 UMoviePipelinePrimaryConfig::~UMoviePipelinePrimaryConfig() = default;
 UMoviePipelineOutputSetting::~UMoviePipelineOutputSetting() = default;

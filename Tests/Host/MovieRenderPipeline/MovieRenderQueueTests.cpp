@@ -102,6 +102,10 @@ TEST_F(FMovieRenderQueueTest, ExecutorsAreFoundByClassPath)
 		EXPECT_EQ(StaticLoadClass(UMoviePipelineExecutorBase::StaticClass(), nullptr, Case.Path), Case.Expected)
 		    << *FString(Case.Path);
 	}
+	// This process does not load the codec modules: their outputs cannot be found.
+	EXPECT_EQ(StaticLoadClass(UObject::StaticClass(), nullptr,
+	                          TEXT("/Script/MovieRenderPipelineMP4Encoder.MoviePipelineMP4EncoderOutput")),
+	          nullptr);
 }
 
 TEST_F(FMovieRenderQueueTest, AnEmptyQueueFinishesOnALaterTickWithTheQueueIdle)

@@ -72,6 +72,12 @@ FString FHostMoviePipelineJobContext::ResolveFilePath(const FString& FileNameFor
 		Values.Add(TEXT("frame_number_shot"), Number);
 		Values.Add(TEXT("camera_name"), HostMoviePipelineSafeToken(Frame->CameraName));
 	}
+	else
+	{
+		// A file of the whole job (a video) has no frame number.
+		Values.Add(TEXT("frame_number"), FString());
+		Values.Add(TEXT("frame_number_shot"), FString());
+	}
 	FString Name = HostMoviePipelineExpandTokens(FileNameFormat, Values);
 	// The format may name sub-folders, but never climb out of the output folder.
 	Name.ReplaceInline(TEXT("\\"), TEXT("/"));
