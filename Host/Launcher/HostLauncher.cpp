@@ -19,6 +19,7 @@
 #include "HostCaptureTour.h"
 #include "HostNotesStep.h"
 #include "HostPanelTour.h"
+#include "HostModelStep.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
 #include "HttpModule.h"
@@ -176,6 +177,8 @@ namespace
 			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
 			// The service's way back: the lobby's review notes as markers in the level and in the viewer.
 			const bool bNotes = RunNotesStep(*Subsystem, ScreenshotDir);
+			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
+			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -201,7 +204,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama && bPublished && bNotes ? 0 : 1;
+			Result = bToured && bPanorama && bPublished && bNotes && bModels ? 0 : 1;
 		}
 		else
 		{

@@ -1,30 +1,20 @@
 #include "HostPanoramaStep.h"
 
+#include "HostViewerShot.h"
+
 #include "Capture/Processing/OstraPanoTiler.h"
 #include "HAL/FileManager.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "Misc/Paths.h"
 
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
 	constexpr int32 PanoramaWidth = 2048;
-	const char* ScreenSize = "1280x800";
 
 	bool Fail(const char* What)
 	{
@@ -82,69 +72,6 @@ namespace
 		IFileManager::Get().MakeDirectory(*FPaths::GetPath(Path), true);
 		return FImageUtils::SaveImageByExtension(*Path, Image);
 	}
-
-	/** Starts a program with an argument vector; its output goes nowhere unless OutFd is given. */
-	pid_t Start(std::vector<std::string> Args, int OutFd = -1)
-	{
-		std::vector<char*> Argv;
-		for (std::string& Arg : Args)
-		{
-			Argv.push_back(Arg.data());
-		}
-		Argv.push_back(nullptr);
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-		if (OutFd < 0)
-		{
-			posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-		}
-		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-		pid_t Pid = -1;
-		const int Rc = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
-		posix_spawn_file_actions_destroy(&Actions);
-		return Rc == 0 ? Pid : -1;
-	}
-
-	int WaitFor(pid_t Pid)
-	{
-		int Status = 0;
-		while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR)
-		{
-		}
-		return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-	}
-
-	void Stop(pid_t Pid)
-	{
-		if (Pid > 0)
-		{
-			kill(Pid, SIGTERM);
-			WaitFor(Pid);
-		}
-	}
-
-	/** A virtual screen on a free display number, from Xvfb itself; empty when it cannot start. */
-	std::string StartDisplay(pid_t& OutPid)
-	{
-		int Fds[2];
-		if (pipe(Fds) != 0)
-		{
-			return std::string();
-		}
-		fcntl(Fds[0], F_SETFD, FD_CLOEXEC);
-		OutPid = Start({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", std::string(ScreenSize) + "x24",
-		                "-nolisten", "tcp"});
-		close(Fds[1]);
-		std::string Number;
-		char C;
-		while (OutPid > 0 && read(Fds[0], &C, 1) == 1 && C != '\n')
-		{
-			Number += C;
-		}
-		close(Fds[0]);
-		return Number.empty() ? std::string() : ":" + Number;
-	}
 } // namespace
 
 bool RunPanoramaStep(const FString& ScreenshotDir)
@@ -169,39 +96,18 @@ bool RunPanoramaStep(const FString& ScreenshotDir)
 	            Tiles.Files.Num(), (long long)Tiles.TotalBytes, Tiles.TilingSeconds);
 	std::printf("Tiles       %s\n", TCHAR_TO_UTF8(*TileDir));
 
-	pid_t Display = -1;
-	const std::string DisplayName = StartDisplay(Display);
-	if (DisplayName.empty())
-	{
-		Stop(Display);
-		return Fail("Xvfb did not start");
-	}
-	setenv("DISPLAY", DisplayName.c_str(), 1);
-	setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-	const pid_t Viewer =
-	    Start({OSTRA_VIEWER_PROGRAM, "--mode=panorama", std::string("--asset=") + TCHAR_TO_UTF8(*Tiles.PreviewPath),
-	           std::string("--tiles=") + TCHAR_TO_UTF8(*TileDir),
-	           std::string("--tile-hash=") + TCHAR_TO_UTF8(*Tiles.TileHash), "--tile-format=ktx"});
 	// The viewer decodes its 32 tiles and draws within a second or two; give it time on a busy machine.
-	std::this_thread::sleep_for(std::chrono::seconds(6));
 	const FString Shot = FPaths::Combine(ScreenshotDir, TEXT("viewer_panorama.png"));
 	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
-	const bool bViewerRunning = Viewer > 0 && waitpid(Viewer, nullptr, WNOHANG) == 0;
-	const int Grab =
-	    bViewerRunning
-	        ? WaitFor(Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
-	                         ScreenSize, "-i", DisplayName, "-frames:v", "1", TCHAR_TO_UTF8(*Shot)}))
-	        : -1;
-	Stop(Viewer);
-	Stop(Display);
-	unsetenv("DISPLAY");
-	if (!bViewerRunning)
+	const std::string Failure =
+	    HostViewerShot::Shoot(OSTRA_VIEWER_PROGRAM,
+	                          {"--mode=panorama", std::string("--asset=") + TCHAR_TO_UTF8(*Tiles.PreviewPath),
+	                           std::string("--tiles=") + TCHAR_TO_UTF8(*TileDir),
+	                           std::string("--tile-hash=") + TCHAR_TO_UTF8(*Tiles.TileHash), "--tile-format=ktx"},
+	                          TCHAR_TO_UTF8(*Shot), 6);
+	if (!Failure.empty())
 	{
-		return Fail("ostra_viewer did not stay open on the tiles");
-	}
-	if (Grab != 0 || !FPaths::FileExists(Shot))
-	{
-		return Fail("the viewer screenshot could not be taken");
+		return Fail(Failure.c_str());
 	}
 	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Shot));
 	return true;

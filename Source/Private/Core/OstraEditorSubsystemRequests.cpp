@@ -110,34 +110,43 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 
 void UOstraEditorSubsystem::FetchAllPagesAsync(const FString& Endpoint, FPagesDone OnDone)
 {
-	FetchNextPageAsync(Endpoint, FString(), TArray<TSharedPtr<FJsonObject>>(), MoveTemp(OnDone));
+	FetchAllPagesWithStatusAsync(Endpoint,
+	                             [OnDone = MoveTemp(OnDone)](bool bOk, int32, TArray<TSharedPtr<FJsonObject>> Items)
+	                             { OnDone(bOk, MoveTemp(Items)); });
+}
+
+void UOstraEditorSubsystem::FetchAllPagesWithStatusAsync(const FString& Endpoint, FPagesStatusDone OnDone)
+{
+	FetchNextPageAsync(Endpoint, FString(), TArray<TSharedPtr<FJsonObject>>(), TArray<FString>(), MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FString& Cursor,
                                                TArray<TSharedPtr<FJsonObject>> Items, FPagesDone OnDone)
 {
-	FetchNextPageAsync(Endpoint, Cursor, MoveTemp(Items), TArray<FString>(), MoveTemp(OnDone));
+	FetchNextPageAsync(Endpoint, Cursor, MoveTemp(Items), TArray<FString>(),
+	                   [OnDone = MoveTemp(OnDone)](bool bOk, int32, TArray<TSharedPtr<FJsonObject>> All)
+	                   { OnDone(bOk, MoveTemp(All)); });
 }
 
 void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FString& Cursor,
                                                TArray<TSharedPtr<FJsonObject>> Items, TArray<FString> SeenCursors,
-                                               FPagesDone OnDone)
+                                               FPagesStatusDone OnDone)
 {
 	MakeRequest(TEXT("GET"), FOstraApiJson::PageEndpoint(Endpoint, Cursor), FString(), true,
 	            [this, Endpoint, Items = MoveTemp(Items), SeenCursors = MoveTemp(SeenCursors),
-	             OnDone = MoveTemp(OnDone)](bool bOk, int32, FString Text) mutable
+	             OnDone = MoveTemp(OnDone)](bool bOk, int32 Code, FString Text) mutable
 	            {
 		            TArray<TSharedPtr<FJsonObject>> PageItems;
 		            FString Next;
 		            if (!bOk || !FOstraApiJson::ParsePage(Text, PageItems, Next))
 		            {
-			            OnDone(false, TArray<TSharedPtr<FJsonObject>>());
+			            OnDone(false, Code, TArray<TSharedPtr<FJsonObject>>());
 			            return;
 		            }
 		            Items.Append(PageItems);
 		            if (Next.IsEmpty())
 		            {
-			            OnDone(true, MoveTemp(Items));
+			            OnDone(true, Code, MoveTemp(Items));
 			            return;
 		            }
 		            // Cursors are opaque and may differ only in letter case, so they compare exactly.
@@ -147,7 +156,7 @@ void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FS
 		            {
 			            UE_LOG(LogTemp, Warning, TEXT("Ostra: the service kept paging %s; the list was dropped."),
 			                   *Endpoint);
-			            OnDone(false, TArray<TSharedPtr<FJsonObject>>());
+			            OnDone(false, Code, TArray<TSharedPtr<FJsonObject>>());
 			            return;
 		            }
 		            SeenCursors.Add(Next);
@@ -363,19 +372,27 @@ void UOstraEditorSubsystem::FetchAssetsAsync(const FString& ProjectId,
 void UOstraEditorSubsystem::FetchVersionsAsync(const FString& AssetId,
                                                TFunction<void(bool, TArray<FOstraVersion>)> OnDone)
 {
+	FetchVersionsWithStatusAsync(AssetId, [OnDone = MoveTemp(OnDone)](bool bOk, int32, TArray<FOstraVersion> Versions)
+	                             { OnDone(bOk, MoveTemp(Versions)); });
+}
+
+void UOstraEditorSubsystem::FetchVersionsWithStatusAsync(const FString& AssetId,
+                                                         TFunction<void(bool, int32, TArray<FOstraVersion>)> OnDone)
+{
 	const FString Endpoint = FString::Printf(TEXT("assets/%s/versions"), *FOstraApiJson::PathSegment(AssetId));
-	FetchAllPagesAsync(Endpoint,
-	                   [OnDone = MoveTemp(OnDone)](bool bOk, TArray<TSharedPtr<FJsonObject>> Items)
-	                   {
-		                   TArray<FOstraVersion> Versions;
-		                   for (const TSharedPtr<FJsonObject>& Item : Items)
-		                   {
-			                   FOstraVersion Version;
-			                   if (FOstraApiJson::ParseVersion(Item, Version))
-			                   {
-				                   Versions.Add(Version);
-			                   }
-		                   }
-		                   OnDone(bOk, MoveTemp(Versions));
-	                   });
+	FetchAllPagesWithStatusAsync(
+	    Endpoint,
+	    [OnDone = MoveTemp(OnDone)](bool bOk, int32 Code, TArray<TSharedPtr<FJsonObject>> Items)
+	    {
+		    TArray<FOstraVersion> Versions;
+		    for (const TSharedPtr<FJsonObject>& Item : Items)
+		    {
+			    FOstraVersion Version;
+			    if (FOstraApiJson::ParseVersion(Item, Version))
+			    {
+				    Versions.Add(Version);
+			    }
+		    }
+		    OnDone(bOk, Code, MoveTemp(Versions));
+	    });
 }

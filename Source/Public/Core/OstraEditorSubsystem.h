@@ -111,6 +111,12 @@ public:
 	                      TFunction<void(bool, FOstraAsset)> OnDone);
 	/** The finished versions of an asset, in the service's order. */
 	void FetchVersionsAsync(const FString& AssetId, TFunction<void(bool, TArray<FOstraVersion>)> OnDone);
+	/**
+	 * The same list with the HTTP status of the reply that ended it, so that a caller can tell an asset
+	 * the service no longer has (404) from a read that failed (0 when no answer arrived).
+	 */
+	void FetchVersionsWithStatusAsync(const FString& AssetId,
+	                                  TFunction<void(bool, int32, TArray<FOstraVersion>)> OnDone);
 
 	/** Browser sign-in; the message is for the sign-in panel. Never called back when cancelled. */
 	void LoginAsync(TFunction<void(bool, FString)> OnDone);
@@ -181,6 +187,7 @@ public:
 private:
 	using FRequestDone = TFunction<void(bool, int32, FString)>;
 	using FPagesDone = TFunction<void(bool, TArray<TSharedPtr<FJsonObject>>)>;
+	using FPagesStatusDone = TFunction<void(bool, int32, TArray<TSharedPtr<FJsonObject>>)>;
 	using FBytesDone = TFunction<void(bool, TArray<uint8>)>;
 	using FNotesDone = TFunction<void(bool, TArray<FOstraNote>)>;
 
@@ -188,10 +195,12 @@ private:
 	void MakeRequest(const FString& Verb, const FString& Endpoint, const FString& Body, bool bWithAuth,
 	                 FRequestDone OnDone);
 	void FetchAllPagesAsync(const FString& Endpoint, FPagesDone OnDone);
+	/** Every page, with the HTTP status of the reply that ended the listing. */
+	void FetchAllPagesWithStatusAsync(const FString& Endpoint, FPagesStatusDone OnDone);
 	void FetchNextPageAsync(const FString& Endpoint, const FString& Cursor, TArray<TSharedPtr<FJsonObject>> Items,
 	                        FPagesDone OnDone);
 	void FetchNextPageAsync(const FString& Endpoint, const FString& Cursor, TArray<TSharedPtr<FJsonObject>> Items,
-	                        TArray<FString> SeenCursors, FPagesDone OnDone);
+	                        TArray<FString> SeenCursors, FPagesStatusDone OnDone);
 	void FinishCreateProject(bool bOk, const FString& Text, TFunction<void(bool, FOstraProject)> OnDone);
 	void FinishCreateAsset(bool bOk, const FOstraAsset& Asset, const FString& AssetType,
 	                       TFunction<void(bool, FOstraAsset)> OnDone);

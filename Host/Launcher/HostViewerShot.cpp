@@ -1,0 +1,127 @@
+#include "HostViewerShot.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+	/** Starts a program with an argument vector; its output goes nowhere. */
+	pid_t Start(std::vector<std::string> Args, const std::vector<std::string>& Environment)
+	{
+		std::vector<char*> Argv;
+		for (std::string& Arg : Args)
+		{
+			Argv.push_back(Arg.data());
+		}
+		Argv.push_back(nullptr);
+		// The caller's environment with the display variables of this shot in front.
+		std::vector<std::string> Own = Environment;
+		std::vector<char*> Envp;
+		for (std::string& Entry : Own)
+		{
+			Envp.push_back(Entry.data());
+		}
+		for (char** Entry = environ; *Entry; ++Entry)
+		{
+			Envp.push_back(*Entry);
+		}
+		Envp.push_back(nullptr);
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+		pid_t Pid = -1;
+		const int Rc = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data());
+		posix_spawn_file_actions_destroy(&Actions);
+		return Rc == 0 ? Pid : -1;
+	}
+
+	int WaitFor(pid_t Pid)
+	{
+		int Status = 0;
+		while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR)
+		{
+		}
+		return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+	}
+
+	void Stop(pid_t Pid)
+	{
+		if (Pid > 0)
+		{
+			kill(Pid, SIGTERM);
+			WaitFor(Pid);
+		}
+	}
+
+	/** A virtual screen on a free display number, from Xvfb itself; empty when it cannot start. */
+	std::string StartDisplay(const std::string& ScreenSize, pid_t& OutPid)
+	{
+		int Fds[2];
+		if (pipe(Fds) != 0)
+		{
+			return std::string();
+		}
+		fcntl(Fds[0], F_SETFD, FD_CLOEXEC);
+		OutPid = Start(
+		    {"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", ScreenSize + "x24", "-nolisten", "tcp"}, {});
+		close(Fds[1]);
+		std::string Number;
+		char C;
+		while (OutPid > 0 && read(Fds[0], &C, 1) == 1 && C != '\n')
+		{
+			Number += C;
+		}
+		close(Fds[0]);
+		return Number.empty() ? std::string() : ":" + Number;
+	}
+} // namespace
+
+namespace HostViewerShot
+{
+	std::string Shoot(const std::string& Program, const std::vector<std::string>& Args, const std::string& PngPath,
+	                  int WaitSeconds, const std::string& ScreenSize)
+	{
+		pid_t Display = -1;
+		const std::string DisplayName = StartDisplay(ScreenSize, Display);
+		if (DisplayName.empty())
+		{
+			Stop(Display);
+			return "Xvfb did not start";
+		}
+		std::vector<std::string> ViewerArgs{Program};
+		ViewerArgs.insert(ViewerArgs.end(), Args.begin(), Args.end());
+		const pid_t Viewer = Start(ViewerArgs, {"DISPLAY=" + DisplayName, "LIBGL_ALWAYS_SOFTWARE=1"});
+		std::this_thread::sleep_for(std::chrono::seconds(WaitSeconds));
+		const bool bViewerRunning = Viewer > 0 && waitpid(Viewer, nullptr, WNOHANG) == 0;
+		unlink(PngPath.c_str());
+		const int Grab = bViewerRunning
+		                     ? WaitFor(Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
+		                                      "-video_size", ScreenSize, "-i", DisplayName, "-frames:v", "1", PngPath},
+		                                     {}))
+		                     : -1;
+		Stop(Viewer);
+		Stop(Display);
+		if (!bViewerRunning)
+		{
+			return "ostra_viewer did not stay open";
+		}
+		struct stat Info;
+		if (Grab != 0 || stat(PngPath.c_str(), &Info) != 0)
+		{
+			return "the viewer screenshot could not be taken";
+		}
+		return std::string();
+	}
+} // namespace HostViewerShot
