@@ -175,10 +175,10 @@ namespace
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
 			// The capture's way back to the service: the panorama published as a version of the demo lobby.
 			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
-			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
-			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			// The service's way back: the lobby's review notes as markers in the level and in the viewer.
 			const bool bNotes = RunNotesStep(*Subsystem, ScreenshotDir);
+			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
+			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -204,7 +204,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama && bPublished && bModels && bNotes ? 0 : 1;
+			Result = bToured && bPanorama && bPublished && bNotes && bModels ? 0 : 1;
 		}
 		else
 		{

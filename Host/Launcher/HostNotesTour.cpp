@@ -77,11 +77,12 @@ bool RunNotesTour(FHostSlate& Panel, UOstraEditorSubsystem& Subsystem, const FSt
 		return Fail("the Notes tab is not shown");
 	}
 	// Clicks go to the panel as the user sees it; the screenshots show the tab alone.
-	// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone.
-	const bool bArrived = TickUntil(Panel, [&] { return Panel.FindText(TEXT("OSTRANOTE_RENDERCAM_01")).IsValid(); });
+	// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone. The
+	// lobby's grid node holds its two open notes; its card is named by the marker at its capture position.
+	const bool bArrived = TickUntil(Panel, [&] { return Panel.FindText(TEXT("[2 OPEN]")).IsValid(); });
 	TickUntil(
 	    Panel, [] { return false; }, 0.5);
-	if (!bArrived || !Panel.ClickText(TEXT("OSTRANOTE_RENDERCAM_01")))
+	if (!bArrived || !Panel.ClickText(TEXT("[2 OPEN]")))
 	{
 		return Fail("the lobby's notes did not arrive");
 	}

@@ -139,8 +139,11 @@ bool FOstraViewerLauncher::Launch(const FString& Mode, const FString& AssetPath,
 
 	FString Text;
 	FJsonSerializer::Serialize(Data, TJsonWriterFactory<>::Create(&Text));
-	const FString DataPath = FPaths::Combine(GetPreviewDir(), FString::Printf(TEXT("preview_%s_data.json"), *Mode));
-	if (!IsViewerMode(Mode) ||
+	// The data file is named after the preview file ("preview_panorama.jpg" gives "preview_panorama_data.json"), so
+	// previews of different notes in flight at once never read each other's markers.
+	const FString PreviewName = FPaths::GetBaseFilename(AssetPath);
+	const FString DataPath = FPaths::Combine(GetPreviewDir(), PreviewName + TEXT("_data.json"));
+	if (!IsViewerMode(Mode) || PreviewName.IsEmpty() ||
 	    !FFileHelper::SaveStringToFile(Text, *DataPath, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
 	{
 		OutError = TEXT("Could not write the preview data file.");

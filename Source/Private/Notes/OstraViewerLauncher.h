@@ -19,7 +19,7 @@ public:
 	static FString GetPreviewDir();
 
 	/**
-	 * Writes Data as "preview_<mode>_data.json" in the preview folder and starts the viewer, detached, on
+	 * Writes Data as "<preview file's name>_data.json" in the preview folder and starts the viewer, detached, on
 	 * AssetPath with the active window's centre as its anchor and the caller's extra arguments. True when the
 	 * viewer started; otherwise OutError holds the message for the user.
 	 */

@@ -1,8 +1,15 @@
 // The Notes tab as a user works it against the local review service: the seeded notes grouped by camera
 // and by model with their counts, the chips and the search narrowing them, a conversation with its
-// replies in order, a reply posted and shown, and a status toggled. Screenshots go to the build folder.
+// replies in order, a reply posted and shown, a status toggled, a note framed in the level viewport, and a
+// panorama, a photo and a model opened in the real viewer on a virtual display. Screenshots go to the build folder.
 
+#include "HAL/PlatformProcess.h"
+#include "Host/HostLevelViewport.h"
+#include "Host/HostSampleLevel.h"
+#include "LevelEditorViewport.h"
+#include "Notes/OstraViewerLauncher.h"
 #include "NotesTabTestSupport.h"
+#include "XvfbDisplay.h"
 #include "Process/ReviewServiceProcess.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SEditableTextBox.h"
@@ -59,6 +66,7 @@ namespace
 			    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
 			ASSERT_TRUE(Lobby);
 			Subsystem->SetActiveAsset(*Lobby);
+			Subsystem->OnStatus.AddLambda([this](FString Line) { Status.Add(Line); });
 		}
 
 		/** Pumps the editor loop, ticking the tab, until Condition holds. */
@@ -75,6 +83,19 @@ namespace
 
 		bool Shows(const FString& Text) { return Slate->FindText(Text).IsValid(); }
 
+		/** Clicks the Index-th drawn button whose tooltip is ToolTip. */
+		bool ClickButton(const FString& ToolTip, int32 Index)
+		{
+			for (const TSharedRef<SButton>& Button : Slate->FindWidgets<SButton>())
+			{
+				if (Button->GetToolTipText().ToString() == ToolTip && Index-- == 0)
+				{
+					return Slate->Click(Button);
+				}
+			}
+			return false;
+		}
+
 		static FString Screenshot(const FString& Name)
 		{
 			const FString Folder = FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Screenshots"), TEXT("Notes"));
@@ -83,6 +104,7 @@ namespace
 		}
 
 		OstraReview::FServiceProcess Service;
+		TArray<FString> Status;
 		TSharedPtr<SOstraNotesTab> Tab;
 		TUniquePtr<FHostSlate> Slate;
 	};
@@ -96,10 +118,11 @@ namespace
 		const FString Lobby = Subsystem->ActiveAsset.Name;
 		EXPECT_TRUE(Shows(TEXT("Notes  \u00B7  ") + Lobby));
 
-		// Camera: the render location of the grid node's two open notes and the facade photo's one; Model: the
-		// chair's armrest.
-		// The resolved legacy note stays hidden.
+		// Camera: the grid node's two open notes, under the label of the render-location marker placed at
+		// their capture position, and the facade photo's one; Model: the chair's armrest. The resolved legacy
+		// note stays hidden.
 		EXPECT_TRUE(Shows(TEXT("OSTRANOTE_RENDERCAM_01")));
+		EXPECT_TRUE(Shows(TEXT("FACADE RENDER")));
 		EXPECT_TRUE(Shows(TEXT("[2 OPEN]")));
 		EXPECT_TRUE(Shows(TEXT("ARMREST")));
 		EXPECT_TRUE(Shows(TEXT("CAMERA")));
@@ -153,5 +176,87 @@ namespace
 		EXPECT_TRUE(Shows(TEXT("Warmer light here")));
 		ASSERT_TRUE(Slate->ClickText(TEXT("Warmer light here")));
 		EXPECT_TRUE(Shows(TEXT("Reopen")));
+	}
+
+	/** Whether the file exists with some content. */
+	bool HasFile(const FString& Path)
+	{
+		return IFileManager::Get().FileSize(*Path) > 0;
+	}
+
+	TEST_F(NotesTabEndToEndTest, ANoteFramedInTheLevelAndPreviewedInTheViewer)
+	{
+		SignInOnTheLobby();
+		FString LevelError;
+		ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&LevelError)) << TCHAR_TO_UTF8(*LevelError);
+		FLevelEditorViewportClient* Viewport = FHostEditor::FocusLevelViewport();
+		ASSERT_TRUE(Viewport);
+		Viewport->SetViewLocation(FVector(-1500, -1300, 900));
+		Viewport->SetViewRotation(FRotator(-28, 40, 0));
+		Tab = SNew(SOstraNotesTab);
+		Slate = MakeUnique<FHostSlate>(Tab.ToSharedRef(), FVector2D(520, 760));
+		ASSERT_TRUE(PumpUntil([&] { return Shows(TEXT("MODEL")); }));
+		PumpUntil([] { return false; }, 0.5);
+		// The grid node's card, named by the render-location marker at its capture position.
+		ASSERT_TRUE(Slate->ClickText(TEXT("[2 OPEN]")));
+
+		// The first row's frame button moves the level viewport to that note's marker.
+		const FVector Before = Viewport->GetViewLocation();
+		// The second row is the comment left on the grid node, whose marker sits where its view meets the level.
+		ASSERT_TRUE(ClickButton(TEXT("Frame marker in viewport"), 1));
+		EXPECT_NE(Viewport->GetViewLocation(), Before);
+		const FString Framed = Screenshot(TEXT("e2e_framed"));
+		ASSERT_TRUE(FHostLevelViewport::SaveScreenshot(Framed, 1280, 720));
+
+		// Previews in the real viewer, on a virtual display: the panorama with its tiles, the photo, the model.
+		ASSERT_TRUE(ostra::viewer::test::EnsureXvfbDisplay());
+		const FString Preview = FOstraViewerLauncher::GetPreviewDir();
+		struct FCase
+		{
+			const TCHAR* Card;
+			const TCHAR* ToolTip;
+			const TCHAR* File;
+			const TCHAR* Shot;
+		};
+		const FCase Cases[] = {
+		    {nullptr, TEXT("Preview panorama in the Ostra Viewer"), TEXT("preview_panorama_note-lobby-sketch.jpg"),
+		     TEXT("e2e_viewer_panorama")},
+		    {TEXT("FACADE RENDER"), TEXT("Preview photo in the Ostra Viewer"),
+		     TEXT("preview_image_note-facade-sky.jpg"), TEXT("e2e_viewer_image")},
+		    {TEXT("ARMREST"), TEXT("Preview model in the Ostra Viewer"), TEXT("preview_model_note-chair-arm.glb"),
+		     TEXT("e2e_viewer_model")},
+		};
+		for (const FCase& Case : Cases)
+		{
+			if (Case.Card)
+			{
+				ASSERT_TRUE(Slate->ClickText(Case.Card)) << Case.Card;
+			}
+			Status.Empty();
+			ASSERT_TRUE(ClickButton(Case.ToolTip, 0)) << Case.ToolTip;
+			const FString File = FPaths::Combine(Preview, Case.File);
+			const FString Data = FPaths::GetBaseFilename(File, false) + TEXT("_data.json");
+			ASSERT_TRUE(PumpUntil([&] { return Status.Num() >= 1 && HasFile(File) && HasFile(Data); }, 60.0))
+			    << Case.File;
+			// A successful launch adds nothing after the opening line.
+			PumpUntil([] { return false; }, 1.0);
+			EXPECT_EQ(Status.Num(), 1) << TCHAR_TO_UTF8(*FString::Join(Status, TEXT(" / ")));
+			// The viewer decodes and draws within a few seconds on a busy machine.
+			FPlatformProcess::Sleep(6.f);
+			const FString Shot = Screenshot(Case.Shot);
+			const ostra::viewer::test::ProcessResult Grab = ostra::viewer::test::RunProcess(
+			    {OSTRA_FFMPEG_PROGRAM, "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+			     "1280x1024", "-i", getenv("DISPLAY"), "-frames:v", "1", TCHAR_TO_UTF8(*Shot)});
+			EXPECT_EQ(Grab.exitCode, 0) << Grab.standardError;
+		}
+		// The panorama's 32 tiles are in the cache folder named by the node's tile hash.
+		TArray<FString> TileFolders;
+		IFileManager::Get().FindFiles(TileFolders, *FPaths::Combine(Preview, TEXT("pano_tiles"), TEXT("*")), false,
+		                              true);
+		ASSERT_EQ(TileFolders.Num(), 1);
+		TArray<FString> Tiles;
+		IFileManager::Get().FindFiles(Tiles, *FPaths::Combine(Preview, TEXT("pano_tiles"), TileFolders[0], TEXT("*")),
+		                              true, false);
+		EXPECT_EQ(Tiles.Num(), 32);
 	}
 } // namespace

@@ -30,6 +30,10 @@ struct FOstraNotesTabTestAccess
 	}
 	static bool IsOverlayOpen(SOstraNotesTab& Tab) { return Tab.bOverlayOpen; }
 	static FString ActiveNoteId(SOstraNotesTab& Tab) { return Tab.ActiveNoteId; }
+	static FString TileFolder(const FOstraNotePanorama& Panorama)
+	{
+		return SOstraNotesTab::GetPanoramaTileFolder(Panorama);
+	}
 	static void Frame(SOstraNotesTab& Tab, const FOstraNote& Note)
 	{
 		Tab.FrameNoteInViewport(MakeShared<FOstraNote>(Note));

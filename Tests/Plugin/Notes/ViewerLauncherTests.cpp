@@ -191,7 +191,6 @@ namespace
 
 	TEST_F(ViewerLauncherTest, FailuresGiveTheirMessageAndLeaveTheFilesAsTheySay)
 	{
-		const FString DataFile = PreviewFile(TEXT("preview_image_data.json"));
 		const struct
 		{
 			const char* Name;
@@ -240,7 +239,9 @@ namespace
 			{
 				EXPECT_TRUE(Errors.IsEmpty()) << Case.Name;
 			}
-			EXPECT_EQ(FPaths::FileExists(DataFile), Case.bDataFileWritten) << Case.Name;
+			// The data file is named after the preview file.
+			const FString CaseDataFile = PreviewFile(*(FPaths::GetBaseFilename(Case.Asset) + TEXT("_data.json")));
+			EXPECT_EQ(FPaths::FileExists(CaseDataFile), Case.bDataFileWritten) << Case.Name;
 			std::this_thread::sleep_for(std::chrono::milliseconds(100));
 			EXPECT_FALSE(fs::exists(ViewerFolder / "launch.txt")) << Case.Name;
 		}

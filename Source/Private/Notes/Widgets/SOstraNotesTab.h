@@ -102,6 +102,17 @@ private:
 	// Framing and previews.
 	void FrameNoteInViewport(TSharedPtr<FOstraNote> Note);
 	void OpenNotePreview(TSharedPtr<FOstraNote> Note);
+	void OpenModelPreview(TSharedPtr<FOstraNote> Note);
+	void OpenImagePreview(TSharedPtr<FOstraNote> Note);
+	void OpenPanoramaPreview(TSharedPtr<FOstraNote> Note);
+	/** The tile cache folder of a panorama: "pano_tiles" and its tile hash in the preview folder; empty when the
+	 * hash is not a plain name. */
+	static FString GetPanoramaTileFolder(const FOstraNotePanorama& Panorama);
+	void FinishPanoramaPreview(TSharedPtr<FOstraNote> Note, const FOstraNotePanorama& Panorama, bool bTilesAvailable,
+	                           const FString& TileFolder);
+	void LaunchPreview(const FString& NoteId, const FString& Mode, const FString& Extension, const TArray<uint8>& Bytes,
+	                   const TSharedRef<FJsonObject>& Data, const TArray<FString>& ExtraArgs);
+	void FinishPreview(const FString& NoteId, const FString& Message);
 
 	TArray<FCameraGroup> CameraGroups;
 	TArray<FModelNoteGroup> ModelGroups;

@@ -1,8 +1,206 @@
-// Previews of a note in the standalone viewer.
+// Previews of a note in the standalone viewer: the note's model, photo or panorama fetched into the
+// preview folder, its data file beside it, and the viewer started on them.
 
+#include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraSafePaths.h"
+#include "IImageWrapper.h"
+#include "IImageWrapperModule.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "Notes/OstraNoteVersion.h"
+#include "Notes/OstraViewerLauncher.h"
+#include "Notes/OstraViewerSidecar.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
+
+namespace
+{
+	/**
+	 * The part of a preview's file names that tells its note: the id itself when it is a plain name,
+	 * else a number made from it. Two previews in flight never share a picture or a data file.
+	 */
+	FString PreviewNoteKey(const FString& NoteId)
+	{
+		return FOstraSafePaths::IsPlainFolderName(NoteId) ? NoteId
+		                                                  : FString::Printf(TEXT("note%08x"), GetTypeHash(NoteId));
+	}
+} // namespace
 
 void SOstraNotesTab::OpenNotePreview(TSharedPtr<FOstraNote> Note)
 {
-	// The viewer hand-off is not wired to the tab yet.
+	if (!Note.IsValid() || PreviewsInFlight.Contains(Note->Id))
+	{
+		return;
+	}
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Subsystem)
+	{
+		return;
+	}
+	PreviewsInFlight.Add(Note->Id);
+	Subsystem->BroadcastStatus(
+	    FString::Printf(TEXT("Opening %s in the Ostra Viewer..."), *FOstraNoteVersion::GetShortVersionLabel(*Note)));
+	if (Note->bIsModelNote)
+	{
+		OpenModelPreview(Note);
+	}
+	else if (Note->bIsImageNote)
+	{
+		OpenImagePreview(Note);
+	}
+	else
+	{
+		OpenPanoramaPreview(Note);
+	}
+}
+
+void SOstraNotesTab::OpenModelPreview(TSharedPtr<FOstraNote> Note)
+{
+	const TWeakPtr<SOstraNotesTab> WeakTab = StaticCastSharedRef<SOstraNotesTab>(AsShared());
+	FOstraEngineUtils::GetOstraSubsystem()->FetchModelNoteGlbAsync(
+	    *Note,
+	    [WeakTab, Note](bool bOk, TArray<uint8> Bytes)
+	    {
+		    const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
+		    if (!Tab.IsValid())
+		    {
+			    return;
+		    }
+		    if (!bOk || Bytes.Num() == 0)
+		    {
+			    Tab->FinishPreview(Note->Id, TEXT("Failed to fetch the model, please try again."));
+			    return;
+		    }
+		    Tab->LaunchPreview(Note->Id, TEXT("model"), TEXT("glb"), Bytes,
+		                       FOstraViewerSidecar::BuildModelSidecar(*Note), TArray<FString>());
+	    });
+}
+
+void SOstraNotesTab::OpenImagePreview(TSharedPtr<FOstraNote> Note)
+{
+	const TWeakPtr<SOstraNotesTab> WeakTab = StaticCastSharedRef<SOstraNotesTab>(AsShared());
+	FOstraEngineUtils::GetOstraSubsystem()->FetchNoteImageAsync(
+	    *Note,
+	    [WeakTab, Note](bool bOk, TArray<uint8> Bytes)
+	    {
+		    const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
+		    if (!Tab.IsValid())
+		    {
+			    return;
+		    }
+		    if (!bOk || Bytes.Num() == 0)
+		    {
+			    Tab->FinishPreview(Note->Id, TEXT("Failed to fetch the photo, please try again."));
+			    return;
+		    }
+		    IImageWrapperModule& Module =
+		        FModuleManager::LoadModuleChecked<IImageWrapperModule>(FName(TEXT("ImageWrapper")));
+		    const EImageFormat Format = Module.DetectImageFormat(Bytes.GetData(), Bytes.Num());
+		    FIntPoint Size(0, 0);
+		    const TSharedPtr<IImageWrapper> Wrapper =
+		        Format == EImageFormat::Invalid ? nullptr : Module.CreateImageWrapper(Format);
+		    if (Wrapper.IsValid() && Wrapper->SetCompressed(Bytes.GetData(), Bytes.Num()))
+		    {
+			    Size = FIntPoint(int32(Wrapper->GetWidth()), int32(Wrapper->GetHeight()));
+		    }
+		    Tab->LaunchPreview(Note->Id, TEXT("image"), Format == EImageFormat::PNG ? TEXT("png") : TEXT("jpg"), Bytes,
+		                       FOstraViewerSidecar::BuildImageSidecar(*Note, Size), TArray<FString>());
+	    });
+}
+
+void SOstraNotesTab::OpenPanoramaPreview(TSharedPtr<FOstraNote> Note)
+{
+	const TWeakPtr<SOstraNotesTab> WeakTab = StaticCastSharedRef<SOstraNotesTab>(AsShared());
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	Subsystem->FetchNotePanoramaAsync(
+	    *Note,
+	    [WeakTab, Note](bool bOk, FOstraNotePanorama Panorama)
+	    {
+		    const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
+		    UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+		    if (!Tab.IsValid())
+		    {
+			    return;
+		    }
+		    if (!bOk || !Subsystem)
+		    {
+			    Tab->FinishPreview(Note->Id, TEXT("Failed to fetch the panorama, please try again."));
+			    return;
+		    }
+		    const FString Folder = GetPanoramaTileFolder(Panorama);
+		    if (Panorama.TileSize < 1 || Panorama.TileFormat.IsEmpty() || Folder.IsEmpty())
+		    {
+			    Tab->FinishPanoramaPreview(Note, Panorama, false, FString());
+			    return;
+		    }
+		    Subsystem->DownloadPanoramaTilesAsync(Panorama, Folder,
+		                                          [WeakTab, Note, Panorama, Folder](bool bTiles)
+		                                          {
+			                                          if (const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin())
+			                                          {
+				                                          Tab->FinishPanoramaPreview(Note, Panorama, bTiles, Folder);
+			                                          }
+		                                          });
+	    });
+}
+
+FString SOstraNotesTab::GetPanoramaTileFolder(const FOstraNotePanorama& Panorama)
+{
+	// The hash names a folder only in its strict form, so that the service can never point the tile cache
+	// outside "pano_tiles".
+	if (!Panorama.TileHash.IsEmpty() && !FOstraSafePaths::IsPlainFolderName(Panorama.TileHash))
+	{
+		return FString();
+	}
+	return FPaths::Combine(FOstraViewerLauncher::GetPreviewDir(), TEXT("pano_tiles"),
+	                       Panorama.TileHash.IsEmpty() ? FString(TEXT("no_hash")) : Panorama.TileHash);
+}
+
+void SOstraNotesTab::FinishPanoramaPreview(TSharedPtr<FOstraNote> Note, const FOstraNotePanorama& Panorama,
+                                           bool bTilesAvailable, const FString& TileFolder)
+{
+	TArray<FString> ExtraArgs;
+	if (bTilesAvailable)
+	{
+		ExtraArgs.Add(TEXT("--tiles=") + TileFolder);
+		ExtraArgs.Add(TEXT("--tile-format=") + Panorama.TileFormat);
+		if (!Panorama.TileHash.IsEmpty())
+		{
+			ExtraArgs.Add(TEXT("--tile-hash=") + Panorama.TileHash);
+		}
+	}
+	else
+	{
+		UE_LOG(LogTemp, Log, TEXT("Ostra Viewer: full-res tiles unavailable, showing the single panorama image"));
+	}
+	LaunchPreview(Note->Id, TEXT("panorama"), TEXT("jpg"), Panorama.ImageBytes,
+	              FOstraViewerSidecar::BuildPanoramaSidecar(*Note), ExtraArgs);
+}
+
+void SOstraNotesTab::LaunchPreview(const FString& NoteId, const FString& Mode, const FString& Extension,
+                                   const TArray<uint8>& Bytes, const TSharedRef<FJsonObject>& Data,
+                                   const TArray<FString>& ExtraArgs)
+{
+	const FString Path =
+	    FPaths::Combine(FOstraViewerLauncher::GetPreviewDir(),
+	                    FString::Printf(TEXT("preview_%s_%s.%s"), *Mode, *PreviewNoteKey(NoteId), *Extension));
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Path))
+	{
+		FinishPreview(NoteId, TEXT("Could not save the preview file."));
+		return;
+	}
+	FString Error;
+	const bool bLaunched = FOstraViewerLauncher::Launch(Mode, Path, Data, ExtraArgs, Error);
+	FinishPreview(NoteId, bLaunched ? FString() : Error);
+}
+
+void SOstraNotesTab::FinishPreview(const FString& NoteId, const FString& Message)
+{
+	PreviewsInFlight.Remove(NoteId);
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Message.IsEmpty() && Subsystem)
+	{
+		Subsystem->BroadcastStatus(Message);
+	}
 }
