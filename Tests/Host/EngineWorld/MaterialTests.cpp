@@ -165,8 +165,12 @@ TEST_F(FWorldSceneTest, ACopiedMaterialChangesApartFromItsSource)
 	ASSERT_NE(Copy, Source);
 	EXPECT_EQ(Copy->BlendMode, BLEND_Translucent);
 	EXPECT_EQ(Copy->GetShadingModel(), MSM_Unlit);
-	EXPECT_EQ(Copy->GetEditorOnlyData()->EmissiveColor.Expression,
-	          Source->GetEditorOnlyData()->EmissiveColor.Expression);
+	// The material's expressions live inside it, so the copy gets copies of them of its own.
+	UMaterialExpression* CopiedExpression = Copy->GetEditorOnlyData()->EmissiveColor.Expression;
+	ASSERT_NE(CopiedExpression, nullptr);
+	EXPECT_NE(CopiedExpression, Source->GetEditorOnlyData()->EmissiveColor.Expression);
+	EXPECT_EQ(CopiedExpression->GetOuter(), Copy);
+	EXPECT_EQ(CopiedExpression->GetClass(), Source->GetEditorOnlyData()->EmissiveColor.Expression->GetClass());
 	Copy->SetShadingModel(MSM_DefaultLit);
 	Copy->GetEditorOnlyData()->EmissiveColor.Connect(0, nullptr);
 	Copy->GetExpressionCollection().AddExpression(NewObject<UMaterialExpressionVectorParameter>(Copy));
