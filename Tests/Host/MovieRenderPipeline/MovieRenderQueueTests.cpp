@@ -1,6 +1,14 @@
 // The queue engine subsystem, its jobs and their configurations, and the executors' life cycle.
 
+#include "CineCameraActor.h"
 #include "Engine/Engine.h"
+#include "EngineUtils.h"
+#include "Editor.h"
+#include "HAL/FileManager.h"
+#include "LevelSequenceActor.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Host/HostSampleLevel.h"
 #include "Host/HostEditor.h"
 #include "Host/HostLoop.h"
 #include "MoviePipelineDeferredPasses.h"
@@ -190,4 +198,65 @@ TEST_F(FMovieRenderQueueTest, CancellingSkipsTheJobsNotStartedAndReportsFailure)
 	EXPECT_FALSE(First->IsConsumed());
 	EXPECT_FALSE(Second->IsConsumed());
 	EXPECT_FALSE(Subsystem->IsRendering());
+}
+
+TEST_F(FMovieRenderQueueTest, AJobPlaysItsSequenceAndRendersEachFrameThroughTheCutsCamera)
+{
+	FString Error;
+	ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << *Error;
+	UWorld* World = GEditor->GetEditorWorldContext().World();
+	const FString OutputDir =
+	    FPaths::Combine(FString(OSTRA_BINARY_DIR), TEXT("MovieRenderQueueTests"), TEXT("SequenceJob"));
+	IFileManager::Get().DeleteDirectory(*OutputDir, false, true);
+
+	UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	Job->JobName = TEXT("Lobby");
+	Job->Sequence = FSoftObjectPath(TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby"));
+	UMoviePipelinePrimaryConfig* Config = Job->GetConfiguration();
+	Config->FindOrAddSettingByClass(UMoviePipelineDeferredPassBase::StaticClass());
+	Config->FindOrAddSettingByClass(UMoviePipelineImageSequenceOutput_PNG::StaticClass());
+	UMoviePipelineOutputSetting* Output =
+	    Cast<UMoviePipelineOutputSetting>(Config->FindOrAddSettingByClass(UMoviePipelineOutputSetting::StaticClass()));
+	ASSERT_NE(Output, nullptr);
+	Output->OutputDirectory.Path = OutputDir;
+	Output->OutputResolution = FIntPoint(64, 36);
+	// Frames 46 to 49: the last two of the wide cut, the first two of the close one.
+	Output->bUseCustomPlaybackRange = true;
+	Output->CustomStartFrame = 46;
+	Output->CustomEndFrame = 50;
+
+	TArray<FMoviePipelineOutputData> Jobs;
+	bool bFinished = false;
+	UMoviePipelineExecutorBase* Executor =
+	    Subsystem->RenderQueueWithExecutor(UMoviePipelineInProcessExecutor::StaticClass());
+	Executor->OnIndividualJobFinished().AddLambda([&Jobs](FMoviePipelineOutputData Data) { Jobs.Add(Data); });
+	Executor->OnExecutorFinished().AddLambda([&bFinished](UMoviePipelineExecutorBase*, bool) { bFinished = true; });
+	ASSERT_TRUE(FHostLoop::PumpUntil([&bFinished] { return bFinished; }, 60.0));
+	ASSERT_EQ(Jobs.Num(), 1);
+	ASSERT_TRUE(Jobs[0].bSuccess) << *Jobs[0].ErrorMessage;
+	ASSERT_EQ(Jobs[0].OutputFiles.Num(), 4);
+	TArray<TArray<uint8>> Frames;
+	for (const FString& File : Jobs[0].OutputFiles)
+	{
+		EXPECT_TRUE(File.StartsWith(OutputDir)) << *File;
+		TArray<uint8> Bytes;
+		ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, *File)) << *File;
+		Frames.Add(MoveTemp(Bytes));
+	}
+	// The cut changes the camera between the second and the third frame.
+	EXPECT_NE(Frames[1], Frames[2]);
+
+	// The cameras the sequence spawned and the actor that played it leave with the job.
+	int32 Cameras = 0;
+	for (TActorIterator<ACineCameraActor> It(World); It; ++It)
+	{
+		++Cameras;
+	}
+	EXPECT_EQ(Cameras, 0);
+	int32 SequenceActors = 0;
+	for (TActorIterator<ALevelSequenceActor> It(World); It; ++It)
+	{
+		++SequenceActors;
+	}
+	EXPECT_EQ(SequenceActors, 1);
 }
