@@ -23,7 +23,8 @@ namespace
 		void SetUp() override
 		{
 			const FString Project =
-			    FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("AssetToolsTest"));
+			    FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("AssetToolsTest"),
+			                    FString(testing::UnitTest::GetInstance()->current_test_info()->name()));
 			IFileManager::Get().DeleteDirectory(*Project, false, true);
 			FHostProject::SetProjectDir(Project);
 		}

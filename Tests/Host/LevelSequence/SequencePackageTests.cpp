@@ -30,7 +30,8 @@ namespace
 		void SetUp() override
 		{
 			FHostProject::SetProjectDir(
-			    FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("SequencePackageTest")));
+			    FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("SequencePackageTest"),
+			                    FString(testing::UnitTest::GetInstance()->current_test_info()->name())));
 			Filename = FPackageName::LongPackageNameToFilename(PackageName, FPackageName::GetAssetPackageExtension());
 			IFileManager::Get().Delete(*Filename);
 		}

@@ -16,7 +16,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Project = FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("ResumeFileTest"));
+			// A folder per test: ctest runs the cases side by side, and each removes its folder at the end.
+			Project = FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("ResumeFileTest"),
+			                          FString(testing::UnitTest::GetInstance()->current_test_info()->name()));
 			IFileManager::Get().DeleteDirectory(*Project, false, true);
 			FHostProject::SetProjectDir(Project);
 			OutputDir = FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("Lobby"));

@@ -26,7 +26,8 @@ namespace
 		void SetUp() override
 		{
 			const FString Project =
-			    FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("SequenceCreationTest"));
+			    FPaths::Combine(FString(TEXT(OSTRA_BINARY_DIR)), TEXT("Testing"), TEXT("SequenceCreationTest"),
+			                    FString(testing::UnitTest::GetInstance()->current_test_info()->name()));
 			IFileManager::Get().DeleteDirectory(*Project, false, true);
 			FHostProject::SetProjectDir(Project);
 			World = NewObject<UWorld>(CreatePackage(nullptr));
