@@ -203,12 +203,12 @@ class HeaderReader:
             if self.is_macro_definition(match.start()):
                 continue
             kind = match.group(1)
-            specs, end = self.specifiers(match.end() - 1)
+            specifier_list, end = self.specifiers(match.end() - 1)
             tooltip = self.doc_comment(match.start())
             if kind == 'UENUM':
-                enums.append(self.read_enum(match.start(), end, specs, tooltip))
+                enums.append(self.read_enum(match.start(), end, specifier_list, tooltip))
             else:
-                types.append(self.read_type(kind, match.start(), end, specs, tooltip))
+                types.append(self.read_type(kind, match.start(), end, specifier_list, tooltip))
         claimed = {decl.body_line for decl in types}
         for body in MEMBER_MACRO_RE.finditer(self.mask):
             if not body.group(1).startswith('GENERATED_') or self.line(body.start()) in claimed:
@@ -229,7 +229,7 @@ class HeaderReader:
         line_start = self.mask.rfind('\n', 0, offset) + 1
         return self.mask[line_start:offset].strip().startswith('#')
 
-    def read_enum(self, start, after, specs, tooltip):
+    def read_enum(self, start, after, specifier_list, tooltip):
         rest = self.mask[after:]
         namespaced = re.match(r'\s*namespace\s+(' + IDENT + r')\s*\{\s*enum\s+(' + IDENT + r')\s*(?::[^{]*)?\{',
                               rest)
@@ -260,11 +260,11 @@ class HeaderReader:
                 if umeta:
                     open_paren = piece_start + umeta.end() - 1
                     meta_specs, _ = self.specifiers(open_paren)
-                    for spec in meta_specs:
-                        value.meta.append((spec.key, spec_text(spec)))
+                    for specifier in meta_specs:
+                        value.meta.append((specifier.key, specifier_text(specifier)))
                 values.append(value)
             piece_start = piece_end + 1
-        return EnumDecl(cpp_name, name, form, specs, tooltip, values, self.line(start))
+        return EnumDecl(cpp_name, name, form, specifier_list, tooltip, values, self.line(start))
 
     def top_level_commas(self, begin, end):
         commas = []
@@ -279,7 +279,7 @@ class HeaderReader:
                 commas.append(index)
         return commas
 
-    def read_type(self, kind, start, after, specs, tooltip):
+    def read_type(self, kind, start, after, specifier_list, tooltip):
         decl = DECL_RE.search(self.mask, after)
         if not decl or self.mask[after:decl.start()].strip():
             self.fail(start, '%s must be followed by a class or structure definition' % kind)
@@ -287,7 +287,7 @@ class HeaderReader:
         super_name = first_base(decl.group(3))
         open_brace = decl.end() - 1
         close = self.matching(open_brace, '{', '}') - 1
-        result = TypeDecl(kind, keyword, cpp_name, super_name, specs, tooltip, [], [], 0, '', self.line(start))
+        result = TypeDecl(kind, keyword, cpp_name, super_name, specifier_list, tooltip, [], [], 0, '', self.line(start))
         access = 'private' if keyword == 'class' else 'public'
         depth = 0
         cursor = open_brace + 1
@@ -336,7 +336,7 @@ class HeaderReader:
                 return index
         self.fail(begin, 'declaration without ";"')
 
-    def read_property(self, start, after, specs, tooltip, access):
+    def read_property(self, start, after, specifier_list, tooltip, access):
         end = self.statement_end(after)
         text = self.mask[after:end]
         # Cut the initialiser, at the first "=" or "{" outside template brackets.
@@ -361,9 +361,9 @@ class HeaderReader:
         cpp_type = found.group(1)
         if re.match(r'^(static|mutable)\b', cpp_type):
             self.fail(start, 'static or mutable members cannot be reflected')
-        return PropertyDecl(found.group(2), normalise_type(cpp_type), specs, tooltip, access, self.line(start))
+        return PropertyDecl(found.group(2), normalise_type(cpp_type), specifier_list, tooltip, access, self.line(start))
 
-    def read_function(self, start, after, specs, tooltip, access):
+    def read_function(self, start, after, specifier_list, tooltip, access):
         open_paren = self.mask.find('(', after)
         if open_paren < 0:
             self.fail(start, 'UFUNCTION without a function declaration')
@@ -394,7 +394,7 @@ class HeaderReader:
         value_return = value_type(normalise_type(return_type))[0] if return_type != 'void' else 'void'
         if return_type != 'void' and normalise_type(return_type).endswith('&'):
             self.fail(start, 'UFUNCTION %s returns a reference; return a value' % name)
-        return FunctionDecl(name, value_return, params, specs, tooltip, access, is_const, is_static, is_virtual,
+        return FunctionDecl(name, value_return, params, specifier_list, tooltip, access, is_const, is_static, is_virtual,
                             self.line(start))
 
     def read_param(self, start, code, mask):
@@ -467,20 +467,20 @@ def clean_comment(block):
     return '\n'.join(lines)
 
 
-def spec_text(spec):
+def specifier_text(specifier):
     """A specifier's value as metadata text: a list joins with spaces, none is "true"."""
-    if spec.value is None:
+    if specifier.value is None:
         return 'true'
-    if isinstance(spec.value, list):
-        return ' '.join(spec.value)
-    return spec.value
+    if isinstance(specifier.value, list):
+        return ' '.join(specifier.value)
+    return specifier.value
 
 
 def parse_specifier_list(reader, begin, end):
     """key, key = value, key = (a, b), meta = (k = v, ...) -> [Specifier] (meta keeps a list of
     Specifier as its value)."""
     code = reader.code
-    specs = []
+    specifier_list = []
     index = begin
 
     def skip_space(at):
@@ -529,13 +529,13 @@ def parse_specifier_list(reader, begin, end):
                 value = [item.strip().strip('"') for item in raw.split(',') if item.strip()]
             else:
                 value = raw
-        specs.append(Specifier(key, value))
+        specifier_list.append(Specifier(key, value))
         index = skip_space(index)
         if index < end and code[index] == ',':
             index += 1
         elif index < end:
             reader.fail(index, 'cannot read the specifiers "%s"' % code[begin:end].strip())
-    return specs
+    return specifier_list
 
 
 def read_header(path, text):

@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from host_header_parser import HeaderError, read_header, spec_text  # noqa: E402
+from host_header_parser import HeaderError, read_header, specifier_text  # noqa: E402
 
 # ---- specifier tables (keys compared without case, as the header tool does) ---------------------------
 
@@ -112,13 +112,13 @@ def meta_lines(pairs, method='Meta'):
     return ['.%s(%s, %s)' % (method, cpp_string(key), cpp_string(value)) for key, value in pairs]
 
 
-def split_meta(specs):
+def split_meta(specifier_list):
     """The metadata of a meta = (...) specifier, in order."""
     pairs = []
-    for spec in specs:
-        if spec.key.lower() == 'meta':
-            for inner in spec.value:
-                pairs.append((inner.key, spec_text(inner)))
+    for specifier in specifier_list:
+        if specifier.key.lower() == 'meta':
+            for inner in specifier.value:
+                pairs.append((inner.key, specifier_text(inner)))
     return pairs
 
 
@@ -227,18 +227,18 @@ class ModuleWriter:
     def property_flags(self, path, prop, owner):
         flags = []
         meta = []
-        for spec in prop.specifiers:
-            key = spec.key.lower()
+        for specifier in prop.specifiers:
+            key = specifier.key.lower()
             if key in PROPERTY_FLAGS:
                 flags += PROPERTY_FLAGS[key]
                 if key == 'instanced':
                     meta.append(('EditInline', 'true'))
             elif key == 'category':
-                meta.append(('Category', spec_text(spec)))
+                meta.append(('Category', specifier_text(specifier)))
             elif key == 'meta':
                 continue
             else:
-                fail(path, prop.line, 'unknown UPROPERTY specifier "%s" on %s::%s' % (spec.key, owner, prop.name))
+                fail(path, prop.line, 'unknown UPROPERTY specifier "%s" on %s::%s' % (specifier.key, owner, prop.name))
         meta += split_meta(prop.specifiers)
         if prop.tooltip and not any(key == 'ToolTip' for key, _ in meta):
             meta.append(('ToolTip', prop.tooltip))
@@ -256,16 +256,16 @@ class ModuleWriter:
         flags = []
         meta = []
         config = None
-        for spec in decl.specifiers:
-            key = spec.key.lower()
+        for specifier in decl.specifiers:
+            key = specifier.key.lower()
             if key in flag_table:
                 flags += flag_table[key]
             elif key in neutral:
                 continue
             elif key in list_meta:
-                meta.append((list_meta[key], spec_text(spec)))
+                meta.append((list_meta[key], specifier_text(specifier)))
             elif key == 'config':
-                config = spec_text(spec)
+                config = specifier_text(specifier)
                 flags.append('CLASS_Config')
             elif key == 'blueprinttype':
                 meta.append(('BlueprintType', 'true'))
@@ -282,7 +282,7 @@ class ModuleWriter:
             elif key == 'meta':
                 continue
             else:
-                fail(path, decl.line, 'unknown %s specifier "%s" on %s' % (kind_name, spec.key,
+                fail(path, decl.line, 'unknown %s specifier "%s" on %s' % (kind_name, specifier.key,
                                                                             getattr(decl, 'cpp_name', '')))
         meta += split_meta(decl.specifiers)
         if decl.tooltip and not any(key == 'ToolTip' for key, _ in meta):
@@ -312,21 +312,21 @@ class ModuleWriter:
         flags = ['FUNC_Native', {'public': 'FUNC_Public', 'protected': 'FUNC_Protected',
                                  'private': 'FUNC_Private'}[function.access]]
         meta = []
-        for spec in function.specifiers:
-            key = spec.key.lower()
+        for specifier in function.specifiers:
+            key = specifier.key.lower()
             if key in FUNCTION_FLAGS:
-                if key == 'blueprintpure' and spec.value is not None and spec_text(spec).lower() == 'false':
+                if key == 'blueprintpure' and specifier.value is not None and specifier_text(specifier).lower() == 'false':
                     continue
                 flags += FUNCTION_FLAGS[key]
             elif key == 'category':
-                meta.append(('Category', spec_text(spec)))
+                meta.append(('Category', specifier_text(specifier)))
             elif key == 'callineditor':
                 meta.append(('CallInEditor', 'true'))
             elif key == 'meta':
                 continue
             else:
                 fail(path, function.line, 'unsupported UFUNCTION specifier "%s" on %s::%s' %
-                     (spec.key, decl.cpp_name, function.name))
+                     (specifier.key, decl.cpp_name, function.name))
         meta += split_meta(function.specifiers)
         if function.tooltip and not any(key == 'ToolTip' for key, _ in meta):
             meta.append(('ToolTip', function.tooltip))
