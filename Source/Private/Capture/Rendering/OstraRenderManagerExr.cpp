@@ -6,7 +6,7 @@
 #include "Core/OstraLog.h"
 #include "HAL/UnrealMemory.h"
 #include "Misc/FileHelper.h"
-#include <openssl/evp.h>
+#include "Misc/SecureHash.h"
 
 namespace
 {
@@ -112,9 +112,10 @@ FString FOstraRenderManager::CryptomatteLayerKey()
 	static const FString Key = []
 	{
 		static const char Layer[] = "CryptoObject";
-		uint8 Digest[EVP_MAX_MD_SIZE] = {};
-		unsigned int Length = 0;
-		EVP_Digest(Layer, sizeof(Layer) - 1, Digest, &Length, EVP_md5(), nullptr);
+		uint8 Digest[16] = {};
+		FMD5 Md5;
+		Md5.Update(reinterpret_cast<const uint8*>(Layer), sizeof(Layer) - 1);
+		Md5.Final(Digest);
 		return FString::Printf(TEXT("%02x%02x%02x%02x"), Digest[0], Digest[1], Digest[2], Digest[3]);
 	}();
 	return Key;
