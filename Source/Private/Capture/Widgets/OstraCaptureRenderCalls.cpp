@@ -1,5 +1,7 @@
 #include "Capture/Widgets/OstraCaptureRenderCalls.h"
 
+#include "Model/OstraModelExporter.h"
+
 namespace
 {
 	FOstraCaptureRenderCalls MakeDefaults()
@@ -20,9 +22,9 @@ namespace
 			OutError = TEXT("Movie Pipeline Queue subsystem is not available.");
 			return false;
 		};
-		Calls.HasMarkedModels = [](UWorld*) { return false; };
-		Calls.ExportMarkedModels = [](UOstraEditorSubsystem*, TFunction<void(bool, FString)> OnDone)
-		{ OnDone(true, FString()); };
+		Calls.HasMarkedModels = [](UWorld* World) { return FOstraModelExporter::GetMarkedActors(World).Num() > 0; };
+		Calls.ExportMarkedModels = [](UOstraEditorSubsystem* Subsystem, TFunction<void(bool, FString)> OnDone)
+		{ FOstraModelExporter::ExportMarkedModels(Subsystem, MoveTemp(OnDone)); };
 		return Calls;
 	}
 } // namespace
