@@ -1,5 +1,6 @@
 #include "Capture/Widgets/OstraCaptureRenderCalls.h"
 
+#include "Capture/Rendering/OstraSinglePhotoCapture.h"
 #include "Model/OstraModelExporter.h"
 
 namespace
@@ -7,8 +8,7 @@ namespace
 	FOstraCaptureRenderCalls MakeDefaults()
 	{
 		FOstraCaptureRenderCalls Calls;
-		// Until the render manager's batch and the single-photo capture are built no render can start; in
-		// the render manager's words.
+		// Until the render manager's batch is built no panorama render can start; in the render manager's words.
 		Calls.RenderPanoramas = [](const TArray<AOstraCaptureMarker*>&, EOstraExportFormat, FString& OutError,
 		                           FOstraCaptureRenderCalls::FPanoramaDone)
 		{
@@ -16,12 +16,9 @@ namespace
 			return false;
 		};
 		Calls.CancelPanoramas = [] {};
-		Calls.RenderPhotos = [](const TArray<AOstraCaptureMarker*>&, const FString&, const FIntPoint&,
-		                        FString& OutError, FOstraCaptureRenderCalls::FPhotosDone)
-		{
-			OutError = TEXT("Movie Pipeline Queue subsystem is not available.");
-			return false;
-		};
+		Calls.RenderPhotos = [](const TArray<AOstraCaptureMarker*>& Markers, const FString& OutputRoot,
+		                        const FIntPoint& Size, FString& OutError, FOstraCaptureRenderCalls::FPhotosDone OnDone)
+		{ return FOstraSinglePhotoCapture::RenderMarkersAsync(Markers, OutputRoot, Size, OutError, MoveTemp(OnDone)); };
 		Calls.HasMarkedModels = [](UWorld* World) { return FOstraModelExporter::GetMarkedActors(World).Num() > 0; };
 		Calls.ExportMarkedModels = [](UOstraEditorSubsystem* Subsystem, TFunction<void(bool, FString)> OnDone)
 		{ FOstraModelExporter::ExportMarkedModels(Subsystem, MoveTemp(OnDone)); };

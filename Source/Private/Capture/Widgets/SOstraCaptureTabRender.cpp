@@ -176,8 +176,11 @@ namespace
 				FOstraExportMarker& Record = Records.AddDefaulted_GetRef();
 				Record.Name = CaptureName(Marker);
 				Record.OutputDir = PanoramaOutputDir(Record.Name);
-				Record.Position = Marker->GetRootComponent() ? Marker->GetRootComponent()->GetComponentLocation()
-				                                             : FVector::ZeroVector;
+				// At the precision the state file gives positions back: a resumed upload then writes the very
+				// manifest of the first attempt, not a second one under another content hash.
+				Record.Position = Marker->GetRootComponent()
+				                      ? FVector(FVector3f(Marker->GetRootComponent()->GetComponentLocation()))
+				                      : FVector::ZeroVector;
 				Record.GridIndex = Indices[K];
 				Record.Dims = Dims[K];
 				Record.NodeIndex = NodeIndices[K];
