@@ -1,5 +1,6 @@
 #include "Capture/Widgets/OstraCaptureRenderCalls.h"
 
+#include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Rendering/OstraSinglePhotoCapture.h"
 #include "Model/OstraModelExporter.h"
 
@@ -8,14 +9,10 @@ namespace
 	FOstraCaptureRenderCalls MakeDefaults()
 	{
 		FOstraCaptureRenderCalls Calls;
-		// Until the render manager's batch is built no panorama render can start; in the render manager's words.
-		Calls.RenderPanoramas = [](const TArray<AOstraCaptureMarker*>&, EOstraExportFormat, FString& OutError,
-		                           FOstraCaptureRenderCalls::FPanoramaDone)
-		{
-			OutError = TEXT("Movie Pipeline Queue subsystem is not available.");
-			return false;
-		};
-		Calls.CancelPanoramas = [] {};
+		Calls.RenderPanoramas = [](const TArray<AOstraCaptureMarker*>& Markers, EOstraExportFormat Format,
+		                           FString& OutError, FOstraCaptureRenderCalls::FPanoramaDone OnDone)
+		{ return FOstraRenderManager::RenderMarkersAsync(Markers, Format, OutError, MoveTemp(OnDone)); };
+		Calls.CancelPanoramas = [] { FOstraRenderManager::CancelRender(); };
 		Calls.RenderPhotos = [](const TArray<AOstraCaptureMarker*>& Markers, const FString& OutputRoot,
 		                        const FIntPoint& Size, FString& OutError, FOstraCaptureRenderCalls::FPhotosDone OnDone)
 		{ return FOstraSinglePhotoCapture::RenderMarkersAsync(Markers, OutputRoot, Size, OutError, MoveTemp(OnDone)); };
