@@ -162,7 +162,9 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	AOstraCaptureMarker* Behind = Marker(TEXT("../Behind"), FRotator(0, 180, 0));
 	AOstraCaptureMarker* NoCamera = Marker(TEXT("NoCamera"));
 	NoCamera->CaptureCamera = nullptr;
+	AOstraCaptureMarker* Gone = Marker(TEXT("Gone"));
 	SaveLevel();
+	Gone->Destroy();
 	// A photo left by an earlier render never reaches the new result.
 	const FString WideFolder = FPaths::Combine(OutputFolder, TEXT("Wide"));
 	IFileManager::Get().MakeDirectory(*WideFolder, true);
@@ -171,7 +173,7 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	FHostLogCapture Log;
 	FString Error;
 	FPhotoResult Result;
-	ASSERT_TRUE(Start({Wide, nullptr, Tele, Unnamed, Behind, NoCamera}, Error, Result)) << *Error;
+	ASSERT_TRUE(Start({Wide, nullptr, Tele, Unnamed, Gone, Behind, NoCamera}, Error, Result)) << *Error;
 	EXPECT_TRUE(Log.HasMessage(TEXT("Submitted 4 single-photo render job(s)")));
 	EXPECT_TRUE(Log.HasMessage(TEXT("Skipping NoCamera : could not build sequence.")));
 	// One job per marker with a camera, each naming a sequence in its own package in the temporary folder:
@@ -197,7 +199,8 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	EXPECT_EQ(Result.Calls, 1);
 	EXPECT_TRUE(Result.bAnyPhoto);
 
-	// Keys by display name: the unnamed marker by its object name; the skipped marker is empty.
+	// Keys by display name: the unnamed marker by its object name; the skipped marker is empty and the marker
+	// being destroyed has no entry at all.
 	const FString UnnamedKey = Unnamed->GetName();
 	ASSERT_EQ(Result.Photos.Num(), 5);
 	EXPECT_EQ(Result.Photos.FindRef(TEXT("NoCamera")), FString());
