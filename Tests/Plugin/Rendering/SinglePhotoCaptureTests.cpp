@@ -23,7 +23,12 @@
 #include "Host/HostStaticMeshes.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
+#include "Channels/MovieSceneDoubleChannel.h"
+#include "CineCameraActor.h"
 #include "LevelSequence.h"
+#include "MovieScene.h"
+#include "Sections/MovieSceneCameraCutSection.h"
+#include "Tracks/MovieScene3DTransformTrack.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineExecutor.h"
@@ -244,6 +249,72 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	FHostObjects::CollectGarbage();
 	EXPECT_EQ(LiveTemporarySequences(), 0);
 	EXPECT_FALSE(Subsystem->IsRendering());
+}
+
+TEST_F(FSinglePhotoCaptureTest, TheSequenceSpawnsACopyOfTheMarkersCameraForOneFrame)
+{
+	AOstraCaptureMarker* Lens = Marker(TEXT("Lens"), FRotator(-10, 30, 5));
+	Lens->SetActorLocation(FVector(120, -40, 160));
+	UCineCameraComponent* Camera = Lens->GetCaptureCamera();
+	Camera->Filmback.SensorWidth = 36.0f;
+	Camera->SetCurrentFocalLength(85.0f);
+	Camera->CurrentAperture = 5.6f;
+	Camera->FocusSettings.FocusMethod = ECameraFocusMethod::Tracking;
+	Camera->FocusSettings.ManualFocusDistance = 250.0f;
+	Camera->FocusSettings.TrackingFocusSettings.RelativeOffset = FVector(0, 0, 40);
+	Camera->FocusSettings.FocusOffset = 12.0f;
+	SaveLevel();
+	FString Error;
+	FPhotoResult Result;
+	ASSERT_TRUE(Start({Lens}, Error, Result)) << *Error;
+
+	ASSERT_EQ(Subsystem->GetQueue()->GetJobs().Num(), 1);
+	const UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->GetJobs()[0];
+	EXPECT_EQ(Job->JobName, TEXT("Lens"));
+	EXPECT_EQ(Job->Map.GetLongPackageName(), World->GetOutermost()->GetName());
+	ULevelSequence* Sequence = Cast<ULevelSequence>(Job->Sequence.TryLoad());
+	ASSERT_NE(Sequence, nullptr);
+	const UMovieScene* MovieScene = Sequence->GetMovieScene();
+	// One display frame of ticks, from frame 0.
+	const int32 FrameTicks = MovieScene->GetTickResolution().Numerator * MovieScene->GetDisplayRate().Denominator /
+	                         (MovieScene->GetTickResolution().Denominator * MovieScene->GetDisplayRate().Numerator);
+	EXPECT_EQ(MovieScene->GetPlaybackRange(), TRange<FFrameNumber>(FFrameNumber(0), FFrameNumber(FrameTicks)));
+
+	ASSERT_EQ(MovieScene->GetSpawnableCount(), 1);
+	const FMovieSceneSpawnable& Spawnable = MovieScene->GetSpawnable(0);
+	EXPECT_EQ(Spawnable.GetName(), TEXT("OstraSinglePhotoCam"));
+	const ACineCameraActor* Template = Cast<ACineCameraActor>(Spawnable.GetObjectTemplate());
+	ASSERT_NE(Template, nullptr);
+	const UCineCameraComponent* Copy = Template->GetCineCameraComponent();
+	EXPECT_FLOAT_EQ(Copy->Filmback.SensorWidth, 36.0f);
+	EXPECT_FLOAT_EQ(Copy->CurrentFocalLength, 85.0f);
+	EXPECT_FLOAT_EQ(Copy->CurrentAperture, 5.6f);
+	EXPECT_EQ(Copy->FocusSettings.FocusMethod, ECameraFocusMethod::Tracking);
+	EXPECT_FLOAT_EQ(Copy->FocusSettings.ManualFocusDistance, 250.0f);
+	EXPECT_EQ(Copy->FocusSettings.TrackingFocusSettings.RelativeOffset, FVector(0, 0, 40));
+	EXPECT_FLOAT_EQ(Copy->FocusSettings.FocusOffset, 12.0f);
+
+	// The transform's defaults place the camera where the marker stands: location, then roll, pitch and yaw.
+	const UMovieScene3DTransformTrack* Move = MovieScene->FindTrack<UMovieScene3DTransformTrack>(Spawnable.GetGuid());
+	ASSERT_TRUE(Move && Move->GetAllSections().Num() == 1);
+	TArrayView<FMovieSceneDoubleChannel*> Channels =
+	    Move->GetAllSections()[0]->GetChannelProxy().GetChannels<FMovieSceneDoubleChannel>();
+	ASSERT_GT(Channels.Num(), 5);
+	const FRotator Rotation = Lens->GetActorQuat().Rotator();
+	const double Expected[6] = {120, -40, 160, Rotation.Roll, Rotation.Pitch, Rotation.Yaw};
+	for (int32 Index = 0; Index < 6; ++Index)
+	{
+		ASSERT_TRUE(Channels[Index]->GetDefault().IsSet()) << Index;
+		EXPECT_NEAR(Channels[Index]->GetDefault().GetValue(), Expected[Index], 1e-3) << Index;
+	}
+	// The one cut shows the spawned camera over the whole playback range.
+	const UMovieSceneTrack* Cuts = MovieScene->GetCameraCutTrack();
+	ASSERT_TRUE(Cuts && Cuts->GetAllSections().Num() == 1);
+	const UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0]);
+	ASSERT_NE(Cut, nullptr);
+	EXPECT_EQ(Cut->GetCameraBindingID().GetGuid(), Spawnable.GetGuid());
+	EXPECT_EQ(Cut->GetRange(), MovieScene->GetPlaybackRange());
+	ASSERT_TRUE(WaitForCompletion(Result));
 }
 
 TEST_F(FSinglePhotoCaptureTest, MarkersOfOneNameShareAFolderAndAnEntry)

@@ -58,6 +58,7 @@ void FOstraMarkerSequences::SetOneFramePlaybackRange(UMovieScene& MovieScene)
 void FOstraMarkerSequences::CopyCameraSettings(const UCineCameraComponent& From, UCineCameraComponent& To)
 {
 	To.Filmback = From.Filmback;
+	To.FocusSettings = From.FocusSettings;
 	To.CurrentFocalLength = From.CurrentFocalLength;
 	To.CurrentAperture = From.CurrentAperture;
 }
