@@ -163,6 +163,10 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	AOstraCaptureMarker* Wide = Marker(TEXT("Wide"));
 	AOstraCaptureMarker* Tele = Marker(TEXT("Tele"));
 	Tele->GetCaptureCamera()->SetCurrentFocalLength(200.0f);
+	// Raised 3 m and looking down at the block through the same long lens (placed level, then tilted).
+	AOstraCaptureMarker* Tilted = Marker(TEXT("Tilted"));
+	Tilted->SetActorLocationAndRotation(FVector(0, 0, 300), FRotator(-16.7, 0, 0));
+	Tilted->GetCaptureCamera()->SetCurrentFocalLength(200.0f);
 	AOstraCaptureMarker* Unnamed = Marker(FString());
 	AOstraCaptureMarker* Behind = Marker(TEXT("../Behind"), FRotator(0, 180, 0));
 	AOstraCaptureMarker* NoCamera = Marker(TEXT("NoCamera"));
@@ -178,15 +182,16 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	FHostLogCapture Log;
 	FString Error;
 	FPhotoResult Result;
-	ASSERT_TRUE(Start({Wide, nullptr, Tele, Unnamed, Gone, Behind, NoCamera}, Error, Result)) << *Error;
-	EXPECT_TRUE(Log.HasMessage(TEXT("Submitted 4 single-photo render job(s)")));
+	ASSERT_TRUE(Start({Wide, nullptr, Tele, Tilted, Unnamed, Gone, Behind, NoCamera}, Error, Result)) << *Error;
+	EXPECT_TRUE(Log.HasMessage(TEXT("Submitted 5 single-photo render job(s)")));
 	EXPECT_TRUE(Log.HasMessage(TEXT("Skipping NoCamera : could not build sequence.")));
 	// One job per marker with a camera, each naming a sequence in its own package in the temporary folder:
 	// a name from the level never leaves that folder or makes the package name invalid.
 	const TArray<UMoviePipelineExecutorJob*> Jobs = Subsystem->GetQueue()->GetJobs();
-	ASSERT_EQ(Jobs.Num(), 4);
+	ASSERT_EQ(Jobs.Num(), 5);
 	const TCHAR* SequencePrefixes[] = {TEXT("OstraSinglePhotoSeq_Wide_"), TEXT("OstraSinglePhotoSeq_Tele_"),
-	                                   TEXT("OstraSinglePhotoSeq_Marker_"), TEXT("OstraSinglePhotoSeq____Behind_")};
+	                                   TEXT("OstraSinglePhotoSeq_Tilted_"), TEXT("OstraSinglePhotoSeq_Marker_"),
+	                                   TEXT("OstraSinglePhotoSeq____Behind_")};
 	for (int32 Index = 0; Index < Jobs.Num(); ++Index)
 	{
 		const FString Package = Jobs[Index]->Sequence.GetLongPackageName();
@@ -195,7 +200,7 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 		EXPECT_TRUE(Leaf.StartsWith(SequencePrefixes[Index])) << *Package;
 		EXPECT_FALSE(Leaf.Contains(TEXT("/")) || Leaf.Contains(TEXT("."))) << *Package;
 	}
-	EXPECT_EQ(LiveTemporarySequences(), 4);
+	EXPECT_EQ(LiveTemporarySequences(), 5);
 	ASSERT_TRUE(WaitForCompletion(Result));
 	for (int32 Tick = 0; Tick < 5; ++Tick)
 	{
@@ -207,7 +212,7 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	// Keys by display name: the unnamed marker by its object name; the skipped marker is empty and the marker
 	// being destroyed has no entry at all.
 	const FString UnnamedKey = Unnamed->GetName();
-	ASSERT_EQ(Result.Photos.Num(), 5);
+	ASSERT_EQ(Result.Photos.Num(), 6);
 	EXPECT_EQ(Result.Photos.FindRef(TEXT("NoCamera")), FString());
 	const FString Full = FPaths::ConvertRelativePathToFull(OutputFolder);
 	const struct
@@ -217,6 +222,7 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	} Cases[] = {
 	    {TEXT("Wide"), TEXT("Wide")},
 	    {TEXT("tele"), TEXT("Tele")},
+	    {TEXT("Tilted"), TEXT("Tilted")},
 	    {UnnamedKey, UnnamedKey},
 	    // A name with separators names one folder below the output folder, never a climb out of it.
 	    {TEXT("../Behind"), TEXT(".._Behind")},
@@ -238,10 +244,12 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	    IFileManager::Get().DirectoryExists(*FPaths::Combine(Root, TEXT("Project"), TEXT("Saved"), TEXT("Behind"))));
 
 	// Each photo looks where its marker looks, through its marker's lens: the long lens fills the frame with
-	// the red block the wide one shows small; the marker turned around sees no red at all.
+	// the red block the wide one shows small, also from above when tilted down; the marker turned around sees
+	// no red at all.
 	EXPECT_GT(Red[TEXT("Wide")], 0.02);
 	EXPECT_GT(Red[TEXT("Tele")], 0.9);
 	EXPECT_GT(Red[TEXT("Tele")], Red[TEXT("Wide")] * 4.0);
+	EXPECT_GT(Red[TEXT("Tilted")], 0.9);
 	EXPECT_EQ(Red[TEXT("../Behind")], 0.0);
 
 	// The temporary sequences are released without a save and the queue holds only consumed jobs.
