@@ -29,10 +29,7 @@ public:
 	static ULevelSequence* CreateSequence(const FString& Name);
 	/** Sets the playback range to one display frame starting at frame 0, in tick units. */
 	static void SetOneFramePlaybackRange(UMovieScene& MovieScene);
-	/**
-	 * Copies the filmback, the focus settings, the focal length and the aperture of a marker's camera (lens limits and
-	 * crop keep their defaults).
-	 */
+	/** Copies the filmback, focus settings, focal length and aperture of a marker's camera (lens and crop are not). */
 	static void CopyCameraSettings(const UCineCameraComponent& From, UCineCameraComponent& To);
 	/** Whether an object lives in a package under the temporary folder (the only packages a render releases). */
 	static bool IsTemporary(const UObject* Object);
