@@ -5,6 +5,7 @@
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Capture/Rendering/OstraRenderManager.h"
+#include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "Editor.h"
 #include "FileHelpers.h"
 #include "Graph/MovieGraphConfig.h"
@@ -199,6 +200,9 @@ namespace
 		// Without a marker to render, the plug-in's own earlier jobs are still cleared and the cvars untouched.
 		const FString Before = CVarText(TemporaryCVars[0]);
 		Queue->AllocateNewJob()->Sequence = FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
+		// A video job renders the user's own sequence, but the plug-in placed it.
+		FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue)->Sequence =
+		    FSoftObjectPath(TEXT("/Game/Cinematics/Intro.Intro"));
 		for (const TArray<AOstraCaptureMarker*>& Markers :
 		     {TArray<AOstraCaptureMarker*>{}, TArray<AOstraCaptureMarker*>{nullptr, nullptr}})
 		{
