@@ -79,7 +79,11 @@ bool FOstraSinglePhotoCapture::RenderMarkersAsync(const TArray<AOstraCaptureMark
 		}
 		Packages.AddUnique(Sequence->GetOutermost());
 
-		UMoviePipelineExecutorJob* Job = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+		UMoviePipelineExecutorJob* Job = FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue);
+		if (!Job)
+		{
+			continue;
+		}
 		Job->JobName = Name;
 		Job->Map = MapPath;
 		Job->Sequence = FSoftObjectPath(Sequence);
