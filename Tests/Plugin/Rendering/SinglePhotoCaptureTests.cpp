@@ -2,6 +2,7 @@
 // that touch nothing, a failed render reporting no photo, and the temporary sequences released afterwards.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Rendering/OstraSinglePhotoCapture.h"
 #include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "CineCameraComponent.h"
@@ -360,7 +361,8 @@ TEST_F(FSinglePhotoCaptureTest, ACancelledRenderReportsNoPhotoEvenWhenOneWasWrit
 	    },
 	    60.0));
 	ASSERT_EQ(Result.Calls, 0);
-	Subsystem->GetActiveExecutor()->CancelAllJobs();
+	// The Capture tab's cancel stops a photo render the way it stops a panorama batch.
+	FOstraRenderManager::CancelRender();
 	ASSERT_TRUE(WaitForCompletion(Result));
 	EXPECT_EQ(Result.Calls, 1);
 	EXPECT_FALSE(Result.bAnyPhoto);
