@@ -79,6 +79,7 @@ namespace
 		    .Property(TEXT("FileNameFormat"), &UMoviePipelineOutputSetting::FileNameFormat, Edit)
 		    .Property(TEXT("OutputResolution"), &UMoviePipelineOutputSetting::OutputResolution, Edit)
 		    .Property(TEXT("bUseCustomFrameRate"), &UMoviePipelineOutputSetting::bUseCustomFrameRate, Edit)
+		    .Property(TEXT("OutputFrameRate"), &UMoviePipelineOutputSetting::OutputFrameRate, Edit)
 		    .Property(TEXT("bUseCustomPlaybackRange"), &UMoviePipelineOutputSetting::bUseCustomPlaybackRange, Edit)
 		    .Property(TEXT("CustomStartFrame"), &UMoviePipelineOutputSetting::CustomStartFrame, Edit)
 		    .Property(TEXT("CustomEndFrame"), &UMoviePipelineOutputSetting::CustomEndFrame, Edit)

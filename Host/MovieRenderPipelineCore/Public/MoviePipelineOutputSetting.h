@@ -8,6 +8,7 @@
 #define MOVIERENDERPIPELINECORE_API
 #endif
 #include "Engine/EngineTypes.h"
+#include "Misc/FrameRate.h"
 #include "MoviePipelineSetting.h"
 
 /** The output setting every job configuration has. */
@@ -27,6 +28,8 @@ public:
 	FIntPoint OutputResolution = FIntPoint(1920, 1080);
 	/** Whether OutputFrameRate replaces the sequence's display rate. */
 	bool bUseCustomFrameRate = false;
+	/** The rate frames are rendered at when bUseCustomFrameRate is set. */
+	FFrameRate OutputFrameRate = FFrameRate(24, 1);
 	/** Whether [CustomStartFrame, CustomEndFrame) replaces the sequence's playback range. */
 	bool bUseCustomPlaybackRange = false;
 	/** First frame rendered (display frames of the sequence, inclusive). */

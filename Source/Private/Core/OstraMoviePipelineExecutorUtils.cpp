@@ -1,7 +1,20 @@
 #include "Core/OstraMoviePipelineExecutorUtils.h"
 
+#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineInProcessExecutor.h"
+#include "MoviePipelineQueue.h"
 #include "UObject/SoftObjectPath.h"
+#include "UObject/WeakObjectPtrTemplates.h"
+
+namespace
+{
+	/** The jobs this editor session's renders placed. Weak: a job the queue let go of drops out by itself. */
+	TArray<TWeakObjectPtr<UMoviePipelineExecutorJob>>& PluginJobs()
+	{
+		static TArray<TWeakObjectPtr<UMoviePipelineExecutorJob>> Jobs;
+		return Jobs;
+	}
+} // namespace
 
 UClass* FOstraMoviePipelineExecutorUtils::ResolveExecutorClass()
 {
@@ -14,4 +27,53 @@ UClass* FOstraMoviePipelineExecutorUtils::ResolveExecutorClass()
 		    StaticLoadClass(UObject::StaticClass(), nullptr, *ExecutorPath.ToString(), nullptr, LOAD_None, nullptr);
 	}
 	return ExecutorClass ? ExecutorClass : UMoviePipelineInProcessExecutor::StaticClass();
+}
+
+UMoviePipelineExecutorJob* FOstraMoviePipelineExecutorUtils::AllocatePluginJob(UMoviePipelineQueue* Queue)
+{
+	if (!Queue)
+	{
+		return nullptr;
+	}
+	UMoviePipelineExecutorJob* Job = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+	if (Job)
+	{
+		PluginJobs().RemoveAll([](const TWeakObjectPtr<UMoviePipelineExecutorJob>& Known) { return !Known.IsValid(); });
+		PluginJobs().Add(Job);
+	}
+	return Job;
+}
+
+bool FOstraMoviePipelineExecutorUtils::IsPluginJob(const UMoviePipelineExecutorJob* Job)
+{
+	return Job && PluginJobs().IndexOfByPredicate([Job](const TWeakObjectPtr<UMoviePipelineExecutorJob>& Known)
+	                                              { return Known.Get() == Job; }) != INDEX_NONE;
+}
+
+bool FOstraMoviePipelineExecutorUtils::ClearPluginJobs(UMoviePipelineQueue* Queue, FString& OutError)
+{
+	if (!Queue)
+	{
+		return true;
+	}
+	const TArray<UMoviePipelineExecutorJob*> Jobs = Queue->GetJobs();
+	for (const UMoviePipelineExecutorJob* Job : Jobs)
+	{
+		if (!IsPluginJob(Job))
+		{
+			OutError = GetForeignJobsMessage();
+			return false;
+		}
+	}
+	for (UMoviePipelineExecutorJob* Job : Jobs)
+	{
+		Queue->DeleteJob(Job);
+	}
+	return true;
+}
+
+FString FOstraMoviePipelineExecutorUtils::GetForeignJobsMessage()
+{
+	return TEXT("The Movie Render Queue holds jobs that Ostra did not add. Render or remove them in the Movie "
+	            "Render Queue window, then try again.");
 }

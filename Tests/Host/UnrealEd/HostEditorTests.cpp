@@ -5,6 +5,8 @@
 #include "Editor.h"
 #include "Engine/World.h"
 #include "Host/HostEditor.h"
+#include "Host/HostLoop.h"
+#include "TimerManager.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +116,36 @@ TEST_F(FHostEditorTest, WithoutAnEditorGEditorStaysNull)
 	EXPECT_EQ(GEditor, nullptr);
 	EXPECT_EQ(GEngine, nullptr);
 	EXPECT_TRUE(FEditorTestJournal::Get().Contains(TEXT("Deinitialize First")));
+}
+
+TEST_F(FHostEditorTest, NextTickTimersRunOnceAtTheNextPumpUnlessClearedOrTheEditorIsGone)
+{
+	FHostEditor::Start();
+	TArray<FString> Ran;
+	const TSharedRef<FTimerManager> Timers = GEditor->GetTimerManager();
+	Timers->SetTimerForNextTick([&Ran] { Ran.Add(TEXT("first")); });
+	FTimerHandle Cleared = Timers->SetTimerForNextTick([&Ran] { Ran.Add(TEXT("cleared")); });
+	// A timer set by a running timer waits for the tick after.
+	Timers->SetTimerForNextTick(
+	    [&Ran, Timers]
+	    {
+		    Ran.Add(TEXT("outer"));
+		    Timers->SetTimerForNextTick([&Ran] { Ran.Add(TEXT("inner")); });
+	    });
+	EXPECT_TRUE(Timers->TimerExists(Cleared));
+	Timers->ClearTimer(Cleared);
+	EXPECT_FALSE(Cleared.IsValid());
+	EXPECT_TRUE(Ran.IsEmpty());
+
+	FHostLoop::Pump();
+	EXPECT_EQ(Ran, Lines({TEXT("first"), TEXT("outer")}));
+	FHostLoop::Pump();
+	FHostLoop::Pump();
+	EXPECT_EQ(Ran, Lines({TEXT("first"), TEXT("outer"), TEXT("inner")}));
+
+	// Work scheduled by an editor that shuts down before the tick never runs.
+	GEditor->GetTimerManager()->SetTimerForNextTick([&Ran] { Ran.Add(TEXT("after shutdown")); });
+	FHostEditor::Shutdown();
+	FHostLoop::Pump();
+	EXPECT_EQ(Ran.Num(), 3);
 }

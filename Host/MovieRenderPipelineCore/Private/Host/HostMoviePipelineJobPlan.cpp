@@ -37,6 +37,8 @@ namespace
 		Plan.CustomStartFrame = Output->CustomStartFrame;
 		Plan.CustomEndFrame = Output->CustomEndFrame;
 		Plan.bUseCustomFrameRate = Output->bUseCustomFrameRate;
+		Plan.FrameRateNumerator = Output->OutputFrameRate.Numerator;
+		Plan.FrameRateDenominator = Output->OutputFrameRate.Denominator;
 
 		for (UMoviePipelineRenderPass* Pass : Config->FindSettings<UMoviePipelineRenderPass>())
 		{

@@ -12,6 +12,15 @@ UEditorEngine* GEditor = nullptr;
 
 UEditorEngine::~UEditorEngine() = default;
 
+TSharedRef<FTimerManager> UEditorEngine::GetTimerManager()
+{
+	if (!TimerManager)
+	{
+		TimerManager = MakeShared<FTimerManager>();
+	}
+	return TimerManager.ToSharedRef();
+}
+
 UEditorSubsystem* UEditorEngine::GetEditorSubsystemBase(UClass* SubsystemClass) const
 {
 	return Cast<UEditorSubsystem>(EditorSubsystemCollection.GetSubsystemInternal(SubsystemClass));

@@ -68,6 +68,12 @@ void FHostEditor::Shutdown()
 	Editor->DeinitializeEngineSubsystems();
 	FHostLoop::RemoveTickCallback(GWorldTick);
 	GWorldTick = 0;
+	// Next-tick work of the editor's panels dies with the editor.
+	if (Editor->TimerManager)
+	{
+		Editor->TimerManager->HostStopTicking();
+		Editor->TimerManager.Reset();
+	}
 	GLevelViewport.Reset();
 	GCurrentLevelEditingViewportClient = nullptr;
 	if (Editor->Trans)

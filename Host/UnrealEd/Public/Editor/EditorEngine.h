@@ -6,6 +6,8 @@
 #include "Engine/Engine.h"
 #include "EditorSubsystem.h"
 #include "Subsystems/SubsystemCollection.h"
+#include "Templates/SharedPointer.h"
+#include "TimerManager.h"
 #include "UObject/ObjectPtr.h"
 
 class AActor;
@@ -34,6 +36,9 @@ public:
 
 	/** The context of the world the editor shows; its World() may be null. */
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
+
+	/** The editor's timers (next-tick work of editor panels); they live as long as this editor. */
+	TSharedRef<FTimerManager> GetTimerManager();
 
 	/** Every editor viewport client alive (level viewports and others), in the order they were made. */
 	const TArray<FEditorViewportClient*>& GetAllViewportClients();
@@ -82,4 +87,5 @@ private:
 	FSubsystemCollection<UEditorSubsystem> EditorSubsystemCollection;
 	FWorldContext EditorWorldContext;
 	TObjectPtr<USelection> SelectedActors;
+	TSharedPtr<FTimerManager> TimerManager;
 };
