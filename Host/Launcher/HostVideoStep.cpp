@@ -7,6 +7,7 @@
 #include "Host/HostSampleLevel.h"
 #include "Host/HostSlate.h"
 #include "Misc/Paths.h"
+#include "MoviePipelineMP4EncoderOutput.h"
 #include "Video/Types/OstraVideoResumeFile.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Widgets/Input/STextComboBox.h"
@@ -36,11 +37,11 @@ namespace
 	bool SaveFirstFrame(const FString& Clip, const FString& Png)
 	{
 		FString Error;
-		const TUniquePtr<FHostPipedProcess> Ffmpeg = FHostPipedProcess::Start(
-		    TEXT("ffmpeg"),
-		    {TEXT("-hide_banner"), TEXT("-loglevel"), TEXT("error"), TEXT("-y"), TEXT("-i"), TEXT("file:") + Clip,
-		     TEXT("-frames:v"), TEXT("1"), TEXT("file:") + Png},
-		    Error);
+		const TUniquePtr<FHostPipedProcess> Ffmpeg =
+		    FHostPipedProcess::Start(TEXT("ffmpeg"),
+		                             {TEXT("-hide_banner"), TEXT("-loglevel"), TEXT("error"), TEXT("-y"), TEXT("-i"),
+		                              TEXT("file:") + Clip, TEXT("-frames:v"), TEXT("1"), TEXT("file:") + Png},
+		                             Error);
 		if (!Ffmpeg)
 		{
 			std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*Error));
@@ -57,6 +58,11 @@ namespace
 
 bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir)
 {
+	// The editor renders MP4 clips with the H.264 output's plug-in enabled: its class is registered.
+	if (!UMoviePipelineMP4EncoderOutput::StaticClass())
+	{
+		return Fail("the H.264 output is not available");
+	}
 	FString Error;
 	if (!FHostSampleLevel::SaveEditorLevel(&Error))
 	{
@@ -89,8 +95,9 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	    {
 		    Slate.Tick();
 		    return Lines.Contains(Done) || Lines.Contains(Failed) ||
-		           Lines.ContainsByPredicate([](const FString& Line)
-		                                     { return Line.StartsWith(TEXT("Please save")) || Line.StartsWith(TEXT("No clips")); });
+		           Lines.ContainsByPredicate(
+		               [](const FString& Line)
+		               { return Line.StartsWith(TEXT("Please save")) || Line.StartsWith(TEXT("No clips")); });
 	    },
 	    900.0);
 	Subsystem.OnStatus.Remove(Listening);
@@ -112,8 +119,8 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 
 	// Each clip is named by the tab's template: the cut number and the version it became.
 	TArray<FString> Clips;
-	IFileManager::Get().FindFiles(Clips, *(FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("SEQ_Lobby")) / TEXT("*.mp4")),
-	                              true, false);
+	IFileManager::Get().FindFiles(
+	    Clips, *(FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("SEQ_Lobby")) / TEXT("*.mp4")), true, false);
 	for (int32 Cut = 1; Cut <= 3; ++Cut)
 	{
 		FString Newest;

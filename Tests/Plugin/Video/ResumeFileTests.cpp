@@ -118,8 +118,8 @@ TEST_F(FResumeFileTest, ClipsMarkedUploadedNeverResumeAgain)
 	const FString Path = FOstraVideoResumeFile::GetPath(TEXT("/Game/A/Lobby.Lobby"));
 	FString Text;
 	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Path));
-	ASSERT_TRUE(FFileHelper::SaveStringToFile(Text.Replace(TEXT("/Game/A/Lobby.Lobby"), TEXT("/Game/B/Lobby.Lobby")),
-	                                          *Path));
+	ASSERT_TRUE(
+	    FFileHelper::SaveStringToFile(Text.Replace(TEXT("/Game/A/Lobby.Lobby"), TEXT("/Game/B/Lobby.Lobby")), *Path));
 	EXPECT_FALSE(FOstraVideoResumeFile::MarkUploaded(TEXT("/Game/A/Lobby.Lobby"), {1}));
 	FString After;
 	ASSERT_TRUE(FFileHelper::LoadFileToString(After, *Path));

@@ -13,20 +13,33 @@
 #include "ImageUtils.h"
 #include "LevelSequence.h"
 #include "LevelSequenceActor.h"
+#include "MoviePipelineMP4EncoderOutput.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "Process/ReviewServiceProcess.h"
 #include "Video/Types/OstraVideoResumeFile.h"
 #include "Video/Widgets/SOstraVideoTab.h"
+#include "Widgets/Input/SButton.h"
 #include "Widgets/Input/STextComboBox.h"
 
 using namespace OstraDashboardTest;
 using namespace OstraSubsystemTest;
+
+/** The run's settings of a sequence, as the settings pane keeps them. */
+struct FOstraVideoTabTestAccess
+{
+	static FOstraVideoSettings& Settings(SOstraVideoTab& Tab, const FString& SequenceAssetPath)
+	{
+		return Tab.SettingsBySequence.FindOrAdd(SequenceAssetPath);
+	}
+};
 
 namespace
 {
 	const TCHAR* const SequencePath = TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby");
 	const TCHAR* const Cameras[] = {TEXT("Cam_Wide"), TEXT("Cam_Close"), TEXT("Cam_High")};
 	const int32 CutFrames[] = {48, 24, 36};
+	constexpr int32 Width = 320;
+	constexpr int32 Height = 180;
 
 	/** What ffprobe reads of a clip's video stream. */
 	struct FProbe
@@ -71,6 +84,8 @@ namespace
 		void SetUp() override
 		{
 			DashboardTest::SetUp();
+			// The editor has the H.264 output's plug-in enabled: its class is registered.
+			ASSERT_NE(UMoviePipelineMP4EncoderOutput::StaticClass(), nullptr);
 			FHostHttp::UseRealTransport();
 			ASSERT_TRUE(Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*FPaths::Combine(Root, TEXT("Service")))));
 			ServiceData = FPaths::Combine(Root, TEXT("Service"));
@@ -155,8 +170,9 @@ namespace
 			ASSERT_TRUE(Slate->ClickText(TEXT("SEQ_Lobby")));
 			Slate->Tick();
 			Slate->Layout();
-			ASSERT_TRUE(Pick(0, TEXT("1280 x 720")));
 			ASSERT_TRUE(Pick(1, TEXT("24 fps")));
+			// Smaller than any entry of the pane: the clips stay quick to render on a small machine.
+			FOstraVideoTabTestAccess::Settings(*Tab, SequencePath).Resolution = FIntPoint(Width, Height);
 		}
 
 		bool Pick(int32 Combo, const FString& Entry)
@@ -167,18 +183,28 @@ namespace
 			return bPicked;
 		}
 
-		FString ButtonText() { return TextOf(Slate->FindTextContaining(TEXT("clips)"))); }
-
-		/** Pumps the editor loop, ticking the tab, until Line has been broadcast. */
-		bool PumpUntilStatus(const FString& Line, double Seconds = 600.0)
+		/** The footer button's label: "Stop" while rendering, else the render label with its count. */
+		FString ButtonText()
 		{
-			return FHostLoop::PumpUntil(
+			return Slate->FindText(TEXT("Stop")).IsValid() ? FString(TEXT("Stop"))
+			                                               : TextOf(Slate->FindTextContaining(TEXT("clips)")));
+		}
+
+		/** Pumps the editor loop, ticking the tab, until a run's last line; true when it is Line. */
+		bool PumpUntilStatus(const FString& Line, double Seconds = 300.0)
+		{
+			FHostLoop::PumpUntil(
 			    [this, &Line]
 			    {
 				    Slate->Tick();
-				    return Status.Contains(Line);
+				    return Status.ContainsByPredicate(
+				        [&Line](const FString& Said) {
+					        return Said == Line || Said.StartsWith(TEXT("Video upload")) ||
+					               Said.StartsWith(TEXT("No clips uploaded"));
+				        });
 			    },
 			    Seconds);
+			return Status.Contains(Line);
 		}
 
 		/** Saves the tab as a screenshot and reads the saved file back at the footer button's centre. */
@@ -235,7 +261,8 @@ TEST_F(FVideoPipelineTest, PublishesEachCutAsAVersionOfItsOwnAssetAndResumesOnly
 	// The close-up's asset exists already; staging its next version fails once.
 	FOstraAsset Close;
 	ASSERT_TRUE(FHostLoop::Await<FOstraAsset>(
-	    [this](auto Done) { Subsystem->CreateAssetAsync(TEXT("prj-harbour"), TEXT("SEQ_Lobby-Cam_Close"), TEXT("video"), Done); },
+	    [this](auto Done)
+	    { Subsystem->CreateAssetAsync(TEXT("prj-harbour"), TEXT("SEQ_Lobby-Cam_Close"), TEXT("video"), Done); },
 	    Close));
 	const std::string Fault = "{\"path\": \"/ostra/assets/" + std::string(TCHAR_TO_UTF8(*Close.Id)) +
 	                          "/versions\", \"method\": \"POST\", \"status\": 500, \"count\": 1}";
@@ -266,8 +293,8 @@ TEST_F(FVideoPipelineTest, PublishesEachCutAsAVersionOfItsOwnAssetAndResumesOnly
 	{
 		const FProbe Clip = Probe(ClipPath(Cut));
 		EXPECT_EQ(Clip.Codec, TEXT("h264")) << Cut;
-		EXPECT_EQ(Clip.Width, 1280);
-		EXPECT_EQ(Clip.Height, 720);
+		EXPECT_EQ(Clip.Width, Width);
+		EXPECT_EQ(Clip.Height, Height);
 		EXPECT_EQ(Clip.Rate, TEXT("24/1"));
 		EXPECT_EQ(Clip.Frames, CutFrames[Cut]) << Cut;
 	}
@@ -284,8 +311,9 @@ TEST_F(FVideoPipelineTest, PublishesEachCutAsAVersionOfItsOwnAssetAndResumesOnly
 		EXPECT_EQ(Listed[0].Kind, TEXT("video"));
 		EXPECT_EQ(Listed[0].Hash, Hash);
 		EXPECT_EQ(Listed[0].File, Hash + TEXT(".mp4"));
-		const FString Stored = FPaths::Combine(
-		    ServiceData, TEXT("storage"), FOstraApiJson::VersionStoragePath(TEXT("prj-harbour"), Listed[0], Listed[0].File));
+		const FString Stored =
+		    FPaths::Combine(ServiceData, TEXT("storage"),
+		                    FOstraApiJson::VersionStoragePath(TEXT("prj-harbour"), Listed[0], Listed[0].File));
 		EXPECT_EQ(IFileManager::Get().FileSize(*Stored), IFileManager::Get().FileSize(*ClipPath(Cut)));
 	}
 	EXPECT_EQ(CutAsset(TEXT("Cam_Close")).LatestVersion, 0);
@@ -345,7 +373,7 @@ TEST_F(FVideoPipelineTest, StopEndsTheRunAndNothingOfItIsPublishedOrLeftToResume
 	// Long enough for the render chain to reach every remaining cut.
 	UMoviePipelineQueueEngineSubsystem* Queue = GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>();
 	FHostLoop::PumpUntil(
-	    [this, Queue]
+	    [this]
 	    {
 		    Slate->Tick();
 		    return false;
@@ -386,8 +414,8 @@ TEST_F(FVideoPipelineTest, APngSequenceRendersItsFramesAndSaysWhyItIsNotUploaded
 	    300.0))
 	    << TCHAR_TO_UTF8(*FString::Join(Status, TEXT("\n")));
 	TArray<FString> Frames;
-	IFileManager::Get().FindFiles(Frames, *(FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("SEQ_Lobby")) / TEXT("*.png")),
-	                              true, false);
+	IFileManager::Get().FindFiles(
+	    Frames, *(FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("SEQ_Lobby")) / TEXT("*.png")), true, false);
 	EXPECT_EQ(Frames.Num(), 24);
 	EXPECT_EQ(CountStatus(TEXT("Could not")), 0) << TCHAR_TO_UTF8(*FString::Join(Status, TEXT("\n")));
 	EXPECT_EQ(CountStatus(TEXT("Uploading")), 0);

@@ -178,7 +178,8 @@ TEST_F(FVideoTabTest, TheSettingsShowWhatTheRenderWillUseAndUnavailableEntriesCh
 	ASSERT_TRUE(Slate->PickComboOptionWithText(Combo(2).ToSharedRef(), TEXT("PNG sequence")));
 	Slate->Tick();
 	EXPECT_EQ(TextOf(Slate->FindTextContaining(TEXT("clips)"))), TEXT("Render (3 clips)"));
-	EXPECT_TRUE(Slate->FindText(TEXT("PNG sequences are not uploaded: a video version holds one clip file.")).IsValid());
+	EXPECT_TRUE(
+	    Slate->FindText(TEXT("PNG sequences are not uploaded: a video version holds one clip file.")).IsValid());
 }
 
 TEST_F(FVideoTabTest, TheVersionLabelCountsOnlyTheSequencesOwnCutAssets)

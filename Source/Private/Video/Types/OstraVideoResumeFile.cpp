@@ -175,7 +175,8 @@ bool FOstraVideoResumeFile::MarkUploaded(const FString& SequenceAssetPath, const
 	FString Owner;
 	const TArray<TSharedPtr<FJsonValue>>* Clips = nullptr;
 	if (!Root.IsValid() || !Root->TryGetStringField(TEXT("sequence_asset_path"), Owner) ||
-	    !Owner.Equals(SequenceAssetPath, ESearchCase::IgnoreCase) || !Root->TryGetArrayField(TEXT("pending_clips"), Clips))
+	    !Owner.Equals(SequenceAssetPath, ESearchCase::IgnoreCase) ||
+	    !Root->TryGetArrayField(TEXT("pending_clips"), Clips))
 	{
 		return false;
 	}

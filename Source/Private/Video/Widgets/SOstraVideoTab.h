@@ -33,6 +33,9 @@ public:
 	void Construct(const FArguments& InArgs);
 
 private:
+	/** Lets tests pick render settings smaller than the pane offers, to keep their renders short. */
+	friend struct FOstraVideoTabTestAccess;
+
 	// Left pane and list (SOstraVideoTab.cpp).
 	TSharedRef<SWidget> BuildLeftPane();
 	TSharedRef<SWidget> BuildSequenceRow(int32 Index);

@@ -1,11 +1,11 @@
 // The Video tab's render and upload run: cut assets, the cut renders, staging each clip, Stop, and
 // publishing every staged clip as a new version of its cut's video asset.
 
-#include "Containers/Ticker.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraLib.h"
 #include "Core/OstraVersionFiles.h"
+#include "Editor.h"
 #include "HAL/FileManager.h"
 #include "LevelSequence.h"
 #include "Misc/Paths.h"
@@ -74,16 +74,6 @@ namespace
 		return true;
 	}
 
-	/** Runs Work on the editor's next tick. */
-	void OnNextTick(TFunction<void()> Work)
-	{
-		FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda(
-		    [Work = MoveTemp(Work)](float)
-		    {
-			    Work();
-			    return false;
-		    }));
-	}
 } // namespace
 
 FReply SOstraVideoTab::OnRenderAndUploadClicked()
@@ -153,8 +143,8 @@ void SOstraVideoTab::StartRenderForSequence(const TSharedRef<FVideoRun>& Run)
 	{
 		bIsRendering = false;
 		ActiveRun.Reset();
-		Broadcast(FString::Printf(TEXT("The sequence '%s' is no longer listed. Rescan and try again."),
-		                          *Run->DisplayName));
+		Broadcast(
+		    FString::Printf(TEXT("The sequence '%s' is no longer listed. Rescan and try again."), *Run->DisplayName));
 		return;
 	}
 	ULevelSequence* LevelSequence = LoadObject<ULevelSequence>(nullptr, *Run->SequenceAssetPath);
@@ -162,8 +152,8 @@ void SOstraVideoTab::StartRenderForSequence(const TSharedRef<FVideoRun>& Run)
 	{
 		bIsRendering = false;
 		ActiveRun.Reset();
-		Broadcast(FString::Printf(TEXT("The sequence '%s' could not be loaded. Rescan and try again."),
-		                          *Run->DisplayName));
+		Broadcast(
+		    FString::Printf(TEXT("The sequence '%s' could not be loaded. Rescan and try again."), *Run->DisplayName));
 		return;
 	}
 	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
@@ -239,8 +229,9 @@ void SOstraVideoTab::StartRenderForSequence(const TSharedRef<FVideoRun>& Run)
 	}
 	else
 	{
-		Broadcast(FText::Format(LOCTEXT("VideoRenderQueuedN", "Rendering {0} cameras for '{1}'... will upload when complete."),
-		                        FText::AsNumber(Run->Cuts.Num()), FText::FromString(Run->DisplayName))
+		Broadcast(FText::Format(
+		              LOCTEXT("VideoRenderQueuedN", "Rendering {0} cameras for '{1}'... will upload when complete."),
+		              FText::AsNumber(Run->Cuts.Num()), FText::FromString(Run->DisplayName))
 		              .ToString());
 	}
 }
@@ -300,7 +291,11 @@ void SOstraVideoTab::EndRenderPhase(const TSharedRef<FVideoRun>& Run)
 	}
 	const TWeakPtr<SOstraVideoTab> WeakTab = StaticCastSharedRef<SOstraVideoTab>(AsShared());
 	const FString SequenceAssetPath = Run->SequenceAssetPath;
-	OnNextTick(
+	if (!GEditor)
+	{
+		return;
+	}
+	GEditor->GetTimerManager()->SetTimerForNextTick(
 	    [WeakTab, SequenceAssetPath]
 	    {
 		    if (const TSharedPtr<SOstraVideoTab> Tab = WeakTab.Pin())
@@ -347,15 +342,17 @@ FReply SOstraVideoTab::OnStopClicked()
 
 int32 SOstraVideoTab::FindSequenceIndex(const FString& SequenceAssetPath) const
 {
-	return Sequences.IndexOfByPredicate([&SequenceAssetPath](const FOstraSequenceInfo& Sequence)
-	                                    { return Sequence.AssetPath.Equals(SequenceAssetPath, ESearchCase::IgnoreCase); });
+	return Sequences.IndexOfByPredicate(
+	    [&SequenceAssetPath](const FOstraSequenceInfo& Sequence)
+	    { return Sequence.AssetPath.Equals(SequenceAssetPath, ESearchCase::IgnoreCase); });
 }
 
 int32 SOstraVideoTab::FindJobIndex(const FString& SequenceAssetPath, int32 CutIndex) const
 {
 	return ClipJobs.IndexOfByPredicate(
-	    [&SequenceAssetPath, CutIndex](const FOstraVideoClipJob& Job)
-	    { return Job.CutIndex == CutIndex && Job.SequenceAssetPath.Equals(SequenceAssetPath, ESearchCase::IgnoreCase); });
+	    [&SequenceAssetPath, CutIndex](const FOstraVideoClipJob& Job) {
+		    return Job.CutIndex == CutIndex && Job.SequenceAssetPath.Equals(SequenceAssetPath, ESearchCase::IgnoreCase);
+	    });
 }
 
 void SOstraVideoTab::StageFinishedClip(const FOstraVideoClipJob& Job)
@@ -390,7 +387,8 @@ void SOstraVideoTab::StageFinishedClip(const FOstraVideoClipJob& Job)
 	}
 	const FString VersionId = FOstraLib::NewUuid();
 	const FString VersionDir = UOstraEditorSubsystem::MakeVersionDir(VersionId);
-	const FString Staged = VersionDir / FString::Printf(TEXT("%s.%s"), *Hash, *FPaths::GetExtension(Job.OutputFilePath));
+	const FString Staged =
+	    VersionDir / FString::Printf(TEXT("%s.%s"), *Hash, *FPaths::GetExtension(Job.OutputFilePath));
 	if (IFileManager::Get().Copy(*Staged, *Job.OutputFilePath, true) != COPY_OK)
 	{
 		IFileManager::Get().DeleteDirectory(*VersionDir, false, true);
@@ -509,8 +507,7 @@ void SOstraVideoTab::FinalizeSequenceVersion(int32 SequenceIndex)
 			    }
 			    else
 			    {
-				    Broadcast(
-				        FString::Printf(TEXT("Video upload complete \u2014 %d camera assets updated."), Total));
+				    Broadcast(FString::Printf(TEXT("Video upload complete \u2014 %d camera assets updated."), Total));
 			    }
 		    });
 	}
