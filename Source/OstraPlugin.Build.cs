@@ -43,6 +43,7 @@ public class OstraPlugin : ModuleRules
 			"CinematicCamera",
 			"LevelSequence",
 			"AssetTools",
+			"AssetRegistry",
 			"MovieScene",
 			"MovieSceneTracks",
 			"MovieRenderPipelineCore",

@@ -22,6 +22,7 @@
 #include "HostModelStep.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
+#include "HostRenderStep.h"
 #include "HostVideoStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
@@ -163,6 +164,8 @@ namespace
 		FString Message;
 		// Capture markers in the level, the viewport's picture of them and the minimap over them.
 		const bool bCaptured = RunCaptureTour(ScreenshotDir);
+		// The markers' way to panoramas: a grid rendered through the Movie Render Queue with depth and cryptomatte.
+		const bool bRendered = bCaptured && RunRenderStep(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
 		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
 		// A capture's way out: a panorama tiled into KTX2 tiles and shown in the viewer.
@@ -207,7 +210,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bPanorama && bPublished && bNotes && bModels && bVideo ? 0 : 1;
+			Result = bToured && bRendered && bPanorama && bPublished && bNotes && bModels && bVideo ? 0 : 1;
 		}
 		else
 		{

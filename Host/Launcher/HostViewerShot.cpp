@@ -1,5 +1,7 @@
 #include "HostViewerShot.h"
 
+#include "HostVirtualScreen.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -64,28 +66,6 @@ namespace
 			WaitFor(Pid);
 		}
 	}
-
-	/** A virtual screen on a free display number, from Xvfb itself; empty when it cannot start. */
-	std::string StartDisplay(const std::string& ScreenSize, pid_t& OutPid)
-	{
-		int Fds[2];
-		if (pipe(Fds) != 0)
-		{
-			return std::string();
-		}
-		fcntl(Fds[0], F_SETFD, FD_CLOEXEC);
-		OutPid = Start(
-		    {"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", ScreenSize + "x24", "-nolisten", "tcp"}, {});
-		close(Fds[1]);
-		std::string Number;
-		char C;
-		while (OutPid > 0 && read(Fds[0], &C, 1) == 1 && C != '\n')
-		{
-			Number += C;
-		}
-		close(Fds[0]);
-		return Number.empty() ? std::string() : ":" + Number;
-	}
 } // namespace
 
 namespace HostViewerShot
@@ -93,11 +73,10 @@ namespace HostViewerShot
 	std::string Shoot(const std::string& Program, const std::vector<std::string>& Args, const std::string& PngPath,
 	                  int WaitSeconds, const std::string& ScreenSize)
 	{
-		pid_t Display = -1;
-		const std::string DisplayName = StartDisplay(ScreenSize, Display);
+		HostVirtualScreen::FScreen Screen = HostVirtualScreen::Start("Xvfb", ScreenSize);
+		const std::string DisplayName = Screen.Display;
 		if (DisplayName.empty())
 		{
-			Stop(Display);
 			return "Xvfb did not start";
 		}
 		std::vector<std::string> ViewerArgs{Program};
@@ -112,7 +91,7 @@ namespace HostViewerShot
 		                                     {}))
 		                     : -1;
 		Stop(Viewer);
-		Stop(Display);
+		HostVirtualScreen::Stop(Screen);
 		if (!bViewerRunning)
 		{
 			return "ostra_viewer did not stay open";

@@ -1,5 +1,7 @@
 #include "XvfbDisplay.h"
 
+#include "HostVirtualScreen.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +21,11 @@ namespace ostra::viewer::test
 {
 	namespace
 	{
-		pid_t gXvfbPid = 0;
+		HostVirtualScreen::FScreen gScreen;
 
 		void StopXvfb()
 		{
-			if (gXvfbPid > 0)
-			{
-				kill(gXvfbPid, SIGTERM);
-				waitpid(gXvfbPid, nullptr, 0);
-				gXvfbPid = 0;
-			}
+			HostVirtualScreen::Stop(gScreen);
 		}
 
 		std::vector<char*> ArgPointers(std::vector<std::string>& args)
@@ -55,43 +52,13 @@ namespace ostra::viewer::test
 	{
 		static const bool started = []
 		{
-			int fds[2];
-			if (pipe(fds) != 0)
+			gScreen = HostVirtualScreen::Start(OSTRA_XVFB_PROGRAM, "1280x1024");
+			if (gScreen.Display.empty())
 			{
-				return false;
-			}
-			// Xvfb picks a free display number and writes it to the pipe once it accepts connections.
-			std::vector<std::string> args = {OSTRA_XVFB_PROGRAM, "-displayfd", std::to_string(fds[1]),
-			                                 "-screen",          "0",          "1280x1024x24",
-			                                 "-nolisten",        "tcp"};
-			std::vector<char*> argv = ArgPointers(args);
-			posix_spawn_file_actions_t actions;
-			posix_spawn_file_actions_init(&actions);
-			posix_spawn_file_actions_addclose(&actions, fds[0]);
-			posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-			posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-			const int rc = posix_spawn(&gXvfbPid, argv[0], &actions, nullptr, argv.data(), environ);
-			posix_spawn_file_actions_destroy(&actions);
-			close(fds[1]);
-			if (rc != 0)
-			{
-				close(fds[0]);
-				return false;
-			}
-			std::string number;
-			char c;
-			while (read(fds[0], &c, 1) == 1 && c != '\n')
-			{
-				number += c;
-			}
-			close(fds[0]);
-			if (number.empty())
-			{
-				StopXvfb();
 				return false;
 			}
 			std::atexit(&StopXvfb);
-			setenv("DISPLAY", (":" + number).c_str(), 1);
+			setenv("DISPLAY", gScreen.Display.c_str(), 1);
 			setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 			return true;
 		}();

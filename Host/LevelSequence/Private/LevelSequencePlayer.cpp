@@ -68,11 +68,14 @@ namespace
 		}
 		To->SetFieldOfView(From->FieldOfView);
 		To->SetAspectRatio(From->AspectRatio);
+		To->PostProcessBlendWeight = From->PostProcessBlendWeight;
+		To->PostProcessSettings = From->PostProcessSettings;
 		const UCineCameraComponent* CineFrom = Cast<UCineCameraComponent>(From);
 		UCineCameraComponent* CineTo = Cast<UCineCameraComponent>(To);
 		if (CineFrom && CineTo)
 		{
 			CineTo->Filmback = CineFrom->Filmback;
+			CineTo->FocusSettings = CineFrom->FocusSettings;
 			CineTo->CurrentAperture = CineFrom->CurrentAperture;
 			CineTo->SetCurrentFocalLength(CineFrom->CurrentFocalLength);
 		}

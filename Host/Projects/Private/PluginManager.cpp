@@ -2,6 +2,7 @@
 
 #include "HAL/FileManager.h"
 #include "Host/HostPlugins.h"
+#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 
 #include <mutex>
@@ -60,26 +61,52 @@ namespace
 
 		TArray<TSharedRef<IPlugin>> GetDiscoveredPlugins() override { return GetEnabledPlugins(); }
 
+		// A plug-in that can hold content has its content folder mounted under "/<Name>/", as the engine does.
 		void Mount(const TSharedRef<FHostPlugin>& Plugin)
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
-			Plugins.Remove(Plugin->GetName());
+			UnmountContent(Plugin->GetName());
 			Plugins.Add(Plugin->GetName(), Plugin);
+			if (Plugin->CanContainContent())
+			{
+				FPackageName::RegisterMountPoint(Plugin->GetMountedAssetPath(), Plugin->GetContentDir() + TEXT("/"));
+			}
 		}
 
 		bool Unmount(const FString& Name)
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
-			return Plugins.Remove(Name) > 0;
+			return UnmountContent(Name);
 		}
 
 		void UnmountAll()
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
-			Plugins.Empty();
+			TArray<FString> Names;
+			Plugins.GetKeys(Names);
+			for (const FString& Name : Names)
+			{
+				UnmountContent(Name);
+			}
 		}
 
 	private:
+		/** Forgets the plug-in of that name and its content root; false when it was not mounted. */
+		bool UnmountContent(const FString& Name)
+		{
+			const TSharedRef<FHostPlugin>* Found = Plugins.Find(Name);
+			if (!Found)
+			{
+				return false;
+			}
+			if ((*Found)->CanContainContent())
+			{
+				FPackageName::UnRegisterMountPoint((*Found)->GetMountedAssetPath(), (*Found)->GetContentDir());
+			}
+			Plugins.Remove(Name);
+			return true;
+		}
+
 		std::mutex Mutex;
 		TMap<FString, TSharedRef<FHostPlugin>> Plugins;
 	};

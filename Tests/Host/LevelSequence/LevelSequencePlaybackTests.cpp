@@ -4,6 +4,7 @@
 #include "Camera/CameraActor.h"
 #include "Camera/CameraComponent.h"
 #include "CineCameraActor.h"
+#include "CineCameraComponent.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "Host/HostObjects.h"
@@ -47,7 +48,14 @@ namespace
 			Sequence->BindPossessableObject(WideGuid, *WideCamera, World);
 
 			ACineCameraActor* Template = NewObject<ACineCameraActor>(MovieScene);
-			Template->GetCineCameraComponent()->SetCurrentFocalLength(50.0f);
+			UCineCameraComponent* Lens = Template->GetCineCameraComponent();
+			Lens->SetCurrentFocalLength(50.0f);
+			Lens->FocusSettings.FocusMethod = ECameraFocusMethod::Tracking;
+			Lens->FocusSettings.ManualFocusDistance = 321.0f;
+			Lens->FocusSettings.TrackingFocusSettings.RelativeOffset = FVector(1, 2, 3);
+			Lens->PostProcessSettings.bOverride_AutoExposureBias = true;
+			Lens->PostProcessSettings.AutoExposureBias = -1.5f;
+			Lens->PostProcessBlendWeight = 0.5f;
 			DollyGuid = MovieScene->AddSpawnable(TEXT("Dolly"), *Template);
 			UMovieSceneSpawnTrack* SpawnTrack = MovieScene->AddTrack<UMovieSceneSpawnTrack>(DollyGuid);
 			UMovieSceneSpawnSection* Spawn = Cast<UMovieSceneSpawnSection>(SpawnTrack->CreateNewSection());
@@ -125,7 +133,15 @@ TEST_F(FPlaybackTest, EvaluationSpawnsPlacesAndCutsBetweenCameras)
 	EXPECT_EQ(Player->GetActiveCameraComponent(), Dolly->GetCameraComponent());
 	EXPECT_TRUE(Dolly->HasAnyFlags(RF_Transient));
 	EXPECT_EQ(Dolly->GetActorLabel(), TEXT("Dolly"));
-	EXPECT_FLOAT_EQ(Dolly->GetCineCameraComponent()->CurrentFocalLength, 50.0f);
+	// The spawned camera has the template's whole lens: focus and post-process settings too.
+	const UCineCameraComponent* Lens = Dolly->GetCineCameraComponent();
+	EXPECT_FLOAT_EQ(Lens->CurrentFocalLength, 50.0f);
+	EXPECT_EQ(Lens->FocusSettings.FocusMethod, ECameraFocusMethod::Tracking);
+	EXPECT_FLOAT_EQ(Lens->FocusSettings.ManualFocusDistance, 321.0f);
+	EXPECT_EQ(Lens->FocusSettings.TrackingFocusSettings.RelativeOffset, FVector(1, 2, 3));
+	EXPECT_TRUE(Lens->PostProcessSettings.bOverride_AutoExposureBias);
+	EXPECT_FLOAT_EQ(Lens->PostProcessSettings.AutoExposureBias, -1.5f);
+	EXPECT_FLOAT_EQ(Lens->PostProcessBlendWeight, 0.5f);
 	EXPECT_TRUE(Dolly->GetActorLocation().Equals(FVector(0, 0, 150), 1e-6));
 	EXPECT_NEAR(Dolly->GetActorRotation().Yaw, 90.0, 1e-6);
 

@@ -1,10 +1,14 @@
 // The queue engine subsystem, its jobs and their configurations, and the executors' life cycle.
 
 #include "CineCameraActor.h"
+#include "CineCameraComponent.h"
 #include "Engine/Engine.h"
 #include "EngineUtils.h"
 #include "Editor.h"
 #include "HAL/FileManager.h"
+#include "ImageCore.h"
+#include "ImageUtils.h"
+#include "LevelSequence.h"
 #include "LevelSequenceActor.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -12,12 +16,14 @@
 #include "Host/HostEditor.h"
 #include "Host/HostLoop.h"
 #include "MoviePipelineDeferredPasses.h"
+#include "MoviePipelineEXROutput.h"
 #include "MoviePipelineImageSequenceOutput.h"
 #include "MoviePipelineInProcessExecutor.h"
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelinePIEExecutor.h"
 #include "MoviePipelinePrimaryConfig.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
+#include "MovieScene.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +265,86 @@ TEST_F(FMovieRenderQueueTest, AJobPlaysItsSequenceAndRendersEachFrameThroughTheC
 		++SequenceActors;
 	}
 	EXPECT_EQ(SequenceActors, 1);
+}
+
+TEST_F(FMovieRenderQueueTest, TheCamerasExposureBiasScalesTheLightOfItsFrames)
+{
+	FString Error;
+	ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << *Error;
+	ULevelSequence* Sequence = LoadObject<ULevelSequence>(nullptr, TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby"));
+	ASSERT_NE(Sequence, nullptr);
+	UMovieScene* MovieScene = Sequence->GetMovieScene();
+	const FString OutputDir =
+	    FPaths::Combine(FString(OSTRA_BINARY_DIR), TEXT("MovieRenderQueueTests"), TEXT("ExposureBias"));
+
+	/** Frame 10 of the sequence rendered through cameras with this post-process setup, in linear light. */
+	auto RenderWith = [&](bool bOverride, float Bias, float Weight, TArray<FLinearColor>& OutPixels)
+	{
+		for (int32 Index = 0; Index < MovieScene->GetSpawnableCount(); ++Index)
+		{
+			ACineCameraActor* Template = Cast<ACineCameraActor>(MovieScene->GetSpawnable(Index).GetObjectTemplate());
+			ASSERT_NE(Template, nullptr);
+			UCineCameraComponent* Camera = Template->GetCineCameraComponent();
+			Camera->PostProcessSettings.bOverride_AutoExposureBias = bOverride;
+			Camera->PostProcessSettings.AutoExposureBias = Bias;
+			Camera->PostProcessBlendWeight = Weight;
+		}
+		IFileManager::Get().DeleteDirectory(*OutputDir, false, true);
+		UMoviePipelineExecutorJob* Job =
+		    Subsystem->GetQueue()->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+		Job->Sequence = FSoftObjectPath(Sequence);
+		UMoviePipelinePrimaryConfig* Config = Job->GetConfiguration();
+		Config->FindOrAddSettingByClass(UMoviePipelineDeferredPassBase::StaticClass());
+		Config->FindOrAddSettingByClass(UMoviePipelineImageSequenceOutput_EXR::StaticClass());
+		UMoviePipelineOutputSetting* Output = Cast<UMoviePipelineOutputSetting>(
+		    Config->FindOrAddSettingByClass(UMoviePipelineOutputSetting::StaticClass()));
+		Output->OutputDirectory.Path = OutputDir;
+		Output->OutputResolution = FIntPoint(16, 9);
+		Output->bUseCustomPlaybackRange = true;
+		Output->CustomStartFrame = 10;
+		Output->CustomEndFrame = 11;
+		TArray<FMoviePipelineOutputData> Jobs;
+		bool bFinished = false;
+		UMoviePipelineExecutorBase* Executor =
+		    Subsystem->RenderQueueWithExecutor(UMoviePipelineInProcessExecutor::StaticClass());
+		Executor->OnIndividualJobFinished().AddLambda([&Jobs](FMoviePipelineOutputData Data) { Jobs.Add(Data); });
+		Executor->OnExecutorFinished().AddLambda([&bFinished](UMoviePipelineExecutorBase*, bool) { bFinished = true; });
+		ASSERT_TRUE(FHostLoop::PumpUntil([&bFinished] { return bFinished; }, 60.0));
+		Subsystem->GetQueue()->DeleteAllJobs();
+		ASSERT_EQ(Jobs.Num(), 1);
+		ASSERT_EQ(Jobs[0].OutputFiles.Num(), 1);
+		FImage Image;
+		ASSERT_TRUE(FImageUtils::LoadImage(*Jobs[0].OutputFiles[0], Image));
+		Image.ChangeFormat(ERawImageFormat::RGBA32F, EGammaSpace::Linear);
+		OutPixels = TArray<FLinearColor>(Image.AsRGBA32F().GetData(), int32(Image.GetNumPixels()));
+	};
+	TArray<FLinearColor> Plain;
+	RenderWith(false, 0.0f, 1.0f, Plain);
+	ASSERT_EQ(Plain.Num(), 16 * 9);
+	const struct
+	{
+		const char* Name;
+		bool bOverride;
+		float Bias;
+		float Weight;
+		float Scale;
+	} Cases[] = {
+	    {"one stop up", true, 1.0f, 1.0f, 2.0f},   {"two stops down", true, -2.0f, 1.0f, 0.25f},
+	    {"half weighted", true, 2.0f, 0.5f, 2.0f}, {"without its override flag", false, 3.0f, 1.0f, 1.0f},
+	    {"at no weight", true, 3.0f, 0.0f, 1.0f},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		TArray<FLinearColor> Pixels;
+		RenderWith(Case.bOverride, Case.Bias, Case.Weight, Pixels);
+		ASSERT_EQ(Pixels.Num(), Plain.Num());
+		for (int32 Index = 0; Index < Pixels.Num(); ++Index)
+		{
+			// The tone curve still limits the frame to 1.
+			const float Expected = FMath::Min(Plain[Index].G * Case.Scale, 1.0f);
+			ASSERT_NEAR(Pixels[Index].G, Expected, 2e-3f + Expected * 2e-3f) << Index;
+		}
+	}
+	IFileManager::Get().DeleteDirectory(*OutputDir, false, true);
 }

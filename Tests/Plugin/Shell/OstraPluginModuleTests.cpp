@@ -2,12 +2,15 @@
 
 #include "Dashboard/Widgets/SOstraRootPanel.h"
 #include "Framework/Docking/TabManager.h"
+#include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Host/HostConsole.h"
 #include "Host/HostLogCapture.h"
 #include "Host/HostSlate.h"
 #include "Host/HostTabs.h"
 #include "Host/HostToolMenus.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "Core/OstraConstants.h"
 #include "Styling/SlateStyleRegistry.h"
@@ -203,11 +206,20 @@ TEST_F(PluginModuleTest, ShutdownRemovesEverythingButTheConsoleCommand)
 	EXPECT_FALSE(FGlobalTabmanager::Get()->TryInvokeTab(FTabId(OstraTabIds::OstraMainTab)).IsValid());
 }
 
-TEST_F(PluginModuleTest, TheConsoleCommandReportsThatTheGraphPresetCannotBeCreatedYet)
+TEST_F(PluginModuleTest, TheConsoleCommandSavesTheGraphPresetInThePluginContent)
 {
+	// The plug-in's content root points at a folder of this test's own, never at the staged plug-in.
+	const FString Content =
+	    FPaths::CreateTempFilename(*FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Testing")), TEXT("Content")) /
+	    FString();
+	FPackageName::RegisterMountPoint(TEXT("/OstraPlugin/"), Content);
 	FHostLogCapture Capture;
 	EXPECT_TRUE(FHostConsole::Exec(CommandName));
-	EXPECT_EQ(Capture.Count(TEXT("LogOstraRender"), ELogVerbosity::Warning), 1);
+	EXPECT_EQ(Capture.Count(TEXT("LogOstraRender"), ELogVerbosity::Warning), 0);
+	EXPECT_EQ(Capture.Count(TEXT("LogOstraRender"), ELogVerbosity::Error), 0);
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Content, TEXT("MRG_OstraPanorama.uasset"))));
+	FPackageName::UnRegisterMountPoint(TEXT("/OstraPlugin/"), Content);
+	IFileManager::Get().DeleteDirectory(*Content, false, true);
 }
 
 TEST_F(ShellTest, EntriesWaitForMenusThatStartAfterTheModule)

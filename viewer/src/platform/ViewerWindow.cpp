@@ -5,14 +5,23 @@
 
 #include <stb_image.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace ostra::viewer
 {
 	void ViewerWindow::Open(const ViewerOptions& options)
 	{
-		if (!glfwInit())
+		// A display server under heavy load can refuse a connection now and then; try a few times.
+		bool started = glfwInit();
+		for (int attempt = 1; !started && attempt < 5; ++attempt)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+			started = glfwInit();
+		}
+		if (!started)
 		{
 			throw std::runtime_error("Failed to initialize GLFW.");
 		}

@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Components/SceneComponent.h"
+#include "Engine/Scene.h"
 
 /** A camera: the component's transform is the viewpoint, looking along +X. */
 class ENGINE_API UCameraComponent : public USceneComponent
@@ -19,6 +20,10 @@ public:
 	float FieldOfView = 90.0f;
 	/** Width divided by height. */
 	float AspectRatio = 1.777778f;
+	/** How much PostProcessSettings count, 0 to 1. */
+	float PostProcessBlendWeight = 1.0f;
+	/** The camera's own post-process settings. */
+	FPostProcessSettings PostProcessSettings;
 	/** Whether the editor draws the camera's frustum and body. */
 	uint8 bDrawFrustumAllowed : 1 = true;
 

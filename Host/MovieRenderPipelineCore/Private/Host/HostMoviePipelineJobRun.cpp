@@ -225,6 +225,17 @@ bool FHostMoviePipelineJobRun::RenderFrame(int32 FrameIndex, FString& OutError)
 		Layer.Width = Result.Width;
 		Layer.Height = Result.Height;
 		Layer.Pixels = MoveTemp(Result.LitColor);
+		if (Camera.ExposureBiasStops != 0.0f)
+		{
+			// Exposure compensation scales the light before the tone curve, as a camera's bias does.
+			const float Scale = FMath::Pow(2.0f, Camera.ExposureBiasStops);
+			for (FLinearColor& Pixel : Layer.Pixels)
+			{
+				Pixel.R *= Scale;
+				Pixel.G *= Scale;
+				Pixel.B *= Scale;
+			}
+		}
 		Layer.bToneCurveApplied = LayerPlan.bToneCurve;
 		if (LayerPlan.bToneCurve)
 		{

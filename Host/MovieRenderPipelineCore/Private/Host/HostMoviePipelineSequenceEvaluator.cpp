@@ -70,6 +70,11 @@ namespace
 			OutCamera.Rotation = Camera->GetComponentRotation();
 			const UCineCameraComponent* Cine = Cast<UCineCameraComponent>(Camera);
 			OutCamera.HorizontalFOVDegrees = Cine ? Cine->GetHorizontalFieldOfView() : Camera->FieldOfView;
+			const FPostProcessSettings& PostProcess = Camera->PostProcessSettings;
+			OutCamera.ExposureBiasStops =
+			    PostProcess.bOverride_AutoExposureBias
+			        ? PostProcess.AutoExposureBias * FMath::Clamp(Camera->PostProcessBlendWeight, 0.0f, 1.0f)
+			        : 0.0f;
 			const AActor* Owner = Camera->GetOwner();
 			OutCamera.CameraName = Owner ? Owner->GetActorLabel() : Camera->GetName();
 			return true;

@@ -15,6 +15,8 @@ struct FHostMoviePipelineCameraSample
 	FVector Location = FVector::ZeroVector;
 	FRotator Rotation = FRotator::ZeroRotator;
 	float HorizontalFOVDegrees = 90.0f;
+	/** The camera's exposure compensation in EV stops (its post-process bias, weighted by its blend weight). */
+	float ExposureBiasStops = 0.0f;
 	FString CameraName;
 };
 

@@ -38,6 +38,12 @@ public:
 	/** Asks the queue's active executor to cancel its jobs; the batch's completion then runs as usual. */
 	static void CancelRender();
 
+	/** Whether the Movie Render Queue is rendering (a batch runs from its start until its completion). */
+	static bool IsRendering();
+
+	/** The soft object path of the render graph preset in the plug-in's content. */
+	static constexpr const TCHAR* GraphPresetPath = TEXT("/OstraPlugin/MRG_OstraPanorama.MRG_OstraPanorama");
+
 	/** The panorama render graph built in code under the temporary folder; null when it cannot be made. */
 	static UMovieGraphConfig* BuildTransientGraph(FIntPoint Size, const FString& OutputToken, bool bIs8K,
 	                                              EOstraExportFormat ExportFormat);

@@ -1,8 +1,11 @@
-// The Movie Render Graph a panorama job renders with when the plug-in's content holds no preset: a deferred
-// panoramic pass in one render layer, its image-sequence outputs, a warm-up and global game overrides.
+// The Movie Render Graph a panorama job renders with: the shipped preset, copied per marker so that it
+// writes into the marker's folder, or else the same graph built in code: a deferred panoramic pass in one
+// render layer, its image-sequence outputs, a warm-up and global game overrides.
 
 #include "Capture/Rendering/OstraRenderManager.h"
 
+#include "AssetRegistry/AssetRegistryModule.h"
+#include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Core/OstraLog.h"
 #include "Graph/MovieGraphConfig.h"
 #include "Graph/MovieGraphMember.h"
@@ -11,19 +14,21 @@
 #include "Graph/Nodes/MovieGraphDeferredPanoramicPassNode.h"
 #include "Graph/Nodes/MovieGraphGlobalOutputSettingNode.h"
 #include "Graph/Nodes/MovieGraphRenderLayerNode.h"
+#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Templates/Casts.h"
 #include "UObject/Package.h"
+#include "UObject/SoftObjectPath.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
 
 namespace
 {
-	const TCHAR* const TempFolder = TEXT("/Game/OstraPlugin/Temp/");
 	const TCHAR* const LayerBranch = TEXT("DefaultLayer");
 	constexpr EObjectFlags GraphFlags = RF_Public | RF_Standalone | RF_Transactional;
 
 	int32 GGraphCounter = 0;
+	int32 GGraphCopyCounter = 0;
 
 	UMovieGraphNode* CreateNodeByClassPath(UMovieGraphConfig* Graph, const TCHAR* ClassPath)
 	{
@@ -111,11 +116,70 @@ namespace
 
 } // namespace
 
+UMovieGraphConfig* FOstraRenderManager::ResolveGraphPreset(FString& OutLabel, FIntPoint Size,
+                                                           const FString& OutputToken, bool bIs8K,
+                                                           EOstraExportFormat ExportFormat)
+{
+	const FSoftObjectPath Preset(GraphPresetPath);
+	const FString PackageName = Preset.GetLongPackageName();
+	const bool bOnDisk =
+	    FPackageName::IsValidLongPackageName(PackageName) && FPackageName::DoesPackageExist(PackageName);
+	UE_LOG(LogOstraRender, Log, TEXT("Graph preset: Trying '%s' (package on disk: %s)"), GraphPresetPath,
+	       bOnDisk ? TEXT("yes") : TEXT("no"));
+	if (UMovieGraphConfig* Graph = Cast<UMovieGraphConfig>(Preset.TryLoad()))
+	{
+		OutLabel = FString::Printf(TEXT("Graph Asset '%s'"), GraphPresetPath);
+		return Graph;
+	}
+	UE_LOG(LogOstraRender, Log, TEXT("Graph asset not found at '%s' — building MRG in code."), GraphPresetPath);
+	UMovieGraphConfig* Graph = BuildTransientGraph(Size, OutputToken, bIs8K, ExportFormat);
+	OutLabel = Graph ? TEXT("Code-built MRG") : TEXT("(no graph — rendering will be skipped)");
+	return Graph;
+}
+
+UMovieGraphConfig* FOstraRenderManager::DuplicateShippedGraph(UMovieGraphConfig* Graph, const FString& OutputToken,
+                                                              const FString& MarkerName,
+                                                              TArray<UObject*>& TransientPackages)
+{
+	if (!Graph || FOstraMarkerSequences::IsTemporary(Graph))
+	{
+		return Graph;
+	}
+	const FString Name = FString::Printf(TEXT("OstraGraphCopy_%d"), GGraphCopyCounter++);
+	UPackage* Package = CreatePackage(*(FString(FOstraMarkerSequences::TempFolder) + Name));
+	if (!Package)
+	{
+		return Graph;
+	}
+	Package->FullyLoad();
+	UMovieGraphConfig* Copy = DuplicateObject<UMovieGraphConfig>(Graph, Package, FName(*Name));
+	if (!Copy)
+	{
+		return Graph;
+	}
+	Copy->SetFlags(GraphFlags);
+	TArray<UObject*> Inner;
+	GetObjectsWithOuter(Copy, Inner, true);
+	for (UObject* Object : Inner)
+	{
+		if (UMovieGraphGlobalOutputSettingNode* Output = Cast<UMovieGraphGlobalOutputSettingNode>(Object))
+		{
+			Output->bOverride_OutputDirectory = true;
+			Output->OutputDirectory.Path = OutputToken;
+			break;
+		}
+	}
+	FAssetRegistryModule::AssetCreated(Copy);
+	TransientPackages.AddUnique(Package);
+	UE_LOG(LogOstraRender, Log, TEXT("Duplicated shipped graph for '%s' -> '%s'"), *MarkerName, *OutputToken);
+	return Copy;
+}
+
 UMovieGraphConfig* FOstraRenderManager::BuildTransientGraph(FIntPoint Size, const FString& OutputToken, bool bIs8K,
                                                             EOstraExportFormat ExportFormat)
 {
 	const FString Name = FString::Printf(TEXT("OstraGraph_%d"), GGraphCounter++);
-	UPackage* Package = CreatePackage(*(FString(TempFolder) + Name));
+	UPackage* Package = CreatePackage(*(FString(FOstraMarkerSequences::TempFolder) + Name));
 	if (!Package)
 	{
 		return nullptr;
@@ -204,6 +268,7 @@ UMovieGraphConfig* FOstraRenderManager::BuildTransientGraph(FIntPoint Size, cons
 	}
 	ChainBranch(Graph, Layer, {Panoramic, Png, Exr, RenderLayer});
 
+	FAssetRegistryModule::AssetCreated(Graph);
 	UE_LOG(LogOstraRender, Log, TEXT("Built Ostra MRG in code: '%s' (%dx%d -> '%s')."), *Graph->GetPathName(), Size.X,
 	       Size.Y, *OutputToken);
 	return Graph;

@@ -1,0 +1,99 @@
+// The one-frame level sequence of a marker's panorama job: a spawned cine camera at the marker, looking
+// level along +Y, with the marker's lens and exposure.
+
+#include "Capture/Rendering/OstraRenderManager.h"
+
+#include "AssetRegistry/AssetRegistryModule.h"
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraMarkerSequences.h"
+#include "CineCameraActor.h"
+#include "CineCameraComponent.h"
+#include "Core/OstraEngineUtils.h"
+#include "Core/OstraLog.h"
+#include "LevelSequence.h"
+#include "MovieScene.h"
+#include "MovieSceneObjectBindingID.h"
+#include "Sections/MovieScene3DTransformSection.h"
+#include "Sections/MovieSceneCameraCutSection.h"
+#include "Sections/MovieSceneSpawnSection.h"
+#include "Tracks/MovieScene3DTransformTrack.h"
+#include "Tracks/MovieSceneCameraCutTrack.h"
+#include "Tracks/MovieSceneSpawnTrack.h"
+
+ULevelSequence* FOstraRenderManager::BuildMarkerSequence(AOstraCaptureMarker* Marker, EOstraExportFormat ExportFormat)
+{
+	UCineCameraComponent* MarkerCamera = Marker ? Marker->GetCaptureCamera() : nullptr;
+	if (!MarkerCamera)
+	{
+		return nullptr;
+	}
+	const FString Name = FOstraMarkerSequences::MakeSequenceName(TEXT("OstraSeq"), Marker->MarkerName);
+	ULevelSequence* Sequence = FOstraMarkerSequences::CreateSequence(Name);
+	UMovieScene* MovieScene = Sequence ? Sequence->GetMovieScene() : nullptr;
+	if (!MovieScene)
+	{
+		return nullptr;
+	}
+	FOstraMarkerSequences::SetOneFramePlaybackRange(*MovieScene);
+
+	const USceneComponent* Root = Marker->GetRootComponent();
+	const FVector Location = Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+	ACineCameraActor* Template = NewObject<ACineCameraActor>(MovieScene, NAME_None, RF_Transactional);
+	Template->SetActorTransform(FTransform(FRotator::ZeroRotator, Location, FVector::OneVector));
+	UCineCameraComponent* Camera = Template->GetCineCameraComponent();
+	FOstraMarkerSequences::CopyCameraSettings(*MarkerCamera, *Camera);
+
+	UE_LOG(LogOstraRender, Log,
+	       TEXT("Ostra exposure: marker='%s' mode=Histogram(per-face) nudge=%+.2f EV (viewport E=%.5f, informational "
+	            "only)"),
+	       *Marker->GetActorLabel(), Marker->RenderSettings.ExposureBias, FOstraEngineUtils::GetViewportExposure());
+
+	const FGuid Binding = MovieScene->AddSpawnable(TEXT("OstraPanoCam"), *Template);
+	if (!Binding.IsValid())
+	{
+		return nullptr;
+	}
+	if (UMovieSceneSpawnTrack* SpawnTrack = MovieScene->AddTrack<UMovieSceneSpawnTrack>(Binding))
+	{
+		if (UMovieSceneSpawnSection* Section = Cast<UMovieSceneSpawnSection>(SpawnTrack->CreateNewSection()))
+		{
+			Section->SetRange(TRange<FFrameNumber>::All());
+			Section->GetChannel().SetDefault(true);
+			SpawnTrack->AddSection(*Section);
+		}
+	}
+	if (UMovieScene3DTransformTrack* TransformTrack = MovieScene->AddTrack<UMovieScene3DTransformTrack>(Binding))
+	{
+		if (UMovieScene3DTransformSection* Section =
+		        Cast<UMovieScene3DTransformSection>(TransformTrack->CreateNewSection()))
+		{
+			Section->SetRange(TRange<FFrameNumber>::All());
+			TArrayView<FMovieSceneDoubleChannel*> Channels =
+			    Section->GetChannelProxy().GetChannels<FMovieSceneDoubleChannel>();
+			if (Channels.Num() >= 6)
+			{
+				// Level, looking along +Y: the panorama's middle column.
+				const double Defaults[6] = {Location.X, Location.Y, Location.Z, 0.0, 0.0, 90.0};
+				for (int32 Index = 0; Index < 6; ++Index)
+				{
+					Channels[Index]->SetDefault(Defaults[Index]);
+				}
+			}
+			TransformTrack->AddSection(*Section);
+		}
+	}
+	UMovieSceneCameraCutTrack* CutTrack =
+	    Cast<UMovieSceneCameraCutTrack>(MovieScene->AddCameraCutTrack(UMovieSceneCameraCutTrack::StaticClass()));
+	if (!CutTrack)
+	{
+		return nullptr;
+	}
+	if (UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(CutTrack->CreateNewSection()))
+	{
+		Cut->SetRange(MovieScene->GetPlaybackRange());
+		Cut->SetCameraBindingID(UE::MovieScene::FRelativeObjectBindingID(Binding));
+		CutTrack->AddSection(*Cut);
+	}
+	FAssetRegistryModule::AssetCreated(Sequence);
+	return Sequence;
+}

@@ -1,0 +1,360 @@
+// The panorama render batch in a running editor: its refusals, one whole batch through the code-built graph
+// and one through the saved preset, a cancelled batch, and the preset the console command saves.
+
+#include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraRenderManager.h"
+#include "Core/OstraSafePaths.h"
+#include "Editor.h"
+#include "FileHelpers.h"
+#include "Graph/MovieGraphConfig.h"
+#include "Graph/MovieGraphNode.h"
+#include "Graph/Nodes/MovieGraphGlobalOutputSettingNode.h"
+#include "HAL/FileManager.h"
+#include "HAL/IConsoleManager.h"
+#include "Host/HostEditor.h"
+#include "Host/HostLogCapture.h"
+#include "Host/HostLoop.h"
+#include "ImageCore.h"
+#include "ImageUtils.h"
+#include "LevelSequence.h"
+#include "Misc/FileHelper.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
+#include "MoviePipelineExecutorJob.h"
+#include "MoviePipelineInProcessExecutor.h"
+#include "MoviePipelineQueue.h"
+#include "MoviePipelineQueueEngineSubsystem.h"
+#include "RenderTestSupport.h"
+#include "UObject/Package.h"
+#include "UObject/SoftObjectPath.h"
+
+namespace
+{
+	using namespace OstraRenderTest;
+
+	const TCHAR* const TemporaryCVars[] = {TEXT("r.Shadow.Virtual.MaxPhysicalPages"), TEXT("r.VolumetricFog.GridSizeZ"),
+	                                       TEXT("r.MotionBlurQuality")};
+
+	FString CVarText(const TCHAR* Name)
+	{
+		return IConsoleManager::Get().FindConsoleVariable(Name)->GetString();
+	}
+
+	/** How a batch ended: how often its completion ran and with what. */
+	struct FOutcome
+	{
+		int32 Calls = 0;
+		bool bSuccess = false;
+	};
+
+	/** The render tests' world is the running editor's, saved to a level file, with a room to look at. */
+	class RenderBatchTest : public RenderTest
+	{
+	protected:
+		void SetUp() override
+		{
+			RenderTest::SetUp();
+			// The fixture's own world outlives the editor's garbage collections until the fixture ends.
+			OwnWorld = World;
+			OwnWorld->AddToRoot();
+			FHostLoop::Reset();
+			FHostEditor::Start();
+			World = GEditor->GetEditorWorldContext().World();
+			Subsystem = GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>();
+			Place(TEXT("Cube"), TEXT("Floor"), FVector(0, 0, -60), FVector(20, 20, 1));
+			Place(TEXT("Cube"), TEXT("Red Block"), FVector(400, 0, 50));
+			Place(TEXT("Sphere"), TEXT("Ball"), FVector(0, -400, 50));
+		}
+
+		void TearDown() override
+		{
+			if (Subsystem && Subsystem->IsRendering())
+			{
+				FOstraRenderManager::CancelRender();
+				FHostLoop::PumpUntil([this] { return !Subsystem->IsRendering(); }, 60.0);
+			}
+			FPackageName::UnRegisterMountPoint(TEXT("/OstraPlugin/"), FString());
+			FHostEditor::Shutdown();
+			World = OwnWorld;
+			OwnWorld->RemoveFromRoot();
+			RenderTest::TearDown();
+		}
+
+		/** Starts a batch; its outcome lands in Outcome. */
+		bool Start(const TArray<AOstraCaptureMarker*>& Markers, FString& OutError,
+		           EOstraExportFormat Format = EOstraExportFormat::Jpg)
+		{
+			return FOstraRenderManager::RenderMarkersAsync(Markers, Format, OutError,
+			                                               [this](bool bSuccess)
+			                                               {
+				                                               ++Outcome.Calls;
+				                                               Outcome.bSuccess = bSuccess;
+			                                               });
+		}
+
+		bool WaitForCompletion()
+		{
+			return FHostLoop::PumpUntil([this] { return Outcome.Calls > 0; }, 300.0);
+		}
+
+		/** Mounts the plug-in's content root on a folder of this test's own. */
+		FString MountPluginContent()
+		{
+			const FString Content = FPaths::Combine(Root, TEXT("PluginContent")) + TEXT("/");
+			IFileManager::Get().MakeDirectory(*Content, true);
+			FPackageName::RegisterMountPoint(TEXT("/OstraPlugin/"), Content);
+			return Content;
+		}
+
+		UWorld* OwnWorld = nullptr;
+		UMoviePipelineQueueEngineSubsystem* Subsystem = nullptr;
+		FOutcome Outcome;
+	};
+
+	/** The files of a rendered marker folder, by kind. */
+	struct FRenderedFolder
+	{
+		FString Equirect, Depth, Cryptomatte, Png;
+		bool bManifest = false;
+	};
+
+	FRenderedFolder ReadFolder(const FString& Folder)
+	{
+		FRenderedFolder Result;
+		for (const FString& Name : ListFiles(Folder))
+		{
+			const FString Path = FPaths::Combine(Folder, Name);
+			if (Name.EndsWith(TEXT("_equirect.exr")))
+			{
+				Result.Equirect = Path;
+			}
+			else if (Name.EndsWith(TEXT("_depth.jpg")))
+			{
+				Result.Depth = Path;
+			}
+			else if (Name.EndsWith(TEXT("_cryptomatte.exr")))
+			{
+				Result.Cryptomatte = Path;
+			}
+			else if (Name.EndsWith(TEXT(".png")))
+			{
+				Result.Png = Path;
+			}
+			Result.bManifest |= Name == TEXT("manifest.json");
+		}
+		return Result;
+	}
+
+	FIntPoint ImageSize(const FString& Path)
+	{
+		FImage Image;
+		return FImageUtils::LoadImage(*Path, Image) ? FIntPoint(Image.SizeX, Image.SizeY) : FIntPoint(0, 0);
+	}
+
+	/** The 64 hex digits before the first "_" of a hash-named file. */
+	FString HashOf(const FString& Path)
+	{
+		return FPaths::GetCleanFilename(Path).Left(64);
+	}
+
+	TEST_F(RenderBatchTest, EachRefusalLeavesTheQueueAndTheCompletionAlone)
+	{
+		FString Error;
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100), TEXT("Hall"));
+		// The level has never been saved: a job could not find its map.
+		EXPECT_FALSE(Start({Marker}, Error));
+		EXPECT_EQ(Error, TEXT("Please save the map before rendering (File → Save Current Level), then try again."));
+		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
+
+		// Jobs someone else queued are theirs: the render refuses instead of deleting them.
+		UMoviePipelineQueue* Queue = Subsystem->GetQueue();
+		UMoviePipelineExecutorJob* Foreign = Queue->AllocateNewJob();
+		Foreign->Sequence = FSoftObjectPath(TEXT("/Game/Cinematics/Intro.Intro"));
+		EXPECT_FALSE(Start({Marker}, Error));
+		EXPECT_EQ(Error, TEXT("The Movie Render Queue holds jobs that Ostra did not add. Render or remove them in the "
+		                      "Movie Render Queue window, then try again."));
+		EXPECT_EQ(Queue->GetJobs(), TArray<UMoviePipelineExecutorJob*>{Foreign});
+		Queue->DeleteAllJobs();
+
+		// A queue already rendering is left to finish.
+		ASSERT_NE(Subsystem->RenderQueueWithExecutor(UMoviePipelineInProcessExecutor::StaticClass()), nullptr);
+		EXPECT_FALSE(Start({Marker}, Error));
+		EXPECT_EQ(Error,
+		          TEXT("A render is already in progress. Please wait for it to complete before starting another."));
+		ASSERT_TRUE(FHostLoop::PumpUntil([this] { return !Subsystem->IsRendering(); }, 30.0));
+
+		// Without a marker to render, the plug-in's own earlier jobs are still cleared and the cvars untouched.
+		const FString Before = CVarText(TemporaryCVars[0]);
+		Queue->AllocateNewJob()->Sequence = FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
+		for (const TArray<AOstraCaptureMarker*>& Markers :
+		     {TArray<AOstraCaptureMarker*>{}, TArray<AOstraCaptureMarker*>{nullptr, nullptr}})
+		{
+			EXPECT_FALSE(Start(Markers, Error));
+			EXPECT_EQ(Error, TEXT("No valid markers to render."));
+			EXPECT_EQ(Queue->GetJobs().Num(), 0);
+			EXPECT_EQ(CVarText(TemporaryCVars[0]), Before);
+		}
+
+		FHostEditor::Shutdown();
+		EXPECT_FALSE(Start({Marker}, Error));
+		EXPECT_EQ(Error, TEXT("No editor instance available"));
+		FHostLoop::PumpUntil([] { return false; }, 0.2);
+		EXPECT_EQ(Outcome.Calls, 0);
+		Subsystem = nullptr;
+	}
+
+	TEST_F(RenderBatchTest, ABatchRendersEachMarkerIntoItsOwnFolderAndPutsTheEditorBack)
+	{
+		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
+		// A name from the level that would climb out of the captures folder names one folder inside it.
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100), TEXT("../Lobby 1.5"));
+		Marker->RenderSettings.Resolution = EOstraRenderResolution::Res_2K;
+		TArray<FString> Saved;
+		for (const TCHAR* Name : TemporaryCVars)
+		{
+			Saved.Add(CVarText(Name));
+		}
+		FHostLogCapture Log;
+		FString Error;
+		ASSERT_TRUE(Start({Marker}, Error)) << *Error;
+		EXPECT_TRUE(FOstraRenderManager::IsRendering());
+		EXPECT_EQ(
+		    (TArray<FString>{CVarText(TemporaryCVars[0]), CVarText(TemporaryCVars[1]), CVarText(TemporaryCVars[2])}),
+		    (TArray<FString>{TEXT("1024"), TEXT("64"), TEXT("0")}));
+		EXPECT_FALSE(Start({Marker}, Error));
+		EXPECT_EQ(Error,
+		          TEXT("A render is already in progress. Please wait for it to complete before starting another."));
+
+		const TArray<UMoviePipelineExecutorJob*> Jobs = Subsystem->GetQueue()->GetJobs();
+		ASSERT_EQ(Jobs.Num(), 1);
+		EXPECT_EQ(Jobs[0]->JobName, TEXT("../Lobby 1.5"));
+		EXPECT_EQ(Jobs[0]->Map.GetLongPackageName(), World->GetOutermost()->GetName());
+		UPackage* SequencePackage = FindPackage(nullptr, *Jobs[0]->Sequence.GetLongPackageName());
+		ASSERT_NE(SequencePackage, nullptr);
+		// The name's characters that a package name cannot hold are replaced, so the job finds its sequence.
+		const FString SequenceName = FPackageName::GetLongPackageAssetName(SequencePackage->GetName());
+		EXPECT_TRUE(SequenceName.StartsWith(TEXT("OstraSeq____Lobby_1_5_"))) << *SequenceName;
+		EXPECT_EQ(SequenceName.Len(), FString(TEXT("OstraSeq____Lobby_1_5_")).Len() + 22);
+		UPackage* GraphPackage = Jobs[0]->GetGraphPreset()->GetOutermost();
+		EXPECT_TRUE(GraphPackage->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraGraph_")));
+
+		ASSERT_TRUE(WaitForCompletion());
+		EXPECT_EQ(Outcome.Calls, 1);
+		EXPECT_TRUE(Outcome.bSuccess);
+		EXPECT_FALSE(FOstraRenderManager::IsRendering());
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			EXPECT_EQ(CVarText(TemporaryCVars[Index]), Saved[Index]) << TemporaryCVars[Index];
+		}
+		EXPECT_TRUE(SequencePackage->IsGarbage());
+		EXPECT_TRUE(GraphPackage->IsGarbage());
+		EXPECT_TRUE(Log.ContainsMessage(TEXT("Ostra Benchmark: render batch of 1 marker(s) (success) completed in ")));
+
+		const FString Folder = FOstraRenderManager::MarkerOutputFolder(TEXT("../Lobby 1.5"));
+		EXPECT_TRUE(FOstraSafePaths::IsStrictlyBelow(FOstraRenderManager::CapturesRoot(), Folder));
+		EXPECT_EQ(FPaths::GetPath(Folder), FOstraRenderManager::CapturesRoot());
+		const FRenderedFolder Files = ReadFolder(Folder);
+		ASSERT_FALSE(Files.Equirect.IsEmpty()) << *FString::Join(ListFiles(Folder), TEXT(", "));
+		EXPECT_EQ(HashOf(Files.Depth), HashOf(Files.Equirect));
+		EXPECT_EQ(HashOf(Files.Cryptomatte), HashOf(Files.Equirect));
+		EXPECT_TRUE(Files.bManifest);
+		EXPECT_EQ(ImageSize(Files.Png), FIntPoint(2048, 1024));
+		EXPECT_EQ(ImageSize(Files.Equirect), FIntPoint(2048, 1024));
+		// The jobs stay queued until the next batch replaces them.
+		EXPECT_EQ(Subsystem->GetQueue()->GetJobs().Num(), 1);
+	}
+
+	TEST_F(RenderBatchTest, ACancelledBatchStillCompletesAndReportsFailure)
+	{
+		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100));
+		Marker->RenderSettings.Resolution = EOstraRenderResolution::Res_2K;
+		const FString Saved = CVarText(TemporaryCVars[2]);
+		FHostLogCapture Log;
+		FString Error;
+		ASSERT_TRUE(Start({Marker}, Error)) << *Error;
+		FOstraRenderManager::CancelRender();
+		ASSERT_TRUE(WaitForCompletion());
+		EXPECT_EQ(Outcome.Calls, 1);
+		EXPECT_FALSE(Outcome.bSuccess);
+		EXPECT_EQ(CVarText(TemporaryCVars[2]), Saved);
+		EXPECT_TRUE(Log.ContainsMessage(TEXT("Ostra Benchmark: render batch of 1 marker(s) (failed) completed in ")));
+		// A marker without a name renders under its object name.
+		EXPECT_EQ(Subsystem->GetQueue()->GetJobs()[0]->JobName, Marker->GetName());
+		EXPECT_TRUE(IFileManager::Get().DirectoryExists(*FOstraRenderManager::MarkerOutputFolder(Marker->GetName())));
+		FOstraRenderManager::CancelRender(); // nothing to cancel any more
+	}
+
+	TEST_F(RenderBatchTest, ThroughTheSavedPresetEachMarkerRendersAtItsOwnSizeIntoItsOwnFolder)
+	{
+		MountPluginContent();
+		ASSERT_TRUE(FOstraRenderManager::CreateGraphAsset());
+		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100), TEXT("Atrium"));
+		Marker->RenderSettings.Resolution = EOstraRenderResolution::Res_2K;
+		FString Error;
+		ASSERT_TRUE(Start({Marker}, Error)) << *Error;
+		UMovieGraphConfig* Preset =
+		    Cast<UMovieGraphConfig>(FSoftObjectPath(FOstraRenderManager::GraphPresetPath).ResolveObject());
+		ASSERT_NE(Preset, nullptr);
+		const UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->GetJobs()[0];
+		UMovieGraphConfig* Copy = Job->GetGraphPreset();
+		ASSERT_NE(Copy, Preset);
+		EXPECT_TRUE(Copy->GetOutermost()->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraGraphCopy_")));
+		for (const TObjectPtr<UMovieGraphNode>& Node : Copy->GetNodes())
+		{
+			if (const UMovieGraphGlobalOutputSettingNode* Output = Cast<UMovieGraphGlobalOutputSettingNode>(Node.Get()))
+			{
+				EXPECT_EQ(Output->OutputDirectory.Path, TEXT("{project_dir}/Saved/OstraCaptures/Atrium/"));
+			}
+		}
+
+		ASSERT_TRUE(WaitForCompletion());
+		EXPECT_TRUE(Outcome.bSuccess);
+		// The copy goes with the batch; the preset stays loaded for the next one.
+		EXPECT_TRUE(Copy->GetOutermost()->IsGarbage());
+		EXPECT_FALSE(Preset->GetOutermost()->IsGarbage());
+		EXPECT_FALSE(Preset->IsGarbage());
+		const FRenderedFolder Files = ReadFolder(FOstraRenderManager::MarkerOutputFolder(TEXT("Atrium")));
+		EXPECT_EQ(ImageSize(Files.Png), FIntPoint(2048, 1024));
+		EXPECT_FALSE(Files.Equirect.IsEmpty());
+	}
+
+	TEST_F(RenderBatchTest, TheConsoleCommandSavesThePresetOnceWhereTheContentIsMounted)
+	{
+		{
+			FPackageName::UnRegisterMountPoint(TEXT("/OstraPlugin/"), FString());
+			FHostLogCapture Log;
+			EXPECT_FALSE(FOstraRenderManager::CreateGraphAsset());
+			EXPECT_TRUE(Log.HasMessage(TEXT("Cannot resolve a file path for '/OstraPlugin/MRG_OstraPanorama'. Is the "
+			                                "OstraPlugin content folder mounted?")));
+		}
+		const FString Content = MountPluginContent();
+		const FString File = FPaths::Combine(Content, TEXT("MRG_OstraPanorama.uasset"));
+		ASSERT_TRUE(FOstraRenderManager::CreateGraphAsset());
+		TArray<uint8> First;
+		ASSERT_TRUE(FFileHelper::LoadFileToArray(First, *File));
+		{
+			FHostLogCapture Log;
+			EXPECT_TRUE(FOstraRenderManager::CreateGraphAsset());
+			EXPECT_TRUE(Log.HasMessage(
+			    TEXT("Graph asset already exists at '/OstraPlugin/MRG_OstraPanorama' — nothing to do.")));
+			TArray<uint8> Second;
+			ASSERT_TRUE(FFileHelper::LoadFileToArray(Second, *File));
+			EXPECT_EQ(First, Second);
+		}
+
+		// Loaded back, the preset takes the job's size through its two variables and keeps the PNG output.
+		UMovieGraphConfig* Preset =
+		    Cast<UMovieGraphConfig>(FSoftObjectPath(FOstraRenderManager::GraphPresetPath).TryLoad());
+		ASSERT_NE(Preset, nullptr);
+		EXPECT_NE(Preset->GetVariableByName(TEXT("OstraResolutionX")), nullptr);
+		EXPECT_NE(Preset->GetVariableByName(TEXT("OstraResolutionY")), nullptr);
+		TArray<FString> Layer;
+		for (const UMovieGraphNode* Node : Preset->GetNodesOfBranch(TEXT("DefaultLayer")))
+		{
+			Layer.Add(Node->GetClass()->GetName());
+		}
+		EXPECT_TRUE(Layer.Contains(TEXT("MovieGraphImageSequenceOutputNode_PNG"))) << *FString::Join(Layer, TEXT(", "));
+	}
+} // namespace
