@@ -16,6 +16,7 @@
 
 namespace
 {
+	const TCHAR* const Queued = TEXT("Rendering 3 cameras for 'SEQ_Lobby'... will upload when complete.");
 	const TCHAR* const Done = TEXT("Video upload complete \u2014 3 camera assets updated.");
 	const TCHAR* const Failed = TEXT("Video upload finished with errors \u2014 some versions may not have saved.");
 
@@ -94,10 +95,10 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	    [&]
 	    {
 		    Slate.Tick();
-		    return Lines.Contains(Done) || Lines.Contains(Failed) ||
-		           Lines.ContainsByPredicate(
-		               [](const FString& Line)
-		               { return Line.StartsWith(TEXT("Please save")) || Line.StartsWith(TEXT("No clips")); });
+		    // A render that was refused never queues its cuts, and the tab is idle again at once.
+		    const bool bRefused = !Lines.Contains(Queued) && !Slate.FindText(TEXT("Stop")).IsValid();
+		    return bRefused || Lines.Contains(Done) || Lines.Contains(Failed) ||
+		           Lines.ContainsByPredicate([](const FString& Line) { return Line.StartsWith(TEXT("No clips")); });
 	    },
 	    900.0);
 	Subsystem.OnStatus.Remove(Listening);
