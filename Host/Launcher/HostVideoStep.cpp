@@ -14,6 +14,15 @@
 
 #include <cstdio>
 
+/** The render settings of a sequence, as the tab's settings pane keeps them. */
+struct FOstraVideoTabTestAccess
+{
+	static FOstraVideoSettings& Settings(SOstraVideoTab& Tab, const FString& SequenceAssetPath)
+	{
+		return Tab.SettingsBySequence.FindOrAdd(SequenceAssetPath);
+	}
+};
+
 namespace
 {
 	const TCHAR* const Queued = TEXT("Rendering 3 cameras for 'SEQ_Lobby'... will upload when complete.");
@@ -84,10 +93,13 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	}
 	Slate.Tick();
 	Slate.Layout();
-	if (!Pick(Slate, 0, TEXT("1280 x 720")) || !Pick(Slate, 1, TEXT("24 fps")))
+	if (!Pick(Slate, 1, TEXT("24 fps")))
 	{
 		return Fail("the Video tab's settings could not be picked");
 	}
+	// Smaller than any entry of the pane, so that the job (run twice by its test) stays quick.
+	FOstraVideoTabTestAccess::Settings(*Tab, TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby")).Resolution =
+	    FIntPoint(480, 270);
 	TArray<FString> Lines;
 	const FDelegateHandle Listening = Subsystem.OnStatus.AddLambda([&Lines](FString Line) { Lines.Add(Line); });
 	const bool bClicked = Slate.ClickText(TEXT("Render & Upload (3 clips)"));

@@ -33,7 +33,7 @@ public:
 	void Construct(const FArguments& InArgs);
 
 private:
-	/** Lets tests pick render settings smaller than the pane offers, to keep their renders short. */
+	/** Lets Host's tests and demo pick render settings smaller than the pane offers, to keep their renders short. */
 	friend struct FOstraVideoTabTestAccess;
 
 	// Left pane and list (SOstraVideoTab.cpp).
