@@ -16,13 +16,13 @@
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
+#include "HostCaptureTabStep.h"
 #include "HostCaptureTour.h"
 #include "HostNotesStep.h"
 #include "HostPanelTour.h"
 #include "HostModelStep.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
-#include "HostRenderStep.h"
 #include "HostVideoStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
@@ -164,8 +164,6 @@ namespace
 		FString Message;
 		// Capture markers in the level, the viewport's picture of them and the minimap over them.
 		const bool bCaptured = RunCaptureTour(ScreenshotDir);
-		// The markers' way to panoramas: a grid rendered through the Movie Render Queue with depth and cryptomatte.
-		const bool bRendered = bCaptured && RunRenderStep(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
 		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
 		// A capture's way out: a panorama tiled into KTX2 tiles and shown in the viewer.
@@ -185,6 +183,9 @@ namespace
 			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			// Camera cuts out of the level: the sample sequence rendered and published from the Video tab.
 			const bool bVideo = RunVideoStep(*Subsystem, ScreenshotDir);
+			// The Capture tab as a user works it: cameras made, rendered, published as a photo and a panorama
+			// version whose scene graph links the models just published.
+			const bool bCaptureTab = RunCaptureTabStep(*Subsystem, DataDir, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -210,7 +211,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bRendered && bPanorama && bPublished && bNotes && bModels && bVideo ? 0 : 1;
+			Result = bToured && bPanorama && bPublished && bNotes && bModels && bVideo && bCaptureTab ? 0 : 1;
 		}
 		else
 		{
