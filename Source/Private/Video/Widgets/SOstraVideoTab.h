@@ -33,6 +33,9 @@ public:
 	void Construct(const FArguments& InArgs);
 
 private:
+	/** Lets tests pick render settings smaller than the pane offers, to keep their renders short. */
+	friend struct FOstraVideoTabTestAccess;
+
 	// Left pane and list (SOstraVideoTab.cpp).
 	TSharedRef<SWidget> BuildLeftPane();
 	TSharedRef<SWidget> BuildSequenceRow(int32 Index);
@@ -77,6 +80,16 @@ private:
 	// Resume (SOstraVideoTabResume.cpp).
 	void CheckForResumableUpload();
 	FReply OnResumeUploadClicked();
+
+	// Cut thumbnails (SOstraVideoTabThumbnails.cpp).
+	/** Renders a thumbnail of each rendered cut of the sequence, one per tick, then uploads its clips. */
+	void StartThumbnailRenders(int32 SequenceIndex);
+	void ProcessNextThumbnail(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices, int32 Position);
+	void RenderThumbnailAt(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices, int32 Position);
+	void ShowThumbnail(int32 CutIndex, const FString& PngPath);
+	void StageThumbnail(const FOstraVideoClipJob& Job, const FString& PngPath);
+	int32 FindJobIndex(const FString& SequenceAssetPath, int32 CutIndex) const;
+	void FinalizeSequenceVersion(int32 SequenceIndex);
 
 	TArray<FOstraSequenceInfo> Sequences;
 	int32 SelectedSequenceIndex = -1;
