@@ -1,9 +1,11 @@
-// The panorama render batch in a running editor: its refusals, one whole batch through the code-built graph
-// and one through the saved preset, a cancelled batch, and the preset the console command saves.
+// The panorama render batch in a running editor: its refusals, one whole batch through the saved preset, a
+// cancelled one through the code-built graph, which packages a batch releases, and the preset the console
+// command saves. Each batch runs the full-size depth and cryptomatte passes, so there are only these two.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Capture/Rendering/OstraRenderManager.h"
-#include "Core/OstraSafePaths.h"
+#include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "Editor.h"
 #include "FileHelpers.h"
 #include "Graph/MovieGraphConfig.h"
@@ -74,6 +76,18 @@ namespace
 				FHostLoop::PumpUntil([this] { return !Subsystem->IsRendering(); }, 60.0);
 			}
 			FPackageName::UnRegisterMountPoint(TEXT("/OstraPlugin/"), FString());
+			// A preset loaded by this test goes with its content folder.
+			if (UPackage* Preset = FindPackage(nullptr, TEXT("/OstraPlugin/MRG_OstraPanorama")))
+			{
+				TArray<UObject*> Inner;
+				GetObjectsWithOuter(Preset, Inner, true);
+				for (UObject* Object : Inner)
+				{
+					Object->ClearFlags(RF_Standalone);
+				}
+				Preset->ClearFlags(RF_Standalone);
+				Preset->MarkAsGarbage();
+			}
 			FHostEditor::Shutdown();
 			World = OwnWorld;
 			OwnWorld->RemoveFromRoot();
@@ -186,6 +200,9 @@ namespace
 		// Without a marker to render, the plug-in's own earlier jobs are still cleared and the cvars untouched.
 		const FString Before = CVarText(TemporaryCVars[0]);
 		Queue->AllocateNewJob()->Sequence = FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
+		// A video job renders the user's own sequence, but the plug-in placed it.
+		FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue)->Sequence =
+		    FSoftObjectPath(TEXT("/Game/Cinematics/Intro.Intro"));
 		for (const TArray<AOstraCaptureMarker*>& Markers :
 		     {TArray<AOstraCaptureMarker*>{}, TArray<AOstraCaptureMarker*>{nullptr, nullptr}})
 		{
@@ -203,8 +220,10 @@ namespace
 		Subsystem = nullptr;
 	}
 
-	TEST_F(RenderBatchTest, ABatchRendersEachMarkerIntoItsOwnFolderAndPutsTheEditorBack)
+	TEST_F(RenderBatchTest, ABatchRendersEachMarkerThroughItsPresetCopyIntoItsOwnFolderAndPutsTheEditorBack)
 	{
+		MountPluginContent();
+		ASSERT_TRUE(FOstraRenderManager::CreateGraphAsset());
 		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
 		// A name from the level that would climb out of the captures folder names one folder inside it.
 		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100), TEXT("../Lobby 1.5"));
@@ -235,8 +254,21 @@ namespace
 		const FString SequenceName = FPackageName::GetLongPackageAssetName(SequencePackage->GetName());
 		EXPECT_TRUE(SequenceName.StartsWith(TEXT("OstraSeq____Lobby_1_5_"))) << *SequenceName;
 		EXPECT_EQ(SequenceName.Len(), FString(TEXT("OstraSeq____Lobby_1_5_")).Len() + 22);
-		UPackage* GraphPackage = Jobs[0]->GetGraphPreset()->GetOutermost();
-		EXPECT_TRUE(GraphPackage->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraGraph_")));
+
+		// The marker renders through a copy of the preset that writes into the marker's folder.
+		UMovieGraphConfig* Preset =
+		    Cast<UMovieGraphConfig>(FSoftObjectPath(FOstraRenderManager::GraphPresetPath).ResolveObject());
+		ASSERT_NE(Preset, nullptr);
+		UMovieGraphConfig* Copy = Jobs[0]->GetGraphPreset();
+		ASSERT_NE(Copy, Preset);
+		EXPECT_TRUE(Copy->GetOutermost()->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraGraphCopy_")));
+		for (const TObjectPtr<UMovieGraphNode>& Node : Copy->GetNodes())
+		{
+			if (const UMovieGraphGlobalOutputSettingNode* Output = Cast<UMovieGraphGlobalOutputSettingNode>(Node.Get()))
+			{
+				EXPECT_EQ(Output->OutputDirectory.Path, TEXT("{project_dir}/Saved/OstraCaptures/.._Lobby 1.5/"));
+			}
+		}
 
 		ASSERT_TRUE(WaitForCompletion());
 		EXPECT_EQ(Outcome.Calls, 1);
@@ -246,25 +278,27 @@ namespace
 		{
 			EXPECT_EQ(CVarText(TemporaryCVars[Index]), Saved[Index]) << TemporaryCVars[Index];
 		}
+		// The sequence and the copy go with the batch; the preset stays loaded for the next one.
 		EXPECT_TRUE(SequencePackage->IsGarbage());
-		EXPECT_TRUE(GraphPackage->IsGarbage());
+		EXPECT_TRUE(Copy->GetOutermost()->IsGarbage());
+		EXPECT_FALSE(Preset->GetOutermost()->IsGarbage());
 		EXPECT_TRUE(Log.ContainsMessage(TEXT("Ostra Benchmark: render batch of 1 marker(s) (success) completed in ")));
 
 		const FString Folder = FOstraRenderManager::MarkerOutputFolder(TEXT("../Lobby 1.5"));
-		EXPECT_TRUE(FOstraSafePaths::IsStrictlyBelow(FOstraRenderManager::CapturesRoot(), Folder));
 		EXPECT_EQ(FPaths::GetPath(Folder), FOstraRenderManager::CapturesRoot());
 		const FRenderedFolder Files = ReadFolder(Folder);
 		ASSERT_FALSE(Files.Equirect.IsEmpty()) << *FString::Join(ListFiles(Folder), TEXT(", "));
 		EXPECT_EQ(HashOf(Files.Depth), HashOf(Files.Equirect));
 		EXPECT_EQ(HashOf(Files.Cryptomatte), HashOf(Files.Equirect));
 		EXPECT_TRUE(Files.bManifest);
+		// The preset's size variables carry the marker's 2K size instead of the preset's own 4096 x 2048.
 		EXPECT_EQ(ImageSize(Files.Png), FIntPoint(2048, 1024));
 		EXPECT_EQ(ImageSize(Files.Equirect), FIntPoint(2048, 1024));
 		// The jobs stay queued until the next batch replaces them.
 		EXPECT_EQ(Subsystem->GetQueue()->GetJobs().Num(), 1);
 	}
 
-	TEST_F(RenderBatchTest, ACancelledBatchStillCompletesAndReportsFailure)
+	TEST_F(RenderBatchTest, ACancelledBatchThroughTheCodeBuiltGraphStillCompletesAndReportsFailure)
 	{
 		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
 		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100));
@@ -273,57 +307,68 @@ namespace
 		FHostLogCapture Log;
 		FString Error;
 		ASSERT_TRUE(Start({Marker}, Error)) << *Error;
+		const UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->GetJobs()[0];
+		UPackage* GraphPackage = Job->GetGraphPreset()->GetOutermost();
+		EXPECT_TRUE(GraphPackage->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraGraph_")));
+		// A marker without a name renders under its object name; its sequence takes "Marker".
+		EXPECT_EQ(Job->JobName, Marker->GetName());
+		EXPECT_TRUE(Job->Sequence.GetLongPackageName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraSeq_Marker_")));
+
 		FOstraRenderManager::CancelRender();
 		ASSERT_TRUE(WaitForCompletion());
 		EXPECT_EQ(Outcome.Calls, 1);
 		EXPECT_FALSE(Outcome.bSuccess);
 		EXPECT_EQ(CVarText(TemporaryCVars[2]), Saved);
+		EXPECT_TRUE(GraphPackage->IsGarbage());
 		EXPECT_TRUE(Log.ContainsMessage(TEXT("Ostra Benchmark: render batch of 1 marker(s) (failed) completed in ")));
-		// A marker without a name renders under its object name.
-		EXPECT_EQ(Subsystem->GetQueue()->GetJobs()[0]->JobName, Marker->GetName());
 		EXPECT_TRUE(IFileManager::Get().DirectoryExists(*FOstraRenderManager::MarkerOutputFolder(Marker->GetName())));
 		FOstraRenderManager::CancelRender(); // nothing to cancel any more
 	}
 
-	TEST_F(RenderBatchTest, ThroughTheSavedPresetEachMarkerRendersAtItsOwnSizeIntoItsOwnFolder)
+	TEST_F(RenderBatchTest, OnlyPackagesOfTheTemporaryFolderAreReleased)
 	{
-		MountPluginContent();
-		ASSERT_TRUE(FOstraRenderManager::CreateGraphAsset());
-		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
-		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100), TEXT("Atrium"));
-		Marker->RenderSettings.Resolution = EOstraRenderResolution::Res_2K;
-		FString Error;
-		ASSERT_TRUE(Start({Marker}, Error)) << *Error;
-		UMovieGraphConfig* Preset =
-		    Cast<UMovieGraphConfig>(FSoftObjectPath(FOstraRenderManager::GraphPresetPath).ResolveObject());
-		ASSERT_NE(Preset, nullptr);
-		const UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->GetJobs()[0];
-		UMovieGraphConfig* Copy = Job->GetGraphPreset();
-		ASSERT_NE(Copy, Preset);
-		EXPECT_TRUE(Copy->GetOutermost()->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraGraphCopy_")));
-		for (const TObjectPtr<UMovieGraphNode>& Node : Copy->GetNodes())
+		const struct
 		{
-			if (const UMovieGraphGlobalOutputSettingNode* Output = Cast<UMovieGraphGlobalOutputSettingNode>(Node.Get()))
-			{
-				EXPECT_EQ(Output->OutputDirectory.Path, TEXT("{project_dir}/Saved/OstraCaptures/Atrium/"));
-			}
+			const TCHAR* Package;
+			bool bReleased;
+		} Cases[] = {
+		    {TEXT("/Game/OstraPlugin/Temp/OstraGraph_99"), true},
+		    {TEXT("/OstraPlugin/MRG_OstraPanorama"), false},
+		    {TEXT("/Game/Maps/OstraPlugin/Temp/Lookalike"), false},
+		};
+		TArray<UObject*> Packages;
+		for (const auto& Case : Cases)
+		{
+			UPackage* Package = CreatePackage(Case.Package);
+			Package->SetFlags(RF_Standalone);
+			Packages.Add(Package);
 		}
-
-		ASSERT_TRUE(WaitForCompletion());
-		EXPECT_TRUE(Outcome.bSuccess);
-		// The copy goes with the batch; the preset stays loaded for the next one.
-		EXPECT_TRUE(Copy->GetOutermost()->IsGarbage());
-		EXPECT_FALSE(Preset->GetOutermost()->IsGarbage());
-		EXPECT_FALSE(Preset->IsGarbage());
-		const FRenderedFolder Files = ReadFolder(FOstraRenderManager::MarkerOutputFolder(TEXT("Atrium")));
-		EXPECT_EQ(ImageSize(Files.Png), FIntPoint(2048, 1024));
-		EXPECT_FALSE(Files.Equirect.IsEmpty());
+		FOstraMarkerSequences::ReleasePackages(Packages);
+		for (int32 Index = 0; Index < Packages.Num(); ++Index)
+		{
+			EXPECT_EQ(Packages[Index]->IsGarbage(), Cases[Index].bReleased) << Cases[Index].Package;
+			EXPECT_EQ(Packages[Index]->HasAnyFlags(RF_Standalone), !Cases[Index].bReleased) << Cases[Index].Package;
+			Packages[Index]->ClearFlags(RF_Standalone);
+			Packages[Index]->MarkAsGarbage();
+		}
 	}
 
 	TEST_F(RenderBatchTest, TheConsoleCommandSavesThePresetOnceWhereTheContentIsMounted)
 	{
 		{
 			FPackageName::UnRegisterMountPoint(TEXT("/OstraPlugin/"), FString());
+			// A preset loaded by this test goes with its content folder.
+			if (UPackage* Preset = FindPackage(nullptr, TEXT("/OstraPlugin/MRG_OstraPanorama")))
+			{
+				TArray<UObject*> Inner;
+				GetObjectsWithOuter(Preset, Inner, true);
+				for (UObject* Object : Inner)
+				{
+					Object->ClearFlags(RF_Standalone);
+				}
+				Preset->ClearFlags(RF_Standalone);
+				Preset->MarkAsGarbage();
+			}
 			FHostLogCapture Log;
 			EXPECT_FALSE(FOstraRenderManager::CreateGraphAsset());
 			EXPECT_TRUE(Log.HasMessage(TEXT("Cannot resolve a file path for '/OstraPlugin/MRG_OstraPanorama'. Is the "

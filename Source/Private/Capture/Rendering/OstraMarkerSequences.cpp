@@ -1,6 +1,7 @@
 #include "Capture/Rendering/OstraMarkerSequences.h"
 
 #include "CineCameraComponent.h"
+#include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
 #include "MoviePipelineExecutorJob.h"
@@ -58,6 +59,7 @@ void FOstraMarkerSequences::SetOneFramePlaybackRange(UMovieScene& MovieScene)
 void FOstraMarkerSequences::CopyCameraSettings(const UCineCameraComponent& From, UCineCameraComponent& To)
 {
 	To.Filmback = From.Filmback;
+	To.FocusSettings = From.FocusSettings;
 	To.CurrentFocalLength = From.CurrentFocalLength;
 	To.CurrentAperture = From.CurrentAperture;
 }
@@ -71,7 +73,10 @@ bool FOstraMarkerSequences::HoldsOnlyPluginJobs(const UMoviePipelineQueue& Queue
 {
 	for (const UMoviePipelineExecutorJob* Job : Queue.GetJobs())
 	{
-		if (!Job || !Job->Sequence.GetLongPackageName().StartsWith(TempFolder, ESearchCase::IgnoreCase))
+		// The video renders register their jobs; the photo and panorama jobs render a temporary sequence.
+		const bool bTemporary =
+		    Job && Job->Sequence.GetLongPackageName().StartsWith(TempFolder, ESearchCase::IgnoreCase);
+		if (!bTemporary && !FOstraMoviePipelineExecutorUtils::IsPluginJob(Job))
 		{
 			return false;
 		}

@@ -29,11 +29,11 @@ public:
 	static ULevelSequence* CreateSequence(const FString& Name);
 	/** Sets the playback range to one display frame starting at frame 0, in tick units. */
 	static void SetOneFramePlaybackRange(UMovieScene& MovieScene);
-	/** Copies the filmback, focal length and aperture of a marker's camera (lens and crop keep their defaults). */
+	/** Copies the filmback, focus settings, focal length and aperture of a marker's camera (lens and crop are not). */
 	static void CopyCameraSettings(const UCineCameraComponent& From, UCineCameraComponent& To);
 	/** Whether an object lives in a package under the temporary folder (the only packages a render releases). */
 	static bool IsTemporary(const UObject* Object);
-	/** Whether every job of the queue renders a sequence from the temporary folder, so the plug-in placed it. */
+	/** Whether the plug-in placed every job of the queue: registered as its own, or rendering a temporary sequence. */
 	static bool HoldsOnlyPluginJobs(const UMoviePipelineQueue& Queue);
 	/** Drops the standalone flag of each temporary package and marks it as garbage; any other package is kept. */
 	static void ReleasePackages(const TArray<UObject*>& Packages);

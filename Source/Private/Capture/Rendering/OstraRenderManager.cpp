@@ -167,8 +167,7 @@ bool FOstraRenderManager::CheckQueueAvailable(FString& OutError, UMoviePipelineQ
 	// Emptying the queue would throw away renders the user set up: only the plug-in's own jobs are cleared.
 	if (OutSubsystem->GetQueue() && !FOstraMarkerSequences::HoldsOnlyPluginJobs(*OutSubsystem->GetQueue()))
 	{
-		OutError = TEXT("The Movie Render Queue holds jobs that Ostra did not add. Render or remove them in the "
-		                "Movie Render Queue window, then try again.");
+		OutError = FOstraMoviePipelineExecutorUtils::GetForeignJobsMessage();
 		return false;
 	}
 	return true;
@@ -227,7 +226,7 @@ bool FOstraRenderManager::RenderMarkersAsync(const TArray<AOstraCaptureMarker*>&
 		State.TransientPackages.AddUnique(Sequence->GetOutermost());
 		State.TransientPackages.AddUnique(Graph->GetOutermost());
 
-		UMoviePipelineExecutorJob* Job = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+		UMoviePipelineExecutorJob* Job = FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue);
 		if (!Job)
 		{
 			continue;

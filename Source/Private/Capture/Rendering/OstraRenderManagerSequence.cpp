@@ -10,6 +10,7 @@
 #include "CineCameraComponent.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraLog.h"
+#include "Engine/Scene.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
 #include "MovieSceneObjectBindingID.h"
@@ -43,10 +44,35 @@ ULevelSequence* FOstraRenderManager::BuildMarkerSequence(AOstraCaptureMarker* Ma
 	UCineCameraComponent* Camera = Template->GetCineCameraComponent();
 	FOstraMarkerSequences::CopyCameraSettings(*MarkerCamera, *Camera);
 
+	FPostProcessSettings& Post = Camera->PostProcessSettings;
+	Post.bOverride_AutoExposureMethod = true;
+	Post.AutoExposureMethod = AEM_Histogram;
+	Post.bOverride_AutoExposureBias = true;
+	Post.AutoExposureBias = Marker->RenderSettings.ExposureBias;
+	Post.bOverride_AutoExposureApplyPhysicalCameraExposure = true;
+	Post.AutoExposureApplyPhysicalCameraExposure = false;
+	Camera->PostProcessBlendWeight = 1.0f;
 	UE_LOG(LogOstraRender, Log,
 	       TEXT("Ostra exposure: marker='%s' mode=Histogram(per-face) nudge=%+.2f EV (viewport E=%.5f, informational "
 	            "only)"),
 	       *Marker->GetActorLabel(), Marker->RenderSettings.ExposureBias, FOstraEngineUtils::GetViewportExposure());
+
+	if (ExportFormat != EOstraExportFormat::Jpg)
+	{
+		// The float formats keep the scene's own contrast (no local exposure), and blur follows the real frame time.
+		Post.bOverride_LocalExposureHighlightContrastScale = true;
+		Post.LocalExposureHighlightContrastScale = 1.0f;
+		Post.bOverride_LocalExposureShadowContrastScale = true;
+		Post.LocalExposureShadowContrastScale = 1.0f;
+		Post.bOverride_LocalExposureHighlightContrastCurve = true;
+		Post.LocalExposureHighlightContrastCurve = nullptr;
+		Post.bOverride_LocalExposureShadowContrastCurve = true;
+		Post.LocalExposureShadowContrastCurve = nullptr;
+		Post.bOverride_LocalExposureDetailStrength = true;
+		Post.LocalExposureDetailStrength = 1.0f;
+		Post.bOverride_MotionBlurTargetFPS = true;
+		Post.MotionBlurTargetFPS = 0;
+	}
 
 	const FGuid Binding = MovieScene->AddSpawnable(TEXT("OstraPanoCam"), *Template);
 	if (!Binding.IsValid())
