@@ -23,6 +23,7 @@
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
 #include "HostRenderStep.h"
+#include "HostVideoStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Core/OstraConstants.h"
@@ -182,6 +183,8 @@ namespace
 			const bool bNotes = RunNotesStep(*Subsystem, ScreenshotDir);
 			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
 			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
+			// Camera cuts out of the level: the sample sequence rendered and published from the Video tab.
+			const bool bVideo = RunVideoStep(*Subsystem, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);
@@ -207,7 +210,7 @@ namespace
 			}
 			Subsystem->LogoutAsync();
 			PrintLine(TEXT("Signed out"));
-			Result = bToured && bRendered && bPanorama && bPublished && bNotes && bModels ? 0 : 1;
+			Result = bToured && bRendered && bPanorama && bPublished && bNotes && bModels && bVideo ? 0 : 1;
 		}
 		else
 		{

@@ -3,6 +3,8 @@
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Rendering/OstraRenderManager.h"
+#include "Capture/Rendering/OstraSinglePhotoCapture.h"
+#include "CineCameraComponent.h"
 #include "Core/OstraSafePaths.h"
 #include "Editor.h"
 #include "Engine/World.h"
@@ -70,6 +72,39 @@ namespace
 		}
 		return Paths;
 	}
+
+	/** A photo of a standalone capture marker through the plug-in's single-photo capture, and a downscaled PNG. */
+	bool RenderStandalonePhoto(AOstraCaptureMarker* Standalone, const FString& ScreenshotDir)
+	{
+		const FString Name = FOstraRenderManager::MarkerDisplayName(*Standalone);
+		const FString PhotoRoot =
+		    FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraSinglePhotos")));
+		FString Error;
+		bool bDone = false;
+		TMap<FString, FString> Photos;
+		const bool bStarted =
+		    FOstraSinglePhotoCapture::RenderMarkersAsync({Standalone}, PhotoRoot, FIntPoint(1280, 720), Error,
+		                                                 [&](const TMap<FString, FString>& Result, bool)
+		                                                 {
+			                                                 Photos = Result;
+			                                                 bDone = true;
+		                                                 });
+		if (!bStarted || !FHostLoop::PumpUntil([&] { return bDone; }, 600.0) || Photos.FindRef(Name).IsEmpty())
+		{
+			std::fprintf(stderr, "ostra_host: the photo of %s failed: %s\n", TCHAR_TO_UTF8(*Name),
+			             TCHAR_TO_UTF8(*Error));
+			return false;
+		}
+		std::printf("Photo       %s: %s\n", TCHAR_TO_UTF8(*Name), TCHAR_TO_UTF8(*Photos.FindRef(Name)));
+		const FString Screenshot = FPaths::Combine(ScreenshotDir, TEXT("render_photo.png"));
+		if (!SaveDownscaled(Photos.FindRef(Name), Screenshot, 640))
+		{
+			std::fprintf(stderr, "ostra_host: the photo was not saved as a screenshot\n");
+			return false;
+		}
+		std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Screenshot));
+		return true;
+	}
 } // namespace
 
 bool RunRenderStep(const FString& ScreenshotDir)
@@ -99,6 +134,15 @@ bool RunRenderStep(const FString& ScreenshotDir)
 		std::fprintf(stderr, "ostra_host: the render grid has no capture markers\n");
 		return false;
 	}
+	// A standalone camera behind the props with a wide lens, for the photo. A marker is placed level; this one is
+	// then tilted down a little towards them.
+	AOstraCaptureMarker* PhotoMarker =
+	    World->SpawnActor<AOstraCaptureMarker>(FVector(-700, -300, 200), FRotator(0, 28, 0));
+	PhotoMarker->SetActorRotation(FRotator(-8, 28, 0));
+	PhotoMarker->GetCaptureCamera()->SetCurrentFocalLength(20.0f);
+	PhotoMarker->MarkerName = TEXT("Camera_Photo");
+	PhotoMarker->SetActorLabel(PhotoMarker->MarkerName);
+	PhotoMarker->SetFolderPath(FName(TEXT("Ostra/Cameras")));
 	if (!FEditorFileUtils::SaveCurrentLevel())
 	{
 		std::fprintf(stderr, "ostra_host: the level could not be saved before rendering\n");
@@ -149,5 +193,6 @@ bool RunRenderStep(const FString& ScreenshotDir)
 		return false;
 	}
 	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Screenshot));
-	return true;
+	// A still of a standalone camera through the same queue, now that the panorama batch has finished.
+	return RenderStandalonePhoto(PhotoMarker, ScreenshotDir);
 }

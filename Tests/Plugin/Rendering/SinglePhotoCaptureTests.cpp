@@ -2,6 +2,7 @@
 // that touch nothing, a failed render reporting no photo, and the temporary sequences released afterwards.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Rendering/OstraSinglePhotoCapture.h"
 #include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "CineCameraComponent.h"
@@ -23,7 +24,12 @@
 #include "Host/HostStaticMeshes.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
+#include "Channels/MovieSceneDoubleChannel.h"
+#include "CineCameraActor.h"
 #include "LevelSequence.h"
+#include "MovieScene.h"
+#include "Sections/MovieSceneCameraCutSection.h"
+#include "Tracks/MovieScene3DTransformTrack.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineExecutor.h"
@@ -158,11 +164,17 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	AOstraCaptureMarker* Wide = Marker(TEXT("Wide"));
 	AOstraCaptureMarker* Tele = Marker(TEXT("Tele"));
 	Tele->GetCaptureCamera()->SetCurrentFocalLength(200.0f);
+	// Raised 3 m and looking down at the block through the same long lens (placed level, then tilted).
+	AOstraCaptureMarker* Tilted = Marker(TEXT("Tilted"));
+	Tilted->SetActorLocationAndRotation(FVector(0, 0, 300), FRotator(-16.7, 0, 0));
+	Tilted->GetCaptureCamera()->SetCurrentFocalLength(200.0f);
 	AOstraCaptureMarker* Unnamed = Marker(FString());
 	AOstraCaptureMarker* Behind = Marker(TEXT("../Behind"), FRotator(0, 180, 0));
 	AOstraCaptureMarker* NoCamera = Marker(TEXT("NoCamera"));
 	NoCamera->CaptureCamera = nullptr;
+	AOstraCaptureMarker* Gone = Marker(TEXT("Gone"));
 	SaveLevel();
+	Gone->Destroy();
 	// A photo left by an earlier render never reaches the new result.
 	const FString WideFolder = FPaths::Combine(OutputFolder, TEXT("Wide"));
 	IFileManager::Get().MakeDirectory(*WideFolder, true);
@@ -171,15 +183,16 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	FHostLogCapture Log;
 	FString Error;
 	FPhotoResult Result;
-	ASSERT_TRUE(Start({Wide, nullptr, Tele, Unnamed, Behind, NoCamera}, Error, Result)) << *Error;
-	EXPECT_TRUE(Log.HasMessage(TEXT("Submitted 4 single-photo render job(s)")));
+	ASSERT_TRUE(Start({Wide, nullptr, Tele, Tilted, Unnamed, Gone, Behind, NoCamera}, Error, Result)) << *Error;
+	EXPECT_TRUE(Log.HasMessage(TEXT("Submitted 5 single-photo render job(s)")));
 	EXPECT_TRUE(Log.HasMessage(TEXT("Skipping NoCamera : could not build sequence.")));
 	// One job per marker with a camera, each naming a sequence in its own package in the temporary folder:
 	// a name from the level never leaves that folder or makes the package name invalid.
 	const TArray<UMoviePipelineExecutorJob*> Jobs = Subsystem->GetQueue()->GetJobs();
-	ASSERT_EQ(Jobs.Num(), 4);
+	ASSERT_EQ(Jobs.Num(), 5);
 	const TCHAR* SequencePrefixes[] = {TEXT("OstraSinglePhotoSeq_Wide_"), TEXT("OstraSinglePhotoSeq_Tele_"),
-	                                   TEXT("OstraSinglePhotoSeq_Marker_"), TEXT("OstraSinglePhotoSeq____Behind_")};
+	                                   TEXT("OstraSinglePhotoSeq_Tilted_"), TEXT("OstraSinglePhotoSeq_Marker_"),
+	                                   TEXT("OstraSinglePhotoSeq____Behind_")};
 	for (int32 Index = 0; Index < Jobs.Num(); ++Index)
 	{
 		const FString Package = Jobs[Index]->Sequence.GetLongPackageName();
@@ -188,7 +201,7 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 		EXPECT_TRUE(Leaf.StartsWith(SequencePrefixes[Index])) << *Package;
 		EXPECT_FALSE(Leaf.Contains(TEXT("/")) || Leaf.Contains(TEXT("."))) << *Package;
 	}
-	EXPECT_EQ(LiveTemporarySequences(), 4);
+	EXPECT_EQ(LiveTemporarySequences(), 5);
 	ASSERT_TRUE(WaitForCompletion(Result));
 	for (int32 Tick = 0; Tick < 5; ++Tick)
 	{
@@ -197,9 +210,10 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	EXPECT_EQ(Result.Calls, 1);
 	EXPECT_TRUE(Result.bAnyPhoto);
 
-	// Keys by display name: the unnamed marker by its object name; the skipped marker is empty.
+	// Keys by display name: the unnamed marker by its object name; the skipped marker is empty and the marker
+	// being destroyed has no entry at all.
 	const FString UnnamedKey = Unnamed->GetName();
-	ASSERT_EQ(Result.Photos.Num(), 5);
+	ASSERT_EQ(Result.Photos.Num(), 6);
 	EXPECT_EQ(Result.Photos.FindRef(TEXT("NoCamera")), FString());
 	const FString Full = FPaths::ConvertRelativePathToFull(OutputFolder);
 	const struct
@@ -209,6 +223,7 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	} Cases[] = {
 	    {TEXT("Wide"), TEXT("Wide")},
 	    {TEXT("tele"), TEXT("Tele")},
+	    {TEXT("Tilted"), TEXT("Tilted")},
 	    {UnnamedKey, UnnamedKey},
 	    // A name with separators names one folder below the output folder, never a climb out of it.
 	    {TEXT("../Behind"), TEXT(".._Behind")},
@@ -230,10 +245,12 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	    IFileManager::Get().DirectoryExists(*FPaths::Combine(Root, TEXT("Project"), TEXT("Saved"), TEXT("Behind"))));
 
 	// Each photo looks where its marker looks, through its marker's lens: the long lens fills the frame with
-	// the red block the wide one shows small; the marker turned around sees no red at all.
+	// the red block the wide one shows small, also from above when tilted down; the marker turned around sees
+	// no red at all.
 	EXPECT_GT(Red[TEXT("Wide")], 0.02);
 	EXPECT_GT(Red[TEXT("Tele")], 0.9);
 	EXPECT_GT(Red[TEXT("Tele")], Red[TEXT("Wide")] * 4.0);
+	EXPECT_GT(Red[TEXT("Tilted")], 0.9);
 	EXPECT_EQ(Red[TEXT("../Behind")], 0.0);
 
 	// The temporary sequences are released without a save and the queue holds only consumed jobs.
@@ -241,6 +258,72 @@ TEST_F(FSinglePhotoCaptureTest, EachMarkerGetsItsPhotoInAFolderOfItsOwn)
 	FHostObjects::CollectGarbage();
 	EXPECT_EQ(LiveTemporarySequences(), 0);
 	EXPECT_FALSE(Subsystem->IsRendering());
+}
+
+TEST_F(FSinglePhotoCaptureTest, TheSequenceSpawnsACopyOfTheMarkersCameraForOneFrame)
+{
+	AOstraCaptureMarker* Lens = Marker(TEXT("Lens"), FRotator(-10, 30, 5));
+	Lens->SetActorLocation(FVector(120, -40, 160));
+	UCineCameraComponent* Camera = Lens->GetCaptureCamera();
+	Camera->Filmback.SensorWidth = 36.0f;
+	Camera->SetCurrentFocalLength(85.0f);
+	Camera->CurrentAperture = 5.6f;
+	Camera->FocusSettings.FocusMethod = ECameraFocusMethod::Tracking;
+	Camera->FocusSettings.ManualFocusDistance = 250.0f;
+	Camera->FocusSettings.TrackingFocusSettings.RelativeOffset = FVector(0, 0, 40);
+	Camera->FocusSettings.FocusOffset = 12.0f;
+	SaveLevel();
+	FString Error;
+	FPhotoResult Result;
+	ASSERT_TRUE(Start({Lens}, Error, Result)) << *Error;
+
+	ASSERT_EQ(Subsystem->GetQueue()->GetJobs().Num(), 1);
+	const UMoviePipelineExecutorJob* Job = Subsystem->GetQueue()->GetJobs()[0];
+	EXPECT_EQ(Job->JobName, TEXT("Lens"));
+	EXPECT_EQ(Job->Map.GetLongPackageName(), World->GetOutermost()->GetName());
+	ULevelSequence* Sequence = Cast<ULevelSequence>(Job->Sequence.TryLoad());
+	ASSERT_NE(Sequence, nullptr);
+	const UMovieScene* MovieScene = Sequence->GetMovieScene();
+	// One display frame of ticks, from frame 0.
+	const int32 FrameTicks = MovieScene->GetTickResolution().Numerator * MovieScene->GetDisplayRate().Denominator /
+	                         (MovieScene->GetTickResolution().Denominator * MovieScene->GetDisplayRate().Numerator);
+	EXPECT_EQ(MovieScene->GetPlaybackRange(), TRange<FFrameNumber>(FFrameNumber(0), FFrameNumber(FrameTicks)));
+
+	ASSERT_EQ(MovieScene->GetSpawnableCount(), 1);
+	const FMovieSceneSpawnable& Spawnable = MovieScene->GetSpawnable(0);
+	EXPECT_EQ(Spawnable.GetName(), TEXT("OstraSinglePhotoCam"));
+	const ACineCameraActor* Template = Cast<ACineCameraActor>(Spawnable.GetObjectTemplate());
+	ASSERT_NE(Template, nullptr);
+	const UCineCameraComponent* Copy = Template->GetCineCameraComponent();
+	EXPECT_FLOAT_EQ(Copy->Filmback.SensorWidth, 36.0f);
+	EXPECT_FLOAT_EQ(Copy->CurrentFocalLength, 85.0f);
+	EXPECT_FLOAT_EQ(Copy->CurrentAperture, 5.6f);
+	EXPECT_EQ(Copy->FocusSettings.FocusMethod, ECameraFocusMethod::Tracking);
+	EXPECT_FLOAT_EQ(Copy->FocusSettings.ManualFocusDistance, 250.0f);
+	EXPECT_EQ(Copy->FocusSettings.TrackingFocusSettings.RelativeOffset, FVector(0, 0, 40));
+	EXPECT_FLOAT_EQ(Copy->FocusSettings.FocusOffset, 12.0f);
+
+	// The transform's defaults place the camera where the marker stands: location, then roll, pitch and yaw.
+	const UMovieScene3DTransformTrack* Move = MovieScene->FindTrack<UMovieScene3DTransformTrack>(Spawnable.GetGuid());
+	ASSERT_TRUE(Move && Move->GetAllSections().Num() == 1);
+	TArrayView<FMovieSceneDoubleChannel*> Channels =
+	    Move->GetAllSections()[0]->GetChannelProxy().GetChannels<FMovieSceneDoubleChannel>();
+	ASSERT_GT(Channels.Num(), 5);
+	const FRotator Rotation = Lens->GetActorQuat().Rotator();
+	const double Expected[6] = {120, -40, 160, Rotation.Roll, Rotation.Pitch, Rotation.Yaw};
+	for (int32 Index = 0; Index < 6; ++Index)
+	{
+		ASSERT_TRUE(Channels[Index]->GetDefault().IsSet()) << Index;
+		EXPECT_NEAR(Channels[Index]->GetDefault().GetValue(), Expected[Index], 1e-3) << Index;
+	}
+	// The one cut shows the spawned camera over the whole playback range.
+	const UMovieSceneTrack* Cuts = MovieScene->GetCameraCutTrack();
+	ASSERT_TRUE(Cuts && Cuts->GetAllSections().Num() == 1);
+	const UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0]);
+	ASSERT_NE(Cut, nullptr);
+	EXPECT_EQ(Cut->GetCameraBindingID().GetGuid(), Spawnable.GetGuid());
+	EXPECT_EQ(Cut->GetRange(), MovieScene->GetPlaybackRange());
+	ASSERT_TRUE(WaitForCompletion(Result));
 }
 
 TEST_F(FSinglePhotoCaptureTest, MarkersOfOneNameShareAFolderAndAnEntry)
@@ -278,7 +361,8 @@ TEST_F(FSinglePhotoCaptureTest, ACancelledRenderReportsNoPhotoEvenWhenOneWasWrit
 	    },
 	    60.0));
 	ASSERT_EQ(Result.Calls, 0);
-	Subsystem->GetActiveExecutor()->CancelAllJobs();
+	// The Capture tab's cancel stops a photo render the way it stops a panorama batch.
+	FOstraRenderManager::CancelRender();
 	ASSERT_TRUE(WaitForCompletion(Result));
 	EXPECT_EQ(Result.Calls, 1);
 	EXPECT_FALSE(Result.bAnyPhoto);

@@ -98,3 +98,30 @@ TEST_F(FResumeFileTest, OnlyRenderedUnuploadedClipsOfTheSequencesFolderResume)
 	EXPECT_FALSE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
 	EXPECT_EQ(Pending.Num(), 1);
 }
+
+TEST_F(FResumeFileTest, ClipsMarkedUploadedNeverResumeAgain)
+{
+	const TArray<FOstraVideoClipJob> Jobs = {Job(0, 1, OutputDir / TEXT("Lobby_Cut1_v1.mp4")),
+	                                         Job(1, 1, OutputDir / TEXT("Lobby_Cut2_v1.mp4")),
+	                                         Job(2, 1, OutputDir / TEXT("Lobby_Cut3_v1.mp4"))};
+	ASSERT_TRUE(FOstraVideoResumeFile::Save(TEXT("/Game/A/Lobby.Lobby"), EOstraVideoCodec::H264_MP4, Jobs, {}));
+	// A batch in which cuts 0 and 2 were published and cut 1 failed.
+	ASSERT_TRUE(FOstraVideoResumeFile::MarkUploaded(TEXT("/Game/A/Lobby.Lobby"), {0, 2}));
+	TArray<FOstraVideoClipJob> Pending;
+	ASSERT_TRUE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
+	ASSERT_EQ(Pending.Num(), 1);
+	EXPECT_EQ(Pending[0].CutIndex, 1);
+	EXPECT_EQ(Pending[0].OutputFilePath, OutputDir / TEXT("Lobby_Cut2_v1.mp4"));
+
+	// Another sequence's file, or none, is left as it is.
+	EXPECT_FALSE(FOstraVideoResumeFile::MarkUploaded(TEXT("/Game/B/Lobby.Lobby"), {1}));
+	const FString Path = FOstraVideoResumeFile::GetPath(TEXT("/Game/A/Lobby.Lobby"));
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Path));
+	ASSERT_TRUE(
+	    FFileHelper::SaveStringToFile(Text.Replace(TEXT("/Game/A/Lobby.Lobby"), TEXT("/Game/B/Lobby.Lobby")), *Path));
+	EXPECT_FALSE(FOstraVideoResumeFile::MarkUploaded(TEXT("/Game/A/Lobby.Lobby"), {1}));
+	FString After;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(After, *Path));
+	EXPECT_FALSE(After.Contains(TEXT("/Game/A/")));
+}

@@ -172,6 +172,52 @@ TEST_F(FVideoTabTest, TheSettingsShowWhatTheRenderWillUseAndUnavailableEntriesCh
 	TSharedPtr<SEditableTextBox> Name = Slate->FindWidget<SEditableTextBox>();
 	ASSERT_TRUE(Name.IsValid());
 	EXPECT_EQ(Name->GetText().ToString(), TEXT("{seq}_{cut}_v{version}"));
+
+	// A PNG sequence is rendered but never uploaded, and the pane says so before the click.
+	EXPECT_EQ(TextOf(Slate->FindTextContaining(TEXT("clips)"))), TEXT("Render & Upload (3 clips)"));
+	ASSERT_TRUE(Slate->PickComboOptionWithText(Combo(2).ToSharedRef(), TEXT("PNG sequence")));
+	Slate->Tick();
+	EXPECT_EQ(TextOf(Slate->FindTextContaining(TEXT("clips)"))), TEXT("Render (3 clips)"));
+	EXPECT_TRUE(
+	    Slate->FindText(TEXT("PNG sequences are not uploaded: a video version holds one clip file.")).IsValid());
+}
+
+TEST_F(FVideoTabTest, TheVersionLabelCountsOnlyTheSequencesOwnCutAssets)
+{
+	Subsystem->Assets = {MakeAsset(TEXT("a1"), TEXT("SEQ_Lobby-Cam_Wide"), TEXT("video"), 2),
+	                     MakeAsset(TEXT("a2"), TEXT("seq_lobby-cam_high"), TEXT("VIDEO"), 4),
+	                     // A sequence whose name begins the same way, and an asset of another type.
+	                     MakeAsset(TEXT("a3"), TEXT("SEQ_Lobby-B-Cam1"), TEXT("video"), 9),
+	                     MakeAsset(TEXT("a4"), TEXT("SEQ_Lobby-Cam_Close"), TEXT("image"), 7)};
+	Open();
+	ASSERT_TRUE(Slate->ClickText(TEXT("SEQ_Lobby")));
+	Slate->Tick();
+	Slate->Layout();
+	EXPECT_EQ(TextOf(Slate->FindTextContaining(TEXT("clip(s) selected"))),
+	          TEXT("VERSION 4 \u2192 5 \u00B7 3 clip(s) selected"));
+	EXPECT_TRUE(Slate->FindText(TEXT("V4")).IsValid());
+}
+
+TEST_F(FVideoTabTest, ASequenceThatNoLongerLoadsIsReportedAndTheTabIsIdleAgain)
+{
+	// Every cut already has its asset, so the click goes straight to the render.
+	Subsystem->Assets = {MakeAsset(TEXT("a1"), TEXT("SEQ_Lobby-Cam_Wide"), TEXT("video")),
+	                     MakeAsset(TEXT("a2"), TEXT("SEQ_Lobby-Cam_Close"), TEXT("video")),
+	                     MakeAsset(TEXT("a3"), TEXT("SEQ_Lobby-Cam_High"), TEXT("video"))};
+	TArray<FString> Status;
+	Subsystem->OnStatus.AddLambda([&Status](FString Line) { Status.Add(Line); });
+	Open();
+	ASSERT_TRUE(Slate->ClickText(TEXT("SEQ_Lobby")));
+	Slate->Tick();
+	Slate->Layout();
+	ULevelSequence* Sequence = FindObject<ULevelSequence>(nullptr, TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby"));
+	ASSERT_NE(Sequence, nullptr);
+	Sequence->Rename(TEXT("SEQ_Lobby_Moved"));
+
+	ASSERT_TRUE(Slate->ClickText(TEXT("Render & Upload (3 clips)")));
+	Slate->Tick();
+	EXPECT_EQ(Status, (TArray<FString>{TEXT("The sequence 'SEQ_Lobby' could not be loaded. Rescan and try again.")}));
+	EXPECT_EQ(TextOf(Slate->FindTextContaining(TEXT("clips)"))), TEXT("Render & Upload (3 clips)"));
 }
 
 TEST_F(FVideoTabTest, TheAddSequenceDialogCreatesAndSelectsANewSequence)

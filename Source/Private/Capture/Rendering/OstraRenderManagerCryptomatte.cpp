@@ -63,43 +63,67 @@ bool FOstraRenderManager::TraceCryptomattePixels(UWorld* World, const FVector& O
 	FCollisionQueryParams Params(FName(TEXT("OstraCryptomatte")), true, IgnoredActor);
 	const FCollisionResponseParams Response;
 	FCriticalSection ManifestLock;
-	ManifestLock.SetSpinCount(4000);
 
-	ParallelFor(Count,
-	            [&](int32 Index)
+	// One row per task: neighbouring pixels mostly see the same object, so a row remembers the last object it
+	// named and hashed, and merges the ids it found into the shared manifest once, at its end.
+	ParallelFor(Height,
+	            [&](int32 Row)
 	            {
-		            const int32 Row = Index / Width;
-		            const int32 Column = Index % Width;
-		            const FVector Direction(PanoramaDirection(Column, Row, Height));
-		            FHitResult Hit;
-		            if (!World->LineTraceSingleByChannel(Hit, Origin, Origin + Direction * TraceLength, ECC_Visibility,
-		                                                 Params, Response))
+		            const AActor* LastActor = nullptr;
+		            const UPrimitiveComponent* LastComponent = nullptr;
+		            int32 LastItem = INDEX_NONE;
+		            FString LastName;
+		            uint32 LastId = 0;
+		            TMap<uint32, FString> RowManifest;
+		            for (int32 Column = 0; Column < Width; ++Column)
 		            {
-			            return;
+			            const FVector Direction(PanoramaDirection(Column, Row, Height));
+			            FHitResult Hit;
+			            if (!World->LineTraceSingleByChannel(Hit, Origin, Origin + Direction * TraceLength,
+			                                                 ECC_Visibility, Params, Response))
+			            {
+				            continue;
+			            }
+			            if (FVector::DotProduct(Hit.ImpactNormal, Direction) > 0.0)
+			            {
+				            continue; // a surface seen from behind
+			            }
+			            const AActor* Actor = Hit.HitObjectHandle.GetActor();
+			            const UPrimitiveComponent* Component = Hit.GetComponent();
+			            if (!Actor || Actor != LastActor || Component != LastComponent || Hit.Item != LastItem)
+			            {
+				            LastActor = Actor;
+				            LastComponent = Component;
+				            LastItem = Hit.Item;
+				            LastName = GetHitObjectName(Hit);
+				            LastId = 0;
+				            FString Error;
+				            if (!LastName.IsEmpty() && !FOstraSceneGraph::NodeHash(LastName, LastId, Error))
+				            {
+					            UE_LOG(LogOstraRender, Warning, TEXT("Ostra: could not hash '%s': %s"), *LastName,
+					                   *Error);
+					            LastId = 0;
+				            }
+				            if (!LastName.IsEmpty())
+				            {
+					            RowManifest.FindOrAdd(LastId) = LastName;
+				            }
+			            }
+			            if (LastName.IsEmpty())
+			            {
+				            continue;
+			            }
+			            const int32 Index = Row * Width + Column;
+			            float IdBits;
+			            FMemory::Memcpy(&IdBits, &LastId, sizeof(IdBits));
+			            OutIds[Index] = IdBits;
+			            OutCoverage[Index] = 1.0f;
 		            }
-		            if (FVector::DotProduct(Hit.ImpactNormal, Direction) > 0.0)
-		            {
-			            return; // a surface seen from behind
-		            }
-		            const FString Name = GetHitObjectName(Hit);
-		            if (Name.IsEmpty())
-		            {
-			            return;
-		            }
-		            uint32 Id = 0;
-		            FString Error;
-		            if (!FOstraSceneGraph::NodeHash(Name, Id, Error))
-		            {
-			            UE_LOG(LogOstraRender, Warning, TEXT("Ostra: could not hash '%s': %s"), *Name, *Error);
-			            Id = 0;
-		            }
-		            float IdBits;
-		            FMemory::Memcpy(&IdBits, &Id, sizeof(IdBits));
-		            OutIds[Index] = IdBits;
-		            OutCoverage[Index] = 1.0f;
-		            const FString Key = FString::Printf(TEXT("%08x"), Id);
 		            FScopeLock Lock(&ManifestLock);
-		            OutManifest.FindOrAdd(Key) = Name;
+		            for (const TPair<uint32, FString>& Entry : RowManifest)
+		            {
+			            OutManifest.FindOrAdd(FString::Printf(TEXT("%08x"), Entry.Key)) = Entry.Value;
+		            }
 	            });
 	return true;
 }

@@ -3,16 +3,14 @@
 #include "Capture/Rendering/OstraSinglePhotoCapture.h"
 
 #include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Core/OstraLog.h"
 #include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "Core/OstraSafePaths.h"
-#include "Editor.h"
-#include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"
 #include "LevelSequence.h"
-#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineDeferredPasses.h"
 #include "MoviePipelineExecutor.h"
@@ -33,87 +31,19 @@ namespace
 		IFileManager::Get().FindFiles(Found, *FPaths::Combine(Folder, TEXT("*.jpeg")), true, false);
 		return Found;
 	}
-
-	bool IsInTempFolder(const UObject* Object)
-	{
-		return Object && Object->GetOutermost()->GetName().StartsWith(FOstraSinglePhotoCapture::TempFolder,
-		                                                              ESearchCase::IgnoreCase);
-	}
 } // namespace
-
-bool FOstraSinglePhotoCapture::CheckCanRender(FString& OutError)
-{
-	if (!GEditor)
-	{
-		OutError = TEXT("No editor instance available");
-		return false;
-	}
-	UMoviePipelineQueueEngineSubsystem* Subsystem =
-	    GEngine ? GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>() : nullptr;
-	if (!Subsystem)
-	{
-		OutError = TEXT("Movie Pipeline Queue subsystem is not available.");
-		return false;
-	}
-	if (Subsystem->IsRendering())
-	{
-		OutError = TEXT("A render is already in progress. Please wait for it to complete before starting another.");
-		return false;
-	}
-	UWorld* World = GEditor->GetEditorWorldContext().World();
-	if (!World)
-	{
-		OutError = TEXT("No editor world.");
-		return false;
-	}
-	UPackage* Package = World->GetOutermost();
-	if (Package->HasAnyPackageFlags(PKG_NewlyCreated) || !FPackageName::DoesPackageExist(Package->GetName()))
-	{
-		OutError = TEXT("Please save the map before rendering (File → Save Current Level), then try again.");
-		return false;
-	}
-	// Emptying the queue would throw away renders the user set up: only jobs whose sequence lives in the
-	// plug-in's temporary folder were placed by the plug-in and may be cleared.
-	for (const UMoviePipelineExecutorJob* Job : Subsystem->GetQueue()->GetJobs())
-	{
-		if (!Job || !Job->Sequence.GetLongPackageName().StartsWith(TempFolder, ESearchCase::IgnoreCase))
-		{
-			OutError = TEXT("The Movie Render Queue holds jobs that Ostra did not add. Render or remove them in the "
-			                "Movie Render Queue window, then try again.");
-			return false;
-		}
-	}
-	return true;
-}
-
-void FOstraSinglePhotoCapture::ReleasePackages(const TArray<UObject*>& Packages)
-{
-	for (UObject* Package : Packages)
-	{
-		// Only what this render made lives in the temporary folder; anything else stays loaded.
-		if (!IsInTempFolder(Package))
-		{
-			continue;
-		}
-		Package->ClearFlags(RF_Standalone);
-		Package->MarkAsGarbage();
-		if (UPackage* AsPackage = Cast<UPackage>(Package))
-		{
-			AsPackage->SetDirtyFlag(false);
-		}
-	}
-}
 
 bool FOstraSinglePhotoCapture::RenderMarkersAsync(const TArray<AOstraCaptureMarker*>& Markers,
                                                   const FString& OutputFolder, FIntPoint Resolution, FString& OutError,
                                                   TFunction<void(const TMap<FString, FString>&, bool)> OnComplete)
 {
-	if (!CheckCanRender(OutError))
+	// The same checks as the panorama batch, including the refusal to empty a queue the user filled.
+	UMoviePipelineQueueEngineSubsystem* Subsystem = nullptr;
+	UWorld* World = nullptr;
+	if (!FOstraRenderManager::CheckQueueAvailable(OutError, Subsystem, World))
 	{
 		return false;
 	}
-	UMoviePipelineQueueEngineSubsystem* Subsystem = GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>();
-	UWorld* World = GEditor->GetEditorWorldContext().World();
 	const FSoftObjectPath MapPath(World->GetOutermost()->GetName());
 	UMoviePipelineQueue* Queue = Subsystem->GetQueue();
 	Queue->DeleteAllJobs();
@@ -149,7 +79,11 @@ bool FOstraSinglePhotoCapture::RenderMarkersAsync(const TArray<AOstraCaptureMark
 		}
 		Packages.AddUnique(Sequence->GetOutermost());
 
-		UMoviePipelineExecutorJob* Job = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+		UMoviePipelineExecutorJob* Job = FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue);
+		if (!Job)
+		{
+			continue;
+		}
 		Job->JobName = Name;
 		Job->Map = MapPath;
 		Job->Sequence = FSoftObjectPath(Sequence);
@@ -188,7 +122,7 @@ bool FOstraSinglePhotoCapture::RenderMarkersAsync(const TArray<AOstraCaptureMark
 			    Photos.Add(Entry.Key, bHasPhoto ? FPaths::Combine(Entry.Value, Found[0]) : FString());
 			    bAnyPhoto = bAnyPhoto || bHasPhoto;
 		    }
-		    ReleasePackages(Packages);
+		    FOstraMarkerSequences::ReleasePackages(Packages);
 		    if (OnComplete)
 		    {
 			    OnComplete(Photos, bAnyPhoto);

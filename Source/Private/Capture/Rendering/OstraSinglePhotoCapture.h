@@ -7,16 +7,12 @@
 
 class AOstraCaptureMarker;
 class ULevelSequence;
-class UObject;
 
 /** Renders a JPEG photo of each marker's camera view; a class of static functions. */
 class FOstraSinglePhotoCapture
 {
 public:
 	FOstraSinglePhotoCapture() = delete;
-
-	/** The folder the temporary photo sequences live in; they are never saved. */
-	static const TCHAR* const TempFolder;
 
 	/**
 	 * Queues one one-frame job per marker into OutputFolder/<marker name> at Resolution and starts the queue;
@@ -30,10 +26,4 @@ public:
 private:
 	/** The marker's one-frame sequence with a spawned copy of its camera; null on failure. */
 	static ULevelSequence* BuildTransientSequenceForMarker(AOstraCaptureMarker* Marker);
-
-	/** The editor, queue and level checks before anything is touched; false with the sentence for the user. */
-	static bool CheckCanRender(FString& OutError);
-
-	/** Drops the standalone flag of each package under the temporary folder and marks it as garbage. */
-	static void ReleasePackages(const TArray<UObject*>& Packages);
 };

@@ -4,6 +4,7 @@
 
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Channels/MovieSceneDoubleChannel.h"
 #include "CineCameraActor.h"
 #include "CineCameraComponent.h"
@@ -16,48 +17,6 @@
 #include "Tracks/MovieScene3DTransformTrack.h"
 #include "Tracks/MovieSceneCameraCutTrack.h"
 #include "Tracks/MovieSceneSpawnTrack.h"
-#include "UObject/Package.h"
-
-const TCHAR* const FOstraSinglePhotoCapture::TempFolder = TEXT("/Game/OstraPlugin/Temp/");
-
-namespace
-{
-	/** One display frame in tick units: the sequence renders exactly one frame starting at 0. */
-	int32 OneDisplayFrameInTicks(const UMovieScene& MovieScene)
-	{
-		const FFrameRate Tick = MovieScene.GetTickResolution();
-		const FFrameRate Display = MovieScene.GetDisplayRate();
-		if (Tick == Display)
-		{
-			return 1;
-		}
-		// Both rates have 32-bit parts, so the quotient fits 64 bits before it is limited to 32.
-		const int64 Ticks = FMath::FloorToInt64(double(Tick.Numerator) * double(Display.Denominator) /
-		                                        (double(Tick.Denominator) * double(Display.Numerator)));
-		return int32(FMath::Clamp<int64>(Ticks, MIN_int32, MAX_int32));
-	}
-
-	/**
-	 * The marker's name as part of an object and package name: anything but letters, digits, "_" and "-"
-	 * becomes "_", so a name from the level can neither leave the temporary folder nor make the name invalid.
-	 */
-	FString SequenceNamePart(const FString& MarkerName)
-	{
-		if (MarkerName.IsEmpty())
-		{
-			return TEXT("Marker");
-		}
-		FString Part = MarkerName;
-		for (TCHAR& Char : Part)
-		{
-			if (!FChar::IsAlnum(Char) || Char > 127)
-			{
-				Char = Char == TEXT('-') ? Char : TEXT('_');
-			}
-		}
-		return Part;
-	}
-} // namespace
 
 ULevelSequence* FOstraSinglePhotoCapture::BuildTransientSequenceForMarker(AOstraCaptureMarker* Marker)
 {
@@ -65,34 +24,21 @@ ULevelSequence* FOstraSinglePhotoCapture::BuildTransientSequenceForMarker(AOstra
 	{
 		return nullptr;
 	}
-	const FString Name = FString::Printf(TEXT("OstraSinglePhotoSeq_%s_%s"), *SequenceNamePart(Marker->MarkerName),
-	                                     *FGuid::NewGuid().ToString(EGuidFormats::Short));
-	UPackage* Package = CreatePackage(*(FString(TempFolder) + Name));
-	if (!Package)
-	{
-		return nullptr;
-	}
-	ULevelSequence* Sequence =
-	    NewObject<ULevelSequence>(Package, FName(*Name), RF_Public | RF_Standalone | RF_Transactional);
-	Sequence->Initialize();
-	UMovieScene* MovieScene = Sequence->GetMovieScene();
+	ULevelSequence* Sequence = FOstraMarkerSequences::CreateSequence(
+	    FOstraMarkerSequences::MakeSequenceName(TEXT("OstraSinglePhotoSeq"), Marker->MarkerName));
+	UMovieScene* MovieScene = Sequence ? Sequence->GetMovieScene() : nullptr;
 	if (!MovieScene)
 	{
 		return nullptr;
 	}
-	MovieScene->SetPlaybackRange(
-	    TRange<FFrameNumber>(FFrameNumber(0), FFrameNumber(OneDisplayFrameInTicks(*MovieScene))), true);
+	FOstraMarkerSequences::SetOneFramePlaybackRange(*MovieScene);
 
 	const FTransform Transform = Marker->GetRootComponent() ? Marker->GetActorTransform() : FTransform::Identity;
 	ACineCameraActor* Template = NewObject<ACineCameraActor>(MovieScene, NAME_None, RF_Transactional);
 	Template->SetActorTransform(Transform);
 	if (const UCineCameraComponent* MarkerCamera = Marker->GetCaptureCamera())
 	{
-		UCineCameraComponent* Camera = Template->GetCineCameraComponent();
-		Camera->Filmback = MarkerCamera->Filmback;
-		Camera->FocusSettings = MarkerCamera->FocusSettings;
-		Camera->CurrentFocalLength = MarkerCamera->CurrentFocalLength;
-		Camera->CurrentAperture = MarkerCamera->CurrentAperture;
+		FOstraMarkerSequences::CopyCameraSettings(*MarkerCamera, *Template->GetCineCameraComponent());
 	}
 	const FGuid Binding = MovieScene->AddSpawnable(TEXT("OstraSinglePhotoCam"), *Template);
 	if (!Binding.IsValid())

@@ -44,6 +44,27 @@ namespace
 		}
 		return false;
 	}
+
+	/** The file's JSON object, when the file is small enough to be a resume file and parses. */
+	TSharedPtr<FJsonObject> ReadRoot(const FString& Path)
+	{
+		const int64 Size = IFileManager::Get().FileSize(*Path);
+		FString Text;
+		TSharedPtr<FJsonObject> Root;
+		if (Size < 0 || Size > MaxFileBytes || !FFileHelper::LoadFileToString(Text, *Path) ||
+		    !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root))
+		{
+			return nullptr;
+		}
+		return Root;
+	}
+
+	bool WriteRoot(const TSharedRef<FJsonObject>& Root, const FString& Path)
+	{
+		FString Text;
+		return FJsonSerializer::Serialize(Root, TJsonWriterFactory<>::Create(&Text)) &&
+		       FFileHelper::SaveStringToFile(Text, *Path);
+	}
 } // namespace
 
 FString FOstraVideoResumeFile::GetPath(const FString& SequenceAssetPath)
@@ -92,20 +113,14 @@ bool FOstraVideoResumeFile::Save(const FString& SequenceAssetPath, EOstraVideoCo
 		Clips.Add(MakeShared<FJsonValueObject>(Clip));
 	}
 	Root->SetArrayField(TEXT("pending_clips"), Clips);
-	FString Text;
-	return FJsonSerializer::Serialize(Root, TJsonWriterFactory<>::Create(&Text)) &&
-	       FFileHelper::SaveStringToFile(Text, *GetPath(SequenceAssetPath));
+	return WriteRoot(Root, GetPath(SequenceAssetPath));
 }
 
 bool FOstraVideoResumeFile::LoadPending(const FString& SequenceAssetPath, const FString& OutputDir,
                                         TArray<FOstraVideoClipJob>& OutJobs)
 {
-	const FString Path = GetPath(SequenceAssetPath);
-	const int64 Size = IFileManager::Get().FileSize(*Path);
-	FString Text;
-	TSharedPtr<FJsonObject> Root;
-	if (Size < 0 || Size > MaxFileBytes || !FFileHelper::LoadFileToString(Text, *Path) ||
-	    !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || !Root.IsValid())
+	const TSharedPtr<FJsonObject> Root = ReadRoot(GetPath(SequenceAssetPath));
+	if (!Root.IsValid())
 	{
 		return false;
 	}
@@ -151,6 +166,31 @@ bool FOstraVideoResumeFile::LoadPending(const FString& SequenceAssetPath, const 
 		OutJobs.Add(Job);
 	}
 	return true;
+}
+
+bool FOstraVideoResumeFile::MarkUploaded(const FString& SequenceAssetPath, const TSet<int32>& CutIndices)
+{
+	const FString Path = GetPath(SequenceAssetPath);
+	const TSharedPtr<FJsonObject> Root = ReadRoot(Path);
+	FString Owner;
+	const TArray<TSharedPtr<FJsonValue>>* Clips = nullptr;
+	if (!Root.IsValid() || !Root->TryGetStringField(TEXT("sequence_asset_path"), Owner) ||
+	    !Owner.Equals(SequenceAssetPath, ESearchCase::IgnoreCase) ||
+	    !Root->TryGetArrayField(TEXT("pending_clips"), Clips))
+	{
+		return false;
+	}
+	for (const TSharedPtr<FJsonValue>& Value : *Clips)
+	{
+		double CutIndex = -1;
+		const TSharedPtr<FJsonObject> Clip = Value->Type == EJson::Object ? Value->AsObject() : nullptr;
+		if (Clip.IsValid() && Clip->TryGetNumberField(TEXT("cut_index"), CutIndex) &&
+		    CutIndices.Contains(int32(CutIndex)))
+		{
+			Clip->SetBoolField(TEXT("uploaded"), true);
+		}
+	}
+	return WriteRoot(Root.ToSharedRef(), Path);
 }
 
 void FOstraVideoResumeFile::Delete(const FString& SequenceAssetPath)

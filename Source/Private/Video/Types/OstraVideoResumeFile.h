@@ -33,6 +33,11 @@ public:
 	 */
 	static bool LoadPending(const FString& SequenceAssetPath, const FString& OutputDir,
 	                        TArray<FOstraVideoClipJob>& OutJobs);
+	/**
+	 * Marks the clips of the given cuts as uploaded in the sequence's file, so that a later resume leaves
+	 * them out; every other member is kept. False when the file is missing or not one of ours.
+	 */
+	static bool MarkUploaded(const FString& SequenceAssetPath, const TSet<int32>& CutIndices);
 	/** Deletes the sequence's file (a missing file is no error). */
 	static void Delete(const FString& SequenceAssetPath);
 };

@@ -64,7 +64,7 @@ void SOstraVideoTab::Construct(const FArguments& InArgs)
 		{
 			return FText::GetEmpty();
 		}
-		const int32 Version = GetMaxVideoVersionForSequence(Sequences[SelectedSequenceIndex].DisplayName);
+		const int32 Version = GetMaxVideoVersionForSequence(Sequences[SelectedSequenceIndex]);
 		return Version > 0 ? FText::Format(LOCTEXT("ContextVersionFmt", "V{0}"), FText::AsNumber(Version))
 		                   : FText::GetEmpty();
 	});

@@ -33,7 +33,7 @@ public:
 	void Construct(const FArguments& InArgs);
 
 private:
-	/** Lets tests pick render settings smaller than the pane offers, to keep their renders short. */
+	/** Lets Host's tests and demo pick render settings smaller than the pane offers, to keep their renders short. */
 	friend struct FOstraVideoTabTestAccess;
 
 	// Left pane and list (SOstraVideoTab.cpp).
@@ -59,7 +59,7 @@ private:
 	const FSlateBrush* GetPreviewThumbnailBrush() const;
 	FText GetFooterText() const;
 	FText GetRenderButtonText() const;
-	int32 GetMaxVideoVersionForSequence(const FString& SequenceName) const;
+	int32 GetMaxVideoVersionForSequence(const FOstraSequenceInfo& Sequence) const;
 	void OnResolutionChanged(TSharedPtr<FString> Item, ESelectInfo::Type SelectInfo);
 	void OnFrameRateChanged(TSharedPtr<FString> Item, ESelectInfo::Type SelectInfo);
 	void OnCodecChanged(TSharedPtr<FString> Item, ESelectInfo::Type SelectInfo);
@@ -73,9 +73,19 @@ private:
 	int32 CountTickedCuts() const;
 	bool IsAnyClipTicked() const;
 	FString FindExistingVideoAssetId(const FString& AssetName) const;
+
+	// Render and upload pipeline (SOstraVideoTabPipeline.cpp).
+	/** What one render click set out to do; callbacks of a stopped or replaced run see it is no longer ActiveRun. */
+	struct FVideoRun;
 	FReply OnRenderAndUploadClicked();
 	FReply OnStopClicked();
-	void EnsureThumbnailsFetchedForSelectedSequence();
+	void StartRenderForSequence(const TSharedRef<FVideoRun>& Run);
+	void OnClipFinished(const TSharedRef<FVideoRun>& Run, const FOstraVideoClipJob& Job);
+	void EndRenderPhase(const TSharedRef<FVideoRun>& Run);
+	int32 FindSequenceIndex(const FString& SequenceAssetPath) const;
+	int32 FindJobIndex(const FString& SequenceAssetPath, int32 CutIndex) const;
+	void StageFinishedClip(const FOstraVideoClipJob& Job);
+	void FinalizeSequenceVersion(int32 SequenceIndex);
 
 	// Resume (SOstraVideoTabResume.cpp).
 	void CheckForResumableUpload();
@@ -88,8 +98,8 @@ private:
 	void RenderThumbnailAt(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices, int32 Position);
 	void ShowThumbnail(int32 CutIndex, const FString& PngPath);
 	void StageThumbnail(const FOstraVideoClipJob& Job, const FString& PngPath);
-	int32 FindJobIndex(const FString& SequenceAssetPath, int32 CutIndex) const;
-	void FinalizeSequenceVersion(int32 SequenceIndex);
+	/** Asks the thumbnail cache for the service's thumbnails of the selected sequence's cut assets. */
+	void EnsureThumbnailsFetchedForSelectedSequence();
 
 	TArray<FOstraSequenceInfo> Sequences;
 	int32 SelectedSequenceIndex = -1;
@@ -110,4 +120,6 @@ private:
 	TMap<int32, FString> CutAssetIds;
 	TMap<int32, TSharedPtr<FDeferredCleanupSlateBrush>> CutThumbnailBrushes;
 	TSharedPtr<FOstraAssetThumbnailCache> ThumbnailCache;
+	/** The run that renders now; reset by Stop, replaced by the next click. */
+	TSharedPtr<FVideoRun> ActiveRun;
 };

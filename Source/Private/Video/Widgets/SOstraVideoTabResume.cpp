@@ -23,10 +23,42 @@ void SOstraVideoTab::CheckForResumableUpload()
 
 FReply SOstraVideoTab::OnResumeUploadClicked()
 {
-	// Re-staging and uploading belong to the render and upload pipeline, which this build does not have yet.
-	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (Subsystem)
 	{
-		Subsystem->BroadcastStatus(TEXT("Video upload is not available in this build."));
+		Subsystem->BroadcastStatus(TEXT("Resuming video upload..."));
+	}
+	// Two actors that play one sequence list it twice; its clips are uploaded once.
+	TSet<FString> Resumed;
+	for (const FOstraSequenceInfo& Sequence : Sequences)
+	{
+		TArray<FOstraVideoClipJob> Loaded;
+		if (Resumed.Contains(Sequence.AssetPath) ||
+		    !FOstraVideoResumeFile::LoadPending(
+		        Sequence.AssetPath, FOstraVideoResumeFile::GetSequenceOutputDir(Sequence.DisplayName), Loaded) ||
+		    Loaded.Num() == 0)
+		{
+			continue;
+		}
+		Resumed.Add(Sequence.AssetPath);
+		ClipJobs.Append(Loaded);
+		for (const FOstraVideoClipJob& Job : Loaded)
+		{
+			const FString AssetName = FString::Printf(TEXT("%s-%s"), *Sequence.DisplayName, *Job.CameraActorName);
+			const FString AssetId = FindExistingVideoAssetId(AssetName);
+			if (AssetId.IsEmpty())
+			{
+				if (Subsystem)
+				{
+					Subsystem->BroadcastStatus(FString::Printf(
+					    TEXT("Could not find the video asset for '%s' to resume \u2014 skipping."), *AssetName));
+				}
+				continue;
+			}
+			CutAssetIds.Add(Job.CutIndex, AssetId);
+			StageFinishedClip(Job);
+		}
+		FinalizeSequenceVersion(FindSequenceIndex(Sequence.AssetPath));
 	}
 	bHasResumableUpload = false;
 	return FReply::Handled();

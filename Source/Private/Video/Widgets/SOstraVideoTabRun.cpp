@@ -1,4 +1,4 @@
-// The Video tab's run: counting ticked cuts, the cut assets' thumbnails, and the render button.
+// The Video tab's run: counting ticked cuts, finding the cut assets, and their thumbnails.
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
@@ -38,20 +38,4 @@ FString SOstraVideoTab::FindExistingVideoAssetId(const FString& AssetName) const
 		}
 	}
 	return FString();
-}
-
-FReply SOstraVideoTab::OnRenderAndUploadClicked()
-{
-	// The per-cut render and upload pipeline is not part of this build yet; say so instead of doing nothing.
-	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
-	{
-		Subsystem->BroadcastStatus(TEXT("Video rendering is not available in this build."));
-	}
-	return FReply::Handled();
-}
-
-FReply SOstraVideoTab::OnStopClicked()
-{
-	bIsRendering = false;
-	return FReply::Handled();
 }

@@ -278,6 +278,11 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 				{
 					const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 					const FOstraSequenceInfo* Selected = GetSelectedSequence();
+					const FOstraVideoSettings* Current = SettingsBySequence.Find(SelectedSequencePath);
+					if (Selected && Current && Current->Codec == EOstraVideoCodec::PNG_Sequence)
+					{
+						return LOCTEXT("PngNotUploaded", "PNG sequences are not uploaded: a video version holds one clip file.");
+					}
 					return Subsystem && Selected ? FText::FromString(FString::Printf(TEXT("%s / %s \u00B7 Video"),
 					                                   *Subsystem->ActiveProject.Name, *Selected->DisplayName))
 					                             : FText::GetEmpty();
@@ -371,19 +376,24 @@ const FSlateBrush* SOstraVideoTab::GetPreviewThumbnailBrush() const
 	return nullptr;
 }
 
-int32 SOstraVideoTab::GetMaxVideoVersionForSequence(const FString& SequenceName) const
+int32 SOstraVideoTab::GetMaxVideoVersionForSequence(const FOstraSequenceInfo& Sequence) const
 {
 	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 	if (!Subsystem)
 	{
 		return 0;
 	}
-	const FString Prefix = SequenceName + TEXT("-");
+	// Only the sequence's own per-cut assets: a name prefix would also count the cuts of a sequence
+	// whose name merely begins the same way ("Lobby-B" for "Lobby").
+	TSet<FString> CutAssetNames;
+	for (const FOstraCutInfo& Cut : Sequence.Cuts)
+	{
+		CutAssetNames.Add(FString::Printf(TEXT("%s-%s"), *Sequence.DisplayName, *Cut.CameraActorName));
+	}
 	int32 Version = 0;
 	for (const FOstraAsset& Asset : Subsystem->Assets)
 	{
-		if (Asset.AssetType.Equals(TEXT("video"), ESearchCase::IgnoreCase) &&
-		    Asset.Name.StartsWith(Prefix, ESearchCase::IgnoreCase))
+		if (Asset.AssetType.Equals(TEXT("video"), ESearchCase::IgnoreCase) && CutAssetNames.Contains(Asset.Name))
 		{
 			Version = FMath::Max(Version, Asset.LatestVersion);
 		}
@@ -399,7 +409,7 @@ FText SOstraVideoTab::GetFooterText() const
 	{
 		return FText::FromString(FString::Printf(TEXT("%d clip(s) selected"), Ticked));
 	}
-	const int32 Version = GetMaxVideoVersionForSequence(Sequence->DisplayName);
+	const int32 Version = GetMaxVideoVersionForSequence(*Sequence);
 	return FText::FromString(
 	    FString::Printf(TEXT("VERSION %d \u2192 %d \u00B7 %d clip(s) selected"), Version, Version + 1, Ticked));
 }
@@ -412,7 +422,9 @@ FText SOstraVideoTab::GetRenderButtonText() const
 	}
 	const int32 Ticked = CountTickedCuts();
 	const FOstraVideoSettings* Settings = SettingsBySequence.Find(SelectedSequencePath);
-	if (SelectedSequenceIndex != -1 && Settings && Settings->bUploadOnFinish)
+	// A PNG sequence is never uploaded, so the button does not promise it.
+	if (SelectedSequenceIndex != -1 && Settings && Settings->bUploadOnFinish &&
+	    Settings->Codec != EOstraVideoCodec::PNG_Sequence)
 	{
 		return FText::FromString(FString::Printf(TEXT("Render & Upload (%d clips)"), Ticked));
 	}

@@ -211,20 +211,3 @@ void SOstraVideoTab::EnsureThumbnailsFetchedForSelectedSequence()
 		ThumbnailCache->EnsureFetched(CutAssets);
 	}
 }
-
-// TEMPORARY until the upload pipeline lands on main; keep its definitions then.
-int32 SOstraVideoTab::FindJobIndex(const FString& SequenceAssetPath, int32 CutIndex) const
-{
-	return ClipJobs.IndexOfByPredicate(
-	    [&](const FOstraVideoClipJob& Job) {
-		    return Job.CutIndex == CutIndex && Job.SequenceAssetPath.Equals(SequenceAssetPath, ESearchCase::IgnoreCase);
-	    });
-}
-
-void SOstraVideoTab::FinalizeSequenceVersion(int32 SequenceIndex)
-{
-	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
-	{
-		Subsystem->BroadcastStatus(TEXT("No clips uploaded successfully \u2014 nothing to save."));
-	}
-}
