@@ -1,8 +1,11 @@
 #include "Core/OstraMoviePipelineExecutorUtils.h"
 
+#include "Capture/Rendering/OstraMarkerSequences.h"
+#include "Engine/Engine.h"
 #include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineInProcessExecutor.h"
 #include "MoviePipelineQueue.h"
+#include "MoviePipelineQueueEngineSubsystem.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
@@ -46,8 +49,24 @@ UMoviePipelineExecutorJob* FOstraMoviePipelineExecutorUtils::AllocatePluginJob(U
 
 bool FOstraMoviePipelineExecutorUtils::IsPluginJob(const UMoviePipelineExecutorJob* Job)
 {
-	return Job && PluginJobs().IndexOfByPredicate([Job](const TWeakObjectPtr<UMoviePipelineExecutorJob>& Known)
-	                                              { return Known.Get() == Job; }) != INDEX_NONE;
+	if (!Job)
+	{
+		return false;
+	}
+	// Marker renders play sequences they make in the temporary folder; those jobs are the plug-in's too.
+	return Job->Sequence.GetLongPackageName().StartsWith(FOstraMarkerSequences::TempFolder, ESearchCase::IgnoreCase) ||
+	       PluginJobs().IndexOfByPredicate([Job](const TWeakObjectPtr<UMoviePipelineExecutorJob>& Known)
+	                                       { return Known.Get() == Job; }) != INDEX_NONE;
+}
+
+void FOstraMoviePipelineExecutorUtils::ReleasePluginJob(UMoviePipelineExecutorJob* Job)
+{
+	UMoviePipelineQueueEngineSubsystem* Subsystem =
+	    GEngine ? GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>() : nullptr;
+	if (Job && Subsystem && Subsystem->GetQueue() && IsPluginJob(Job))
+	{
+		Subsystem->GetQueue()->DeleteJob(Job);
+	}
 }
 
 bool FOstraMoviePipelineExecutorUtils::ClearPluginJobs(UMoviePipelineQueue* Queue, FString& OutError)

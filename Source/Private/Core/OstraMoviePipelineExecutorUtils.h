@@ -21,8 +21,13 @@ public:
 	/** Adds a new job at the end of the queue and remembers it as the plug-in's; null without a queue. */
 	static UMoviePipelineExecutorJob* AllocatePluginJob(UMoviePipelineQueue* Queue);
 
-	/** Whether the job was placed by AllocatePluginJob. */
+	/** Whether the plug-in placed the job: through AllocatePluginJob, or to render a sequence of its temporary folder.
+	 */
 	static bool IsPluginJob(const UMoviePipelineExecutorJob* Job);
+
+	/** Takes a finished job of the plug-in out of the editor's queue, so that it never stands in another render's way.
+	 */
+	static void ReleasePluginJob(UMoviePipelineExecutorJob* Job);
 
 	/**
 	 * Deletes the plug-in's jobs from the queue so that the next one renders alone. A job that someone

@@ -315,6 +315,12 @@ TEST_F(FVideoPipelineTest, PublishesEachCutAsAVersionOfItsOwnAssetAndResumesOnly
 		    FPaths::Combine(ServiceData, TEXT("storage"),
 		                    FOstraApiJson::VersionStoragePath(TEXT("prj-harbour"), Listed[0], Listed[0].File));
 		EXPECT_EQ(IFileManager::Get().FileSize(*Stored), IFileManager::Get().FileSize(*ClipPath(Cut)));
+		// Each carries a still of its own cut as its thumbnail.
+		EXPECT_EQ(Listed[0].Thumbnail, Hash + TEXT("_thumb.jpg"));
+		const FString Thumbnail =
+		    FPaths::Combine(ServiceData, TEXT("storage"),
+		                    FOstraApiJson::VersionStoragePath(TEXT("prj-harbour"), Listed[0], Listed[0].Thumbnail));
+		EXPECT_GT(IFileManager::Get().FileSize(*Thumbnail), 0) << TCHAR_TO_UTF8(*Thumbnail);
 	}
 	EXPECT_EQ(CutAsset(TEXT("Cam_Close")).LatestVersion, 0);
 	EXPECT_EQ(StagedFolders(), TArray<FString>());

@@ -109,6 +109,38 @@ TEST_F(VideoRenderTest, EachCutRendersItsOwnFramesToANamedClipOneTickAfterThePre
 		EXPECT_EQ(Facts.Frames, Expected[Index].End - Expected[Index].Start);
 	}
 	EXPECT_TRUE(Statuses.IsEmpty());
+	// The finished jobs left the queue: the next render of any kind finds it free.
+	EXPECT_TRUE(QueueSubsystem()->GetQueue()->GetJobs().IsEmpty());
+}
+
+TEST_F(VideoRenderTest, OnlyThePluginsOwnJobsAreClearedFromTheQueue)
+{
+	UMoviePipelineQueue* Queue = QueueSubsystem()->GetQueue();
+	const struct
+	{
+		const TCHAR* Name;
+		bool bPlacedByVideo;
+		const TCHAR* SequencePath;
+		bool bCleared;
+	} Cases[] = {
+	    {TEXT("a cut job"), true, TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby"), true},
+	    {TEXT("a marker render's job"), false, TEXT("/Game/OstraPlugin/Temp/Pano_A.Pano_A"), true},
+	    {TEXT("the user's job"), false, TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby"), false},
+	    {TEXT("the user's job in a look-alike folder"), false, TEXT("/Game/OstraPluginX/Temp/A.A"), false},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Name));
+		UMoviePipelineExecutorJob* Job = Case.bPlacedByVideo
+		                                     ? FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue)
+		                                     : Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
+		Job->Sequence = FSoftObjectPath(Case.SequencePath);
+		FString Error;
+		EXPECT_EQ(FOstraMoviePipelineExecutorUtils::ClearPluginJobs(Queue, Error), Case.bCleared);
+		EXPECT_EQ(Queue->GetJobs().Num(), Case.bCleared ? 0 : 1);
+		EXPECT_EQ(Error, Case.bCleared ? FString() : FOstraMoviePipelineExecutorUtils::GetForeignJobsMessage());
+		Queue->DeleteAllJobs();
+	}
 }
 
 TEST_F(VideoRenderTest, OtherCodecsWriteTheirOwnFilesAtTheChosenRate)

@@ -2,10 +2,12 @@
 
 #include "VideoRenderTestSupport.h"
 
+#include "Engine/Engine.h"
 #include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "MoviePipelineQueueEngineSubsystem.h"
 
 using namespace OstraVideoRenderTest;
 
@@ -48,5 +50,6 @@ TEST_F(VideoRenderTest, AThumbnailIsTheMiddleFrameOfItsCutReportedOnce)
 		IFileManager::Get().FindFiles(Files, *FPaths::Combine(ThumbFolder, TEXT("*")), true, false);
 		Files.Sort();
 		EXPECT_EQ(Files, (TArray<FString>{TEXT("notes.txt"), Case.File}));
+		EXPECT_TRUE(GEngine->GetEngineSubsystem<UMoviePipelineQueueEngineSubsystem>()->GetQueue()->GetJobs().IsEmpty());
 	}
 }

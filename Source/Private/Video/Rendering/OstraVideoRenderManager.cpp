@@ -238,9 +238,11 @@ namespace
 		}
 		Chain->OnExecutorCreated(Executor);
 		const bool bSingleFile = Chain->Settings.Codec != EOstraVideoCodec::PNG_Sequence;
+		const TWeakObjectPtr<UMoviePipelineExecutorJob> WeakJob = Job;
 		Executor->OnExecutorFinished().AddLambda(
-		    [Chain, Position, Clip, bSingleFile](UMoviePipelineExecutorBase*, bool bSuccess) mutable
+		    [Chain, Position, Clip, bSingleFile, WeakJob](UMoviePipelineExecutorBase*, bool bSuccess) mutable
 		    {
+			    FOstraMoviePipelineExecutorUtils::ReleasePluginJob(WeakJob.Get());
 			    Clip.Status = bSuccess ? 1 : 2;
 			    // A clip is reported rendered only when its file is really there.
 			    if (bSuccess && bSingleFile && !IFileManager::Get().FileExists(*Clip.OutputFilePath))

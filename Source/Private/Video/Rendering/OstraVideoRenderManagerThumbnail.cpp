@@ -74,9 +74,11 @@ bool FOstraVideoRenderManager::RenderThumbnail(ULevelSequence* Sequence, int32 S
 		OutError = TEXT("Could not start thumbnail render.");
 		return false;
 	}
+	const TWeakObjectPtr<UMoviePipelineExecutorJob> WeakJob = Job;
 	Executor->OnExecutorFinished().AddLambda(
-	    [ThumbFolder, OnThumbnailDone = MoveTemp(OnThumbnailDone)](UMoviePipelineExecutorBase*, bool bSuccess)
+	    [ThumbFolder, WeakJob, OnThumbnailDone = MoveTemp(OnThumbnailDone)](UMoviePipelineExecutorBase*, bool bSuccess)
 	    {
+		    FOstraMoviePipelineExecutorUtils::ReleasePluginJob(WeakJob.Get());
 		    TArray<FString> Written;
 		    if (bSuccess)
 		    {

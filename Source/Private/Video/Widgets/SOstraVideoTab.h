@@ -73,7 +73,6 @@ private:
 	int32 CountTickedCuts() const;
 	bool IsAnyClipTicked() const;
 	FString FindExistingVideoAssetId(const FString& AssetName) const;
-	void EnsureThumbnailsFetchedForSelectedSequence();
 
 	// Render and upload pipeline (SOstraVideoTabPipeline.cpp).
 	/** What one render click set out to do; callbacks of a stopped or replaced run see it is no longer ActiveRun. */
@@ -91,6 +90,16 @@ private:
 	// Resume (SOstraVideoTabResume.cpp).
 	void CheckForResumableUpload();
 	FReply OnResumeUploadClicked();
+
+	// Cut thumbnails (SOstraVideoTabThumbnails.cpp).
+	/** Renders a thumbnail of each rendered cut of the sequence, one per tick, then uploads its clips. */
+	void StartThumbnailRenders(int32 SequenceIndex);
+	void ProcessNextThumbnail(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices, int32 Position);
+	void RenderThumbnailAt(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices, int32 Position);
+	void ShowThumbnail(int32 CutIndex, const FString& PngPath);
+	void StageThumbnail(const FOstraVideoClipJob& Job, const FString& PngPath);
+	/** Asks the thumbnail cache for the service's thumbnails of the selected sequence's cut assets. */
+	void EnsureThumbnailsFetchedForSelectedSequence();
 
 	TArray<FOstraSequenceInfo> Sequences;
 	int32 SelectedSequenceIndex = -1;

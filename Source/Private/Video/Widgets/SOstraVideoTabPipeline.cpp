@@ -300,7 +300,7 @@ void SOstraVideoTab::EndRenderPhase(const TSharedRef<FVideoRun>& Run)
 	    {
 		    if (const TSharedPtr<SOstraVideoTab> Tab = WeakTab.Pin())
 		    {
-			    Tab->FinalizeSequenceVersion(Tab->FindSequenceIndex(SequenceAssetPath));
+			    Tab->StartThumbnailRenders(Tab->FindSequenceIndex(SequenceAssetPath));
 		    }
 	    });
 }

@@ -2,7 +2,6 @@
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
-#include "Projects/OstraAssetThumbnailCache.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 
 int32 SOstraVideoTab::CountTickedCuts() const
@@ -39,29 +38,4 @@ FString SOstraVideoTab::FindExistingVideoAssetId(const FString& AssetName) const
 		}
 	}
 	return FString();
-}
-
-void SOstraVideoTab::EnsureThumbnailsFetchedForSelectedSequence()
-{
-	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
-	const FOstraSequenceInfo* Sequence = GetSelectedSequence();
-	if (!ThumbnailCache.IsValid() || !Subsystem || !Sequence)
-	{
-		return;
-	}
-	TArray<FOstraAsset> CutAssets;
-	for (const FOstraCutInfo& Cut : Sequence->Cuts)
-	{
-		const FString Name = FString::Printf(TEXT("%s-%s"), *Sequence->DisplayName, *Cut.CameraActorName);
-		for (const FOstraAsset& Asset : Subsystem->Assets)
-		{
-			if (Asset.AssetType.Equals(TEXT("video"), ESearchCase::IgnoreCase) &&
-			    Asset.Name.Equals(Name, ESearchCase::IgnoreCase))
-			{
-				CutAssets.Add(Asset);
-				break;
-			}
-		}
-	}
-	ThumbnailCache->EnsureFetched(CutAssets);
 }
