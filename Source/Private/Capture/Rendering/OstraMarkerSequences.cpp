@@ -1,11 +1,18 @@
 #include "Capture/Rendering/OstraMarkerSequences.h"
 
+#include "Channels/MovieSceneDoubleChannel.h"
 #include "CineCameraComponent.h"
 #include "Core/OstraMoviePipelineExecutorUtils.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
 #include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineQueue.h"
+#include "MovieSceneObjectBindingID.h"
+#include "Sections/MovieSceneCameraCutSection.h"
+#include "Sections/MovieSceneSpawnSection.h"
+#include "Tracks/MovieScene3DTransformTrack.h"
+#include "Tracks/MovieSceneCameraCutTrack.h"
+#include "Tracks/MovieSceneSpawnTrack.h"
 #include "UObject/Package.h"
 
 #include <cmath>
@@ -101,4 +108,50 @@ void FOstraMarkerSequences::ReleasePackages(const TArray<UObject*>& Packages)
 			AsPackage->SetDirtyFlag(false);
 		}
 	}
+}
+
+bool FOstraMarkerSequences::AddStillCameraTracks(UMovieScene& MovieScene, const FGuid& Binding, const FVector& Location,
+                                                 const FRotator& Rotation)
+{
+	if (UMovieSceneSpawnTrack* SpawnTrack = MovieScene.AddTrack<UMovieSceneSpawnTrack>(Binding))
+	{
+		if (UMovieSceneSpawnSection* Section = Cast<UMovieSceneSpawnSection>(SpawnTrack->CreateNewSection()))
+		{
+			Section->SetRange(TRange<FFrameNumber>::All());
+			Section->GetChannel().SetDefault(true);
+			SpawnTrack->AddSection(*Section);
+		}
+	}
+	if (UMovieScene3DTransformTrack* TransformTrack = MovieScene.AddTrack<UMovieScene3DTransformTrack>(Binding))
+	{
+		if (UMovieSceneSection* Section = TransformTrack->CreateNewSection())
+		{
+			Section->SetRange(TRange<FFrameNumber>::All());
+			TArrayView<FMovieSceneDoubleChannel*> Channels =
+			    Section->GetChannelProxy().GetChannels<FMovieSceneDoubleChannel>();
+			if (Channels.Num() >= 6)
+			{
+				const double Defaults[6] = {Location.X,    Location.Y,     Location.Z,
+				                            Rotation.Roll, Rotation.Pitch, Rotation.Yaw};
+				for (int32 Index = 0; Index < 6; ++Index)
+				{
+					Channels[Index]->SetDefault(Defaults[Index]);
+				}
+			}
+			TransformTrack->AddSection(*Section);
+		}
+	}
+	UMovieSceneCameraCutTrack* CutTrack =
+	    Cast<UMovieSceneCameraCutTrack>(MovieScene.AddCameraCutTrack(UMovieSceneCameraCutTrack::StaticClass()));
+	if (!CutTrack)
+	{
+		return false;
+	}
+	if (UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(CutTrack->CreateNewSection()))
+	{
+		Cut->SetRange(MovieScene.GetPlaybackRange());
+		Cut->SetCameraBindingID(UE::MovieScene::FRelativeObjectBindingID(Binding));
+		CutTrack->AddSection(*Cut);
+	}
+	return true;
 }

@@ -29,6 +29,12 @@ public:
 	static ULevelSequence* CreateSequence(const FString& Name);
 	/** Sets the playback range to one display frame starting at frame 0, in tick units. */
 	static void SetOneFramePlaybackRange(UMovieScene& MovieScene);
+	/**
+	 * Gives the spawnable Binding its tracks for a still: spawned over the whole sequence, fixed at Location and
+	 * Rotation, and seen through by one camera cut over the playback range. False when the cut track cannot be made.
+	 */
+	static bool AddStillCameraTracks(UMovieScene& MovieScene, const FGuid& Binding, const FVector& Location,
+	                                 const FRotator& Rotation);
 	/** Copies the filmback, focus settings, focal length and aperture of a marker's camera (lens and crop are not). */
 	static void CopyCameraSettings(const UCineCameraComponent& From, UCineCameraComponent& To);
 	/** Whether an object lives in a package under the temporary folder (the only packages a render releases). */

@@ -13,13 +13,6 @@
 #include "Engine/Scene.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
-#include "MovieSceneObjectBindingID.h"
-#include "Sections/MovieScene3DTransformSection.h"
-#include "Sections/MovieSceneCameraCutSection.h"
-#include "Sections/MovieSceneSpawnSection.h"
-#include "Tracks/MovieScene3DTransformTrack.h"
-#include "Tracks/MovieSceneCameraCutTrack.h"
-#include "Tracks/MovieSceneSpawnTrack.h"
 
 ULevelSequence* FOstraRenderManager::BuildMarkerSequence(AOstraCaptureMarker* Marker, EOstraExportFormat ExportFormat)
 {
@@ -79,46 +72,10 @@ ULevelSequence* FOstraRenderManager::BuildMarkerSequence(AOstraCaptureMarker* Ma
 	{
 		return nullptr;
 	}
-	if (UMovieSceneSpawnTrack* SpawnTrack = MovieScene->AddTrack<UMovieSceneSpawnTrack>(Binding))
-	{
-		if (UMovieSceneSpawnSection* Section = Cast<UMovieSceneSpawnSection>(SpawnTrack->CreateNewSection()))
-		{
-			Section->SetRange(TRange<FFrameNumber>::All());
-			Section->GetChannel().SetDefault(true);
-			SpawnTrack->AddSection(*Section);
-		}
-	}
-	if (UMovieScene3DTransformTrack* TransformTrack = MovieScene->AddTrack<UMovieScene3DTransformTrack>(Binding))
-	{
-		if (UMovieScene3DTransformSection* Section =
-		        Cast<UMovieScene3DTransformSection>(TransformTrack->CreateNewSection()))
-		{
-			Section->SetRange(TRange<FFrameNumber>::All());
-			TArrayView<FMovieSceneDoubleChannel*> Channels =
-			    Section->GetChannelProxy().GetChannels<FMovieSceneDoubleChannel>();
-			if (Channels.Num() >= 6)
-			{
-				// Level, looking along +Y: the panorama's middle column.
-				const double Defaults[6] = {Location.X, Location.Y, Location.Z, 0.0, 0.0, 90.0};
-				for (int32 Index = 0; Index < 6; ++Index)
-				{
-					Channels[Index]->SetDefault(Defaults[Index]);
-				}
-			}
-			TransformTrack->AddSection(*Section);
-		}
-	}
-	UMovieSceneCameraCutTrack* CutTrack =
-	    Cast<UMovieSceneCameraCutTrack>(MovieScene->AddCameraCutTrack(UMovieSceneCameraCutTrack::StaticClass()));
-	if (!CutTrack)
+	// Level, looking along +Y: the panorama's middle column.
+	if (!FOstraMarkerSequences::AddStillCameraTracks(*MovieScene, Binding, Location, FRotator(0.0, 90.0, 0.0)))
 	{
 		return nullptr;
-	}
-	if (UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(CutTrack->CreateNewSection()))
-	{
-		Cut->SetRange(MovieScene->GetPlaybackRange());
-		Cut->SetCameraBindingID(UE::MovieScene::FRelativeObjectBindingID(Binding));
-		CutTrack->AddSection(*Cut);
 	}
 	FAssetRegistryModule::AssetCreated(Sequence);
 	return Sequence;

@@ -5,18 +5,10 @@
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Rendering/OstraMarkerSequences.h"
-#include "Channels/MovieSceneDoubleChannel.h"
 #include "CineCameraActor.h"
 #include "CineCameraComponent.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
-#include "MovieSceneObjectBindingID.h"
-#include "Sections/MovieScene3DTransformSection.h"
-#include "Sections/MovieSceneCameraCutSection.h"
-#include "Sections/MovieSceneSpawnSection.h"
-#include "Tracks/MovieScene3DTransformTrack.h"
-#include "Tracks/MovieSceneCameraCutTrack.h"
-#include "Tracks/MovieSceneSpawnTrack.h"
 
 ULevelSequence* FOstraSinglePhotoCapture::BuildTransientSequenceForMarker(AOstraCaptureMarker* Marker)
 {
@@ -46,48 +38,10 @@ ULevelSequence* FOstraSinglePhotoCapture::BuildTransientSequenceForMarker(AOstra
 		return nullptr;
 	}
 
-	if (UMovieSceneSpawnTrack* SpawnTrack = MovieScene->AddTrack<UMovieSceneSpawnTrack>(Binding))
-	{
-		if (UMovieSceneSpawnSection* Section = Cast<UMovieSceneSpawnSection>(SpawnTrack->CreateNewSection()))
-		{
-			Section->SetRange(TRange<FFrameNumber>::All());
-			Section->GetChannel().SetDefault(true);
-			SpawnTrack->AddSection(*Section);
-		}
-	}
-	if (UMovieScene3DTransformTrack* TransformTrack = MovieScene->AddTrack<UMovieScene3DTransformTrack>(Binding))
-	{
-		if (UMovieSceneSection* Section = TransformTrack->CreateNewSection())
-		{
-			Section->SetRange(TRange<FFrameNumber>::All());
-			TArrayView<FMovieSceneDoubleChannel*> Channels =
-			    Section->GetChannelProxy().GetChannels<FMovieSceneDoubleChannel>();
-			if (Channels.Num() > 5)
-			{
-				const FVector Location = Transform.GetLocation();
-				const FRotator Rotation = Transform.GetRotation().Rotator();
-				const double Defaults[6] = {Location.X,    Location.Y,     Location.Z,
-				                            Rotation.Roll, Rotation.Pitch, Rotation.Yaw};
-				for (int32 Index = 0; Index < 6; ++Index)
-				{
-					Channels[Index]->SetDefault(Defaults[Index]);
-				}
-			}
-			TransformTrack->AddSection(*Section);
-		}
-	}
-
-	UMovieSceneCameraCutTrack* CutTrack =
-	    Cast<UMovieSceneCameraCutTrack>(MovieScene->AddCameraCutTrack(UMovieSceneCameraCutTrack::StaticClass()));
-	if (!CutTrack)
+	if (!FOstraMarkerSequences::AddStillCameraTracks(*MovieScene, Binding, Transform.GetLocation(),
+	                                                 Transform.GetRotation().Rotator()))
 	{
 		return nullptr;
-	}
-	if (UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(CutTrack->CreateNewSection()))
-	{
-		Cut->SetRange(MovieScene->GetPlaybackRange());
-		Cut->SetCameraBindingID(UE::MovieScene::FRelativeObjectBindingID(Binding));
-		CutTrack->AddSection(*Cut);
 	}
 	FAssetRegistryModule::AssetCreated(Sequence);
 	return Sequence;
