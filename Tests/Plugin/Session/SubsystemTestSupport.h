@@ -35,6 +35,9 @@ namespace OstraSubsystemTest
 	/** Sends one raw request to 127.0.0.1:Port and returns everything the server answered ("" when refused). */
 	std::string LoopbackExchange(int Port, const std::string& Request, int SilentMillis = 0);
 
+	/** Sends one request with a JSON body to the local review service at Port; returns the reply's body. */
+	std::string ServiceControl(int Port, const std::string& Verb, const std::string& Path, const std::string& Body);
+
 	/** Plays the browser on a thread of its own (the listener is served by the game thread): opens the sign-in
 	 * page Url on the local review service at ServicePort and follows its redirect to the plug-in's listener. */
 	std::thread PlayBrowserSignIn(int ServicePort, const FString& Url);

@@ -121,12 +121,7 @@ namespace
 
 		std::string Control(const std::string& Verb, const std::string& Path, const std::string& Body)
 		{
-			const std::string Reply = LoopbackExchange(
-			    Service.GetPort(),
-			    Verb + " " + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
-			        "Content-Length: " + std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body);
-			const size_t At = Reply.find("\r\n\r\n");
-			return At == std::string::npos ? std::string() : Reply.substr(At + 4);
+			return ServiceControl(Service.GetPort(), Verb, Path, Body);
 		}
 
 		/** The project's assets into the subsystem's list, as the Project tab leaves them. */
