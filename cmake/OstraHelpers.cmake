@@ -39,15 +39,20 @@ function(host_module MODULE)
   add_library(Host::${MODULE} ALIAS ${_target})
 endfunction()
 
-# ostra_test(<Name> SOURCES <files> LIBS <libraries>)
+# ostra_test(<Name> [TIMEOUT <seconds>] SOURCES <files> LIBS <libraries>)
 # A GoogleTest executable; its tests are listed to CTest when CTest runs.
 function(ostra_test NAME)
-  cmake_parse_arguments(OT "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(OT "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${OT_SOURCES})
   target_link_libraries(${NAME} PRIVATE ${OT_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   target_compile_definitions(${NAME} PRIVATE
     OSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OSTRA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     OSTRA_PLUGIN_STAGE_DIR="${OSTRA_PLUGIN_STAGE_DIR}")
-  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(OT_TIMEOUT)
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES TIMEOUT ${OT_TIMEOUT})
+  else()
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
 endfunction()
