@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace ostra::viewer
 {
@@ -281,6 +282,34 @@ namespace ostra::viewer
 			EXPECT_THROW(ReadWholeFile(missing), common::FileNotFoundError);
 			EXPECT_THROW(DecodeExr((dir / "none.exr").string()), common::FileNotFoundError);
 			EXPECT_THROW(DecodeExr((dir / "bad.exr").string()), capture::InvalidImageError);
+		}
+
+		TEST(TileDecoding, ExrPartTypesTheDecoderCannotHoldAreRefusedNotFatal)
+		{
+			const auto dir = test::MakeTestDir("TileDecodingExrPartType");
+			test::WriteExr(dir / "plain.exr", test::GradientImage(8, 8, 0.2f));
+			std::ifstream in(dir / "plain.exr", std::ios::binary);
+			const std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			// A scanline file declaring another part type: the decoder would stop the program on each of these.
+			for (const std::string type : {"tiledimage", "deepscanline", "deeptile", "mystery"})
+			{
+				std::string attribute = std::string("type") + '\0' + "string" + '\0';
+				attribute += std::string{char(type.size()), 0, 0, 0} + type;
+				std::string crafted = plain;
+				crafted.insert(8, attribute);
+				const auto path = dir / (type + ".exr");
+				std::ofstream(path, std::ios::binary) << crafted;
+				try
+				{
+					DecodeExr(path.string());
+					ADD_FAILURE() << type << " decoded";
+				}
+				catch (const capture::InvalidImageError& e)
+				{
+					EXPECT_NE(std::string(e.what()).find("unsupported EXR part type '" + type + "'"), std::string::npos)
+					    << e.what();
+				}
+			}
 		}
 
 		TEST(TileDecoding, ExrTilesThatFailToDecodeLeakNothing)

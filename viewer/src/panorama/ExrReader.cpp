@@ -2,6 +2,8 @@
 
 #include <tinyexr.h>
 
+#include <cstring>
+
 namespace ostra::viewer
 {
 	namespace
@@ -40,6 +42,51 @@ namespace ostra::viewer
 			return text;
 		}
 
+		/**
+		 * The part type a single-part header declares ("type", the last one when repeated; empty when none).
+		 * tinyexr stops the whole program on a type it does not know or one that contradicts the tiled flag,
+		 * so the type is read here first. A header that ends early is left for tinyexr to refuse.
+		 */
+		std::string DeclaredPartType(const uint8_t* data, size_t size)
+		{
+			std::string declared;
+			size_t at = 8; // magic number and version field
+			while (at < size && data[at] != 0)
+			{
+				const void* nameEnd = std::memchr(data + at, 0, size - at);
+				if (!nameEnd)
+				{
+					break;
+				}
+				const std::string name(reinterpret_cast<const char*>(data + at));
+				at = static_cast<const uint8_t*>(nameEnd) - data + 1;
+				const void* typeEnd = at < size ? std::memchr(data + at, 0, size - at) : nullptr;
+				if (!typeEnd)
+				{
+					break;
+				}
+				at = static_cast<const uint8_t*>(typeEnd) - data + 1;
+				if (size - at < 4)
+				{
+					break;
+				}
+				const uint32_t length = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 |
+				                        uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
+				at += 4;
+				if (length > size - at)
+				{
+					break;
+				}
+				if (name == "type" && length > 0 && data[at] != 0)
+				{
+					const char* value = reinterpret_cast<const char*>(data + at);
+					declared.assign(value, strnlen(value, length));
+				}
+				at += length;
+			}
+			return declared;
+		}
+
 		/** The channel's name in the default layer: what follows its last dot. */
 		std::string ShortName(const char* name)
 		{
@@ -61,6 +108,12 @@ namespace ostra::viewer
 		if (version.multipart || version.non_image)
 		{
 			error = "multi-part and deep EXR files are not supported";
+			return false;
+		}
+		const std::string partType = DeclaredPartType(data, size);
+		if (!partType.empty() && partType != (version.tiled ? "tiledimage" : "scanlineimage"))
+		{
+			error = "unsupported EXR part type '" + partType + "'";
 			return false;
 		}
 		ExrParts parts;
