@@ -18,8 +18,6 @@
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 
-#include <cwctype>
-
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
 
 namespace
@@ -69,16 +67,16 @@ bool NaturalNameLess(const FString& A, const FString& B)
 	int32 J = 0;
 	while (I < A.Len() && J < B.Len())
 	{
-		if (std::iswdigit(A[I]) && std::iswdigit(B[J]))
+		if (FChar::IsDigit(A[I]) && FChar::IsDigit(B[J]))
 		{
 			// Long runs wrap as the 32-bit value they form; unsigned so that the wrap is defined.
 			uint32 NumberA = 0;
 			uint32 NumberB = 0;
-			while (I < A.Len() && std::iswdigit(A[I]))
+			while (I < A.Len() && FChar::IsDigit(A[I]))
 			{
 				NumberA = NumberA * 10u + static_cast<uint32>(A[I++] - TEXT('0'));
 			}
-			while (J < B.Len() && std::iswdigit(B[J]))
+			while (J < B.Len() && FChar::IsDigit(B[J]))
 			{
 				NumberB = NumberB * 10u + static_cast<uint32>(B[J++] - TEXT('0'));
 			}

@@ -8,10 +8,6 @@
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-
 namespace OstraVideoTabWidgets
 {
 	FLinearColor Hex(uint32 Rgb)
@@ -47,18 +43,17 @@ namespace OstraVideoTabWidgets
 	const FSlateBrush* GetRoundedBrush(float Radius)
 	{
 		// Widgets keep plain pointers to these brushes, so each lives at one address until the module unloads.
-		static std::mutex Mutex;
-		static std::map<float, std::unique_ptr<FSlateBrush>> Brushes;
-		std::lock_guard<std::mutex> Lock(Mutex);
-		std::unique_ptr<FSlateBrush>& Brush = Brushes[Radius];
+		// Slate builds widgets on the game thread only.
+		static TMap<float, TUniquePtr<FSlateBrush>> Brushes;
+		TUniquePtr<FSlateBrush>& Brush = Brushes.FindOrAdd(Radius);
 		if (!Brush)
 		{
-			Brush = std::make_unique<FSlateBrush>();
+			Brush = MakeUnique<FSlateBrush>();
 			Brush->DrawAs = ESlateBrushDrawType::RoundedBox;
 			Brush->TintColor = FLinearColor::White;
 			Brush->OutlineSettings = FSlateBrushOutlineSettings(Radius, FLinearColor::Transparent, 0.f);
 		}
-		return Brush.get();
+		return Brush.Get();
 	}
 
 	// clang-format off
