@@ -1,5 +1,7 @@
 #include "HostNotesStep.h"
 
+#include "HostVirtualScreen.h"
+
 #include "Core/OstraEditorSubsystem.h"
 #include "Editor.h"
 #include "EngineUtils.h"
@@ -20,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -41,7 +42,7 @@ namespace
 	}
 
 	/** Starts a program with an argument vector, its output going nowhere; its pid, or -1. */
-	pid_t Start(std::vector<std::string> Args, int KeepFd = -1)
+	pid_t Start(std::vector<std::string> Args)
 	{
 		std::vector<char*> Argv;
 		for (std::string& Arg : Args)
@@ -52,10 +53,7 @@ namespace
 		posix_spawn_file_actions_t Actions;
 		posix_spawn_file_actions_init(&Actions);
 		posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-		if (KeepFd != STDOUT_FILENO)
-		{
-			posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-		}
+		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 		pid_t Pid = -1;
 		const int Rc = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
@@ -75,50 +73,33 @@ namespace
 	/** A virtual screen of its own, for the viewers the plug-in starts; they end when it stops. */
 	struct FVirtualDisplay
 	{
-		pid_t Pid = -1;
-		std::string Name;
+		HostVirtualScreen::FScreen Screen;
 
 		bool StartServer()
 		{
-			int Fds[2];
-			if (pipe(Fds) != 0)
+			Screen = HostVirtualScreen::Start("Xvfb", ScreenSize);
+			if (Screen.Display.empty())
 			{
 				return false;
 			}
-			fcntl(Fds[0], F_SETFD, FD_CLOEXEC);
-			Pid = Start({"Xvfb", "-displayfd", std::to_string(Fds[1]), "-screen", "0", std::string(ScreenSize) + "x24",
-			             "-nolisten", "tcp"});
-			close(Fds[1]);
-			char C;
-			while (Pid > 0 && read(Fds[0], &C, 1) == 1 && C != '\n')
-			{
-				Name += C;
-			}
-			close(Fds[0]);
-			if (Name.empty())
-			{
-				return false;
-			}
-			Name = ":" + Name;
-			setenv("DISPLAY", Name.c_str(), 1);
+			setenv("DISPLAY", Screen.Display.c_str(), 1);
 			setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 			return true;
 		}
 
 		bool Grab(const FString& Png) const
 		{
-			return WaitFor(Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
-			                      "-video_size", ScreenSize, "-i", Name, "-frames:v", "1", TCHAR_TO_UTF8(*Png)})) ==
-			           0 &&
+			return WaitFor(
+			           Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+			                  ScreenSize, "-i", Screen.Display, "-frames:v", "1", TCHAR_TO_UTF8(*Png)})) == 0 &&
 			       FPaths::FileExists(Png);
 		}
 
 		~FVirtualDisplay()
 		{
-			if (Pid > 0)
+			if (Screen.Pid > 0)
 			{
-				kill(Pid, SIGTERM);
-				WaitFor(Pid);
+				HostVirtualScreen::Stop(Screen);
 				unsetenv("DISPLAY");
 			}
 		}
