@@ -42,11 +42,6 @@ namespace
 		TArray<const FOstraNote*> Notes;
 	};
 
-	UWorld* EditorWorld()
-	{
-		return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
-	}
-
 	/** The note's position in the level: service metres (Z up, right-handed) to centimetres, X and Y swapped. */
 	FVector LevelPosition(const FOstraNote& Note)
 	{
@@ -71,7 +66,7 @@ namespace
 		return {Round(Location.X), Round(Location.Y), Round(Location.Z)};
 	}
 
-	bool IsAnnotation(const FOstraNote& Note)
+	bool IsAnnotationNote(const FOstraNote& Note)
 	{
 		return Note.NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase);
 	}
@@ -164,8 +159,9 @@ namespace
 		HitMarker->NoteId = Note.Id;
 		HitMarker->NoteName = Note.Name;
 		HitMarker->SetMarkerStyle(Style);
-		HitMarker->SetAnnotationStyle(IsAnnotation(Note));
-		HitMarker->SetLabelText(!Note.Name.IsEmpty() || !IsAnnotation(Note) ? Note.Name : FString(TEXT("Annotation")));
+		HitMarker->SetAnnotationStyle(IsAnnotationNote(Note));
+		HitMarker->SetLabelText(!Note.Name.IsEmpty() || !IsAnnotationNote(Note) ? Note.Name
+		                                                                        : FString(TEXT("Annotation")));
 		HitMarker->SetActorLabel(NoteLabel(Note) + TEXT("_hit"), true);
 		HitMarker->SetFolderPath(OstraFolders::Notes);
 	}
@@ -173,7 +169,7 @@ namespace
 
 void UOstraEditorSubsystem::ClearNoteMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -186,7 +182,7 @@ void UOstraEditorSubsystem::ClearNoteMarkers()
 
 void UOstraEditorSubsystem::ClearRenderLocationMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -198,7 +194,7 @@ void UOstraEditorSubsystem::ClearRenderLocationMarkers()
 
 void UOstraEditorSubsystem::RebuildNoteMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -210,7 +206,8 @@ void UOstraEditorSubsystem::RebuildNoteMarkers()
 	for (const FOstraNote& Note : Notes)
 	{
 		// An annotation without a direction has no view to show, even with a position.
-		if (!Note.bHasPosition || Note.bIsModelNote || Note.bIsImageNote || (IsAnnotation(Note) && !Note.bHasDirection))
+		if (!Note.bHasPosition || Note.bIsModelNote || Note.bIsImageNote ||
+		    (IsAnnotationNote(Note) && !Note.bHasDirection))
 		{
 			continue;
 		}
@@ -275,7 +272,7 @@ void UOstraEditorSubsystem::RebuildNoteMarkers()
 
 void UOstraEditorSubsystem::RebuildModelNoteMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -332,7 +329,7 @@ void UOstraEditorSubsystem::RebuildModelNoteMarkers()
 
 AActor* UOstraEditorSubsystem::FindModelNoteActor(const FOstraNote& Note) const
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return nullptr;
@@ -364,7 +361,7 @@ AActor* UOstraEditorSubsystem::FindModelNoteActor(const FOstraNote& Note) const
 
 void UOstraEditorSubsystem::ApplyNoteMarkerViewportFilters(bool bShowMarkers, bool bShowResolved)
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
