@@ -34,13 +34,6 @@ namespace
 	/** A reply body quoted in a failure text is kept short: a long one is an error page, not a reason. */
 	constexpr int32 MaxQuotedBody = 300;
 
-	TSharedPtr<FJsonObject> ReadObject(const FString& Text)
-	{
-		TSharedPtr<FJsonObject> Object;
-		const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Text);
-		return FJsonSerializer::Deserialize(Reader, Object) ? Object : nullptr;
-	}
-
 	FString HttpFailure(const TCHAR* Action, int32 Status, const FString& Body)
 	{
 		if (Body.IsEmpty() || Body.Len() > MaxQuotedBody)
@@ -104,7 +97,7 @@ namespace
 				                       Fail(State, HttpFailure(TEXT("Renewing the upload grant"), Status, Body));
 				                       return;
 			                       }
-			                       ApplyGrant(State, ReadObject(Body), Then);
+			                       ApplyGrant(State, FOstraApiJson::ReadObject(Body), Then);
 		                       });
 	}
 
@@ -120,7 +113,7 @@ namespace
 				                      return;
 			                      }
 			                      FOstraVersion Version;
-			                      if (FOstraApiJson::ParseVersion(ReadObject(Body), Version))
+			                      if (FOstraApiJson::ParseVersion(FOstraApiJson::ReadObject(Body), Version))
 			                      {
 				                      Finish(State, true, FString(), Version);
 				                      return;
@@ -147,7 +140,7 @@ namespace
 			    if (IsSuccess(Status))
 			    {
 				    FOstraVersion Version;
-				    if (FOstraApiJson::ParseVersion(ReadObject(Reply), Version))
+				    if (FOstraApiJson::ParseVersion(FOstraApiJson::ReadObject(Reply), Version))
 				    {
 					    Finish(State, true, FString(), Version);
 				    }
@@ -243,7 +236,7 @@ namespace
 	{
 		if (IsSuccess(Status))
 		{
-			const TSharedPtr<FJsonObject> Reply = ReadObject(Body);
+			const TSharedPtr<FJsonObject> Reply = FOstraApiJson::ReadObject(Body);
 			const TSharedPtr<FJsonObject>* Upload = nullptr;
 			if (!Reply.IsValid() || !Reply->TryGetObjectField(TEXT("upload"), Upload) || Upload == nullptr)
 			{
@@ -310,7 +303,7 @@ EOstraUploadStep FOstraVersionUpload::Decide(int32 Status, bool bGrantExpired, i
 bool FOstraVersionUpload::ParsePlan(const FString& Json, TArray<FString>& OutNames)
 {
 	OutNames.Empty();
-	const TSharedPtr<FJsonObject> Plan = ReadObject(Json);
+	const TSharedPtr<FJsonObject> Plan = FOstraApiJson::ReadObject(Json);
 	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 	if (!Plan.IsValid() || !Plan->TryGetArrayField(TEXT("files"), Files) || Files == nullptr)
 	{

@@ -48,8 +48,8 @@ namespace
 		return Width > 0 && Width == 2 * Height && Width % 8 == 0 && Height % 4 == 0;
 	}
 
-	TArray<FTilerCandidate> FindCandidates(const FString& OutputDir, const FString& ExportDir, const FString& GroupPath,
-	                                       EOstraExportFormat Format)
+	TArray<FTilerCandidate> FindTilerSources(const FString& OutputDir, const FString& ExportDir,
+	                                         const FString& GroupPath, EOstraExportFormat Format)
 	{
 		IFileManager& FileManager = IFileManager::Get();
 		TArray<FString> Found;
@@ -120,7 +120,7 @@ FOstraTileResult FOstraPanoTiler::TileRenderOutput(const FString& OutputDir, con
 		       *GroupPath, *NodeFolder);
 		return Result;
 	}
-	const TArray<FTilerCandidate> Candidates = FindCandidates(OutputDir, ExportDir, GroupPath, Format);
+	const TArray<FTilerCandidate> Candidates = FindTilerSources(OutputDir, ExportDir, GroupPath, Format);
 	if (Candidates.IsEmpty())
 	{
 		return Result;

@@ -29,6 +29,10 @@ struct FOstraTileResult
 /** The panorama tiler: the companion library when it delivers, else the engine's own tiler. */
 struct FOstraPanoTiler
 {
+	/** The published tile grid: columns around the panorama, rows from the bottom up. */
+	static constexpr int32 TileColumns = 8;
+	static constexpr int32 TileRows = 4;
+
 	/**
 	 * Tiles the newest usable render found in OutputDir ("*_equirect.exr" for EXR and KTX2 tiles, "*.png" for JPG)
 	 * into ExportDir / GroupPath / NodeFolder and copies its preview to ExportDir. GroupPath and NodeFolder are
