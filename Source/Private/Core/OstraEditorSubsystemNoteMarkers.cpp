@@ -7,7 +7,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraScopedCollisionEnabler.h"
 #include "Components/TextRenderComponent.h"
-#include "Editor.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "Notes/Actors/OstraNoteHitMarker.h"

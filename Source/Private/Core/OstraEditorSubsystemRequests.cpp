@@ -10,8 +10,6 @@
 #include "Core/OstraLib.h"
 #include "Core/OstraPluginRelease.h"
 #include "Core/OstraRecordReaders.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 
 namespace
 {

@@ -8,8 +8,6 @@
 #include "Core/OstraApiJson.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraUploadGrant.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 
 namespace
 {

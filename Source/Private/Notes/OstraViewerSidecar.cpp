@@ -2,7 +2,6 @@
 
 #include "Capture/Processing/OstraPanoTiler.h"
 #include "Core/OstraApiJson.h"
-#include "Serialization/JsonSerializer.h"
 
 TSharedPtr<FJsonObject> FOstraViewerSidecar::ParseIssue(const FOstraNote& Note)
 {

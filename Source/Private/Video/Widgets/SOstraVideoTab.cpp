@@ -3,7 +3,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
-#include "Editor.h"
 #include "LevelSequence.h"
 #include "Projects/OstraAssetThumbnailCache.h"
 #include "Styling/AppStyle.h"
