@@ -8,6 +8,8 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PrimitiveSceneProxy.h"
 
+#include <cmath>
+
 namespace
 {
 	std::atomic<uint64> GSceneRevision{1};
@@ -51,6 +53,17 @@ namespace
 				Args->valid[Lane] = 0;
 			}
 		}
+	}
+
+	/**
+	 * Whether Embree may be handed the ray: origin and direction finite in the single precision it traces in, and
+	 * a length that is a number (infinity means "without end"). Anything else it would abort the process on.
+	 */
+	bool IsTraceableRay(const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
+	{
+		return std::isfinite(Origin.X) && std::isfinite(Origin.Y) && std::isfinite(Origin.Z) &&
+		       std::isfinite(Direction.X) && std::isfinite(Direction.Y) && std::isfinite(Direction.Z) &&
+		       MaxDistance >= 0.0f;
 	}
 
 	void InitRay(RTCRayHit& RayHit, const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
@@ -132,7 +145,10 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	OutHit.TraceEnd = End;
 	const FVector Delta = End - Start;
 	const double Length = Delta.Size();
-	if (Length < UE_KINDA_SMALL_NUMBER || Channel < 0 || Channel >= ECC_MAX)
+	// A point that is not finite (or not in single precision) hits nothing, as the engine's physics answers.
+	const FVector Direction = Delta / Length;
+	if (!(Length >= UE_KINDA_SMALL_NUMBER) || Channel < 0 || Channel >= ECC_MAX ||
+	    !IsTraceableRay(FVector3f(Start), FVector3f(Direction), float(Length)) || !std::isfinite(float(Length)))
 	{
 		return false;
 	}
@@ -142,7 +158,6 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	{
 		return false;
 	}
-	const FVector Direction = Delta / Length;
 	RTCRayHit RayHit;
 	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
 	FFilteredContext Filtered;
@@ -180,6 +195,10 @@ bool FHostWorldScene::CastViewRay(const FVector3f& Origin, const FVector3f& Dire
                                   const FHostSceneViewFilter& Filter, FHostRayHit& OutHit) const
 {
 	OutHit = FHostRayHit();
+	if (!IsTraceableRay(Origin, Direction, MaxDistance))
+	{
+		return false;
+	}
 	RTCScene Scene = Impl->GetRenderScene(Primitives);
 	if (!Scene)
 	{

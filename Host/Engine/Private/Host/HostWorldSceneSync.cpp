@@ -10,6 +10,7 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PhysicsEngine/BodySetup.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -30,6 +31,44 @@ namespace
 				Out[Row * 3 + Column] = float(M.M[Row][Column]);
 			}
 		}
+	}
+
+	/**
+	 * Whether Embree can use an instance transform: every entry finite, and the linear part invertible in single
+	 * precision with a finite inverse, as the tracer inverts it to carry each ray into the instance. A zero scale,
+	 * an infinite or NaN entry, or a translation beyond single precision gives a transform it would abort on; the
+	 * engine's renderer and physics simply draw and hit nothing of such a primitive.
+	 */
+	bool IsUsableInstanceTransform(const float M[12])
+	{
+		for (int32 Index = 0; Index < 12; ++Index)
+		{
+			if (!std::isfinite(M[Index]))
+			{
+				return false;
+			}
+		}
+		// Columns of the linear part: M[0..2], M[3..5], M[6..8]; the adjoint's rows are their cross products.
+		const float* A = M;
+		const float* B = M + 3;
+		const float* C = M + 6;
+		const float Adjoint[9] = {B[1] * C[2] - B[2] * C[1], B[2] * C[0] - B[0] * C[2], B[0] * C[1] - B[1] * C[0],
+		                          C[1] * A[2] - C[2] * A[1], C[2] * A[0] - C[0] * A[2], C[0] * A[1] - C[1] * A[0],
+		                          A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2], A[0] * B[1] - A[1] * B[0]};
+		const float Determinant = A[0] * Adjoint[0] + A[1] * Adjoint[1] + A[2] * Adjoint[2];
+		const float Reciprocal = 1.0f / Determinant;
+		if (!std::isnormal(Determinant) || !std::isfinite(Reciprocal))
+		{
+			return false;
+		}
+		for (const float Entry : Adjoint)
+		{
+			if (!std::isfinite(Entry * Reciprocal))
+			{
+				return false;
+			}
+		}
+		return true;
 	}
 
 	RTCScene MakeMeshScene(const FHostMeshGeometry& Geometry)
@@ -195,11 +234,15 @@ RTCScene FHostWorldScene::FImpl::BuildTopScene(const TArray<FHostScenePrimitive>
 		{
 			continue;
 		}
+		float Transform[12];
+		ToEmbreeTransform(Primitives[Index].LocalToWorld, Transform);
+		if (!IsUsableInstanceTransform(Transform))
+		{
+			continue;
+		}
 		RTCGeometry Instance = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_INSTANCE);
 		rtcSetGeometryInstancedScene(Instance, Mesh);
 		rtcSetGeometryTimeStepCount(Instance, 1);
-		float Transform[12];
-		ToEmbreeTransform(Primitives[Index].LocalToWorld, Transform);
 		rtcSetGeometryTransform(Instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, Transform);
 		rtcCommitGeometry(Instance);
 		rtcAttachGeometryByID(Top, Instance, unsigned(Index));
