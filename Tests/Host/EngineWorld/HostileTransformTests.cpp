@@ -1,6 +1,6 @@
-// A level with hostile numbers in it: traces from or to points that are not finite, props whose transform
-// is zero or not finite, and captures from such points. None of it may reach the ray tracer: the world
-// answers "no hit" and leaves the unusable props out, as the engine's renderer and physics draw and hit nothing.
+// A level with hostile numbers in it: traces from or to points that are not finite or far outside the world,
+// props whose transform is zero, not finite or outside the world, and captures from such points. None of it may
+// reach the ray tracer, which aborts on such rays: the world answers "no hit" and leaves those props out.
 
 #include "CollisionQueryParams.h"
 #include "Components/InstancedStaticMeshComponent.h"
@@ -10,12 +10,18 @@
 #include "WorldTestFixture.h"
 
 #include <limits>
+#include <string>
 
 namespace
 {
 	const double NaN = std::numeric_limits<double>::quiet_NaN();
 	const double Inf = std::numeric_limits<double>::infinity();
 	const FCollisionQueryParams Complex(FName(TEXT("Test")), true);
+
+	std::string Text(const FVector& V)
+	{
+		return "(" + std::to_string(V.X) + ", " + std::to_string(V.Y) + ", " + std::to_string(V.Z) + ")";
+	}
 
 	/** An 8 x 8 base-colour capture straight down from Location, 20 m across; the centre pixel. */
 	FColor CaptureDown(UWorld* World, const FVector& Location)
@@ -52,12 +58,15 @@ TEST_F(FWorldSceneTest, TracesFromOrToPointsThatAreNotFiniteHitNothing)
 	    {FVector(0, 0, 1e39), Below},
 	    {Above, FVector(0, -1e39, -500)},
 	    {FVector(1e300, 1e300, 0), FVector(-1e300, -1e300, 0)},
+	    // Finite in single precision, but far beyond the world's bounds.
+	    {FVector(1e30, 1e30, 500), FVector(1e30, 1e30, -500)},
+	    {FVector(0, 0, 1e20), Below},
 	};
 	for (const TPair<FVector, FVector>& Case : Cases)
 	{
 		FHitResult Hit;
 		EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, Case.Key, Case.Value, ECC_Visibility, Complex))
-		    << *Case.Key.ToString() << " -> " << *Case.Value.ToString();
+		    << Text(Case.Key) << " -> " << Text(Case.Value);
 		EXPECT_FALSE(Hit.bBlockingHit);
 	}
 	FHitResult Hit;
@@ -76,11 +85,14 @@ TEST_F(FWorldSceneTest, PropsWithAZeroOrNonFiniteTransformAreNeitherHitNorDrawn)
 	} Cases[] = {
 	    {"scale 0", FVector(0, 0, 100), FVector(0, 0, 0)},
 	    {"flat on one axis", FVector(0, 0, 100), FVector(4, 0, 4)},
+	    {"flat under the trace", FVector(0, 0, 100), FVector(4, 4, 0)},
 	    {"scale NaN", FVector(0, 0, 100), FVector(NaN, 4, 4)},
 	    {"scale infinite", FVector(0, 0, 100), FVector(4, 4, Inf)},
 	    {"location NaN", FVector(NaN, 0, 100), FVector(4, 4, 4)},
 	    {"location infinite", FVector(0, Inf, 100), FVector(4, 4, 4)},
 	    {"location beyond single precision", FVector(1e39, 0, 100), FVector(4, 4, 4)},
+	    {"location beyond the world", FVector(1e30, 0, 100), FVector(4, 4, 4)},
+	    {"scale too small to invert", FVector(0, 0, 100), FVector(1e-20, 1e-20, 1e-20)},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -121,8 +133,8 @@ TEST_F(FWorldSceneTest, CapturesFromPointsThatAreNotFiniteDrawNothing)
 	                                FVector(1e30, 1e30, 0), FVector(1e39, 0, 1000)})
 	{
 		const FColor Centre = CaptureDown(World, Location);
-		EXPECT_NE(Centre, FColor(0, 0, 255, 255)) << *Location.ToString();
-		EXPECT_NE(Centre, FColor(1, 2, 3, 4)) << "the capture still reads back: " << *Location.ToString();
+		EXPECT_NE(Centre, FColor(0, 0, 255, 255)) << Text(Location);
+		EXPECT_NE(Centre, FColor(1, 2, 3, 4)) << "the capture still reads back: " << Text(Location);
 	}
 	EXPECT_EQ(CaptureDown(World, FVector(0, 0, 1000)), FColor(0, 0, 255, 255));
 }

@@ -55,15 +55,13 @@ namespace
 		}
 	}
 
-	/**
-	 * Whether Embree may be handed the ray: origin and direction finite in the single precision it traces in, and
-	 * a length that is a number (infinity means "without end"). Anything else it would abort the process on.
-	 */
+	/** Whether Embree may be handed the ray: origin and direction within the world's bounds, a length not NaN. */
 	bool IsTraceableRay(const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
 	{
-		return std::isfinite(Origin.X) && std::isfinite(Origin.Y) && std::isfinite(Origin.Z) &&
-		       std::isfinite(Direction.X) && std::isfinite(Direction.Y) && std::isfinite(Direction.Z) &&
-		       MaxDistance >= 0.0f;
+		// Written so that NaN fails every comparison; infinity as the length means "without end".
+		const auto Within = [](float Value) { return FMath::Abs(Value) <= HostMaxTraceCoordinate; };
+		return Within(Origin.X) && Within(Origin.Y) && Within(Origin.Z) && Within(Direction.X) && Within(Direction.Y) &&
+		       Within(Direction.Z) && MaxDistance >= 0.0f;
 	}
 
 	void InitRay(RTCRayHit& RayHit, const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
@@ -145,7 +143,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	OutHit.TraceEnd = End;
 	const FVector Delta = End - Start;
 	const double Length = Delta.Size();
-	// A point that is not finite (or not in single precision) hits nothing, as the engine's physics answers.
+	// A point that is not finite or lies beyond the world's bounds hits nothing.
 	const FVector Direction = Delta / Length;
 	if (!(Length >= UE_KINDA_SMALL_NUMBER) || Channel < 0 || Channel >= ECC_MAX ||
 	    !IsTraceableRay(FVector3f(Start), FVector3f(Direction), float(Length)) || !std::isfinite(float(Length)))

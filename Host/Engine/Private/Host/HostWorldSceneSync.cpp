@@ -10,7 +10,6 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PhysicsEngine/BodySetup.h"
 
-#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -34,16 +33,17 @@ namespace
 	}
 
 	/**
-	 * Whether Embree can use an instance transform: every entry finite, and the linear part invertible in single
-	 * precision with a finite inverse, as the tracer inverts it to carry each ray into the instance. A zero scale,
-	 * an infinite or NaN entry, or a translation beyond single precision gives a transform it would abort on; the
-	 * engine's renderer and physics simply draw and hit nothing of such a primitive.
+	 * Whether Embree can use an instance transform: every entry within the world's bounds, and the linear part
+	 * invertible in single precision with no entry of the inverse above HostMaxInstanceScale, as Embree inverts it
+	 * to carry each ray into the instance. A zero scale, a NaN or infinite entry, or a prop far outside the world
+	 * would make it abort on the carried ray; the engine's renderer and physics draw and hit nothing of such a prop.
 	 */
 	bool IsUsableInstanceTransform(const float M[12])
 	{
+		// Written so that NaN fails every comparison.
 		for (int32 Index = 0; Index < 12; ++Index)
 		{
-			if (!std::isfinite(M[Index]))
+			if (!(FMath::Abs(M[Index]) <= HostMaxTraceCoordinate))
 			{
 				return false;
 			}
@@ -55,15 +55,10 @@ namespace
 		const float Adjoint[9] = {B[1] * C[2] - B[2] * C[1], B[2] * C[0] - B[0] * C[2], B[0] * C[1] - B[1] * C[0],
 		                          C[1] * A[2] - C[2] * A[1], C[2] * A[0] - C[0] * A[2], C[0] * A[1] - C[1] * A[0],
 		                          A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2], A[0] * B[1] - A[1] * B[0]};
-		const float Determinant = A[0] * Adjoint[0] + A[1] * Adjoint[1] + A[2] * Adjoint[2];
-		const float Reciprocal = 1.0f / Determinant;
-		if (!std::isnormal(Determinant) || !std::isfinite(Reciprocal))
-		{
-			return false;
-		}
+		const float Reciprocal = 1.0f / (A[0] * Adjoint[0] + A[1] * Adjoint[1] + A[2] * Adjoint[2]);
 		for (const float Entry : Adjoint)
 		{
-			if (!std::isfinite(Entry * Reciprocal))
+			if (!(FMath::Abs(Entry * Reciprocal) <= HostMaxInstanceScale))
 			{
 				return false;
 			}
