@@ -136,9 +136,8 @@ TEST_F(FCaptureTabTest, AStateFileLargerThanAnyStateIsNotRead)
 	} Cases[] = {{1024 * 1024, true}, {4 * 1024 * 1024, false}, {64 * 1024 * 1024, false}};
 	for (const auto& Case : Cases)
 	{
-		WriteText(GetExportStatePath(TEXT("a1")),
-		          FString::Printf(TEXT("{\"stage\": \"upload_pending\", \"asset_name\": \"%s\"}"),
-		                          *FString::ChrN(Case.Padding, TEXT('x'))));
+		WriteText(GetExportStatePath(TEXT("a1")), TEXT("{\"stage\": \"upload_pending\", \"asset_name\": \"") +
+		                                              FString::ChrN(Case.Padding, TEXT('x')) + TEXT("\"}"));
 		FHostLogCapture Log;
 		FOstraExportState Loaded;
 		FString Stage;

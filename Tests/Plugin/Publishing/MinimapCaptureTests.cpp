@@ -174,10 +174,14 @@ TEST_F(FMinimapCaptureTest, HostileTransformsNeitherStopTheEditorNorSpoilThePict
 		AOstraCaptureMarker* Bad = Marker(FVector::ZeroVector);
 		Bad->MarkerName = TEXT("Lost");
 		Bad->SetActorLocation(Location);
-		FHostLogCapture Log;
-		EXPECT_FALSE(FOstraMinimapCapture::Capture({Good, Bad}, Folder).bSuccess) << *Location.ToString();
-		EXPECT_TRUE(Log.ContainsMessage(
-		    TEXT("The marker 'Lost' is not at a finite location. Move it back into the level, then try again.")));
+		for (const TArray<AOstraCaptureMarker*>& Markers : {TArray<AOstraCaptureMarker*>{Bad}, {Good, Bad}})
+		{
+			FHostLogCapture Log;
+			EXPECT_FALSE(FOstraMinimapCapture::Capture(Markers, Folder).bSuccess)
+			    << Location.X << " " << Location.Y << " " << Location.Z;
+			EXPECT_TRUE(Log.ContainsMessage(
+			    TEXT("The marker 'Lost' is not at a finite location. Move it back into the level, then try again.")));
+		}
 		Bad->Destroy();
 	}
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*Folder));
@@ -190,7 +194,7 @@ TEST_F(FMinimapCaptureTest, HostileTransformsNeitherStopTheEditorNorSpoilThePict
 
 	// A prop the user scaled to 0 (or whose transform is not finite) is left out; the rest is drawn.
 	Block(FVector(0, 1000, 0), FLinearColor(0, 0, 1));
-	for (const FVector& Scale : {FVector(0, 0, 0), FVector(4, 4, NaN)})
+	for (const FVector& Scale : {FVector(4, 4, 0), FVector(0, 0, 0), FVector(4, 4, NaN)})
 	{
 		Block(FVector(1000, 0, 0), FLinearColor(1, 0, 0))->SetActorScale3D(Scale);
 	}
