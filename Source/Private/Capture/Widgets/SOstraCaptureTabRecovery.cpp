@@ -64,8 +64,9 @@ void SOstraCaptureTab::CheckForResumableExport()
 		{
 			UE_LOG(LogTemp, Warning, TEXT("Ostra: the export state of asset '%s' names the folder '%s' outside '%s'"),
 			       *AssetId, *Marker.OutputDir, *Captures);
-			Report(Subsystem, TEXT("The interrupted export cannot be resumed \u2014 its saved state names a folder "
-			                       "outside the project's capture output folder."));
+			FOstraEngineUtils::BroadcastStatus(Subsystem,
+			                                   TEXT("The interrupted export cannot be resumed \u2014 its saved state "
+			                                        "names a folder outside the project's capture output folder."));
 			return;
 		}
 	}
