@@ -1,7 +1,10 @@
-// Clients that send too much or too slowly: bodies over a route's limit are refused from the head
-// alone, slow request heads hold nobody else up, and odd storage paths get plain answers.
+// Clients that send too much, too deep or too slowly: bodies over a route's limit are refused from the
+// head alone, bodies nested past the service's depth are refused before anything recurses over them,
+// slow request heads hold nobody else up, and odd storage paths get plain answers.
 
 #include "ReviewServiceFixture.h"
+
+#include "RequestBodies.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -134,6 +137,71 @@ namespace
 		EXPECT_EQ(Status, 200);
 		EXPECT_LT(Took, std::chrono::seconds(2));
 		EXPECT_EQ(CutInTime.load(), 64);
+	}
+
+	/** A JSON array nested Depth levels deep around the number 1. */
+	std::string NestedArray(int Depth)
+	{
+		return std::string(size_t(Depth), '[') + "1" + std::string(size_t(Depth), ']');
+	}
+
+	TEST_F(HostileClientTest, BodiesNestedPastTheDepthLimitAreRefusedOnEveryJsonRoute)
+	{
+		const int Limit = OstraReview::RequestBodies::MaxDepth;
+		ASSERT_EQ(SendSignedIn("POST", "/ostra/assets/ast-facade/versions", {{"id", "v-deep"}}).first, 201);
+		struct Case
+		{
+			const char* Method;
+			const char* Target;
+			/** The body around the nested value, "%" standing for it. */
+			std::string Around;
+			/** How many levels lie around it. */
+			int AroundDepth;
+		};
+		const Case Cases[] = {
+		    // Stored and written out as a record: this one took the whole service down.
+		    {"PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", R"({"embeds": [{"node": %}]})", 3},
+		    {"PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", R"([{"node": %, "model_id": "a"}])", 2},
+		    {"POST", "/ostra/assets/ast-facade/versions/v-deep/complete",
+		     R"({"kind": "image", "file": "a.jpg", "x": %})", 1},
+		    {"POST", "/ostra/organisations/org-demo/projects", R"({"id": "p-deep", "name": "P", "x": %})", 1},
+		    {"POST", "/ostra/notes/note-lobby-light/replies", R"({"id": "r-deep", "body": "B", "x": %})", 1},
+		    {"POST", "/ostra/auth/plugin_token", R"({"code": "c", "x": %})", 1},
+		};
+		httplib::Client Http = Client();
+		for (const Case& Each : Cases)
+		{
+			const size_t Slot = Each.Around.find('%');
+			const auto BodyAt = [&](int Depth)
+			{ return Each.Around.substr(0, Slot) + NestedArray(Depth) + Each.Around.substr(Slot + 1); };
+			// The nested value counts with the levels around it.
+			for (const int Depth : {100000, Limit - Each.AroundDepth + 1})
+			{
+				const std::string Body = BodyAt(Depth);
+				const httplib::Result Result = std::string(Each.Method) == "PUT"
+				                                   ? Http.Put(Each.Target, Auth(), Body, "application/json")
+				                                   : Http.Post(Each.Target, Auth(), Body, "application/json");
+				ASSERT_TRUE(Result) << Each.Target << " at depth " << Depth << ": the service is gone";
+				EXPECT_EQ(Result->status, 400) << Each.Target << " at depth " << Depth;
+				EXPECT_NE(Result->body.find("nests deeper than"), std::string::npos) << Result->body;
+			}
+		}
+		// At the limit a body is read as usual, and its record is written and answered.
+		const std::string AtLimit =
+		    R"({"embeds": [{"node": )" + NestedArray(Limit - 3) + R"(, "model_id": "ast-chair"}]})";
+		const httplib::Result Put =
+		    Http.Put("/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", Auth(), AtLimit, "application/json");
+		ASSERT_TRUE(Put);
+		EXPECT_EQ(Put->status, 200);
+		const auto [Status, Embeds] = SendSignedIn("GET", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds");
+		ASSERT_EQ(Status, 200);
+		EXPECT_EQ(Embeds[0]["node"].dump(), NestedArray(Limit - 3));
+		// Brackets inside strings are text, not nesting.
+		const nlohmann::json Texts = {{"embeds", {{{"node", std::string(100000, '[')}, {"model_id", "ast-chair"}}}}};
+		EXPECT_EQ(SendSignedIn("PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", Texts).first, 200);
+		StartServer();
+		EXPECT_EQ(Server->Store().Embeds("ast-lobby", "ver-lobby-2")[0]["node"], std::string(100000, '['))
+		    << "the record was written and reads back";
 	}
 
 	TEST_F(HostileClientTest, StorageWithoutAPathIsNotFound)

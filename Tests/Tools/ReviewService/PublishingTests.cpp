@@ -218,6 +218,41 @@ namespace
 		EXPECT_EQ(Http.Get("/storage/org-demo/x.jpg", Auth())->status, 426);
 	}
 
+	TEST_F(PublishingTest, VersionFileNamesMustStayInsideTheVersion)
+	{
+		Stage("ast-chair", "v-names");
+		const json Good = {{"kind", "model"}, {"file", "c.glb"}, {"thumbnail", "thumbs/c.jpg"}};
+		const std::pair<const char*, const char*> Bad[] = {
+		    {"file", "../../ast-lobby/ver-lobby-2/x.glb"},
+		    {"thumbnail", "../../../../org-partner/t.jpg"},
+		    {"manifest", "../m.json"},
+		    {"file", "a/../../b.glb"},
+		    {"file", "./c.glb"},
+		    {"file", "a//c.glb"},
+		    {"file", "/c.glb"},
+		    {"thumbnail", "thumbs/"},
+		    {"file", "c\x01.glb"},
+		};
+		for (const auto& [Member, Name] : Bad)
+		{
+			json Files = Good;
+			Files[Member] = Name;
+			for (const json& Body : {Files, json{{"files", Files}}})
+			{
+				EXPECT_EQ(SendSignedIn("POST", "/ostra/assets/ast-chair/versions/v-names/complete", Body).first, 400)
+				    << Body.dump();
+			}
+		}
+		const auto [Staged, Version] = SendSignedIn("GET", "/ostra/assets/ast-chair/versions/v-names");
+		EXPECT_EQ(Version["state"], "staged") << "nothing was completed";
+		EXPECT_TRUE(Version["files"]["file"].is_null());
+
+		const auto [Status, Completed] =
+		    SendSignedIn("POST", "/ostra/assets/ast-chair/versions/v-names/complete", Good);
+		ASSERT_EQ(Status, 200);
+		EXPECT_EQ(Completed["files"]["thumbnail"], "thumbs/c.jpg");
+	}
+
 	TEST_F(PublishingTest, EmbedsNameTheLiveModelOfEachNode)
 	{
 		const json Embeds = json::array({{{"node", "grid_0/0_0_0"}, {"model_id", "ast-chair"}},
