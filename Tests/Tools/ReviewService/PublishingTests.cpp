@@ -3,6 +3,8 @@
 
 #include "ReviewServiceFixture.h"
 
+#include "StoragePaths.h"
+
 using nlohmann::json;
 
 namespace
@@ -216,6 +218,49 @@ namespace
 		}
 		ASSERT_EQ(Send("PUT", "/_control/releases", {{"refused", {"unreal/0.3.2"}}}).first, 200);
 		EXPECT_EQ(Http.Get("/storage/org-demo/x.jpg", Auth())->status, 426);
+	}
+
+	TEST_F(PublishingTest, StorageServesOnlyTheOrganisationsTheUserBelongsTo)
+	{
+		// u-other belongs to org-other alone; u-demo to org-demo and org-partner.
+		for (const char* Path : {"org-demo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg",
+		                         "org-partner/prj-partner/ast-p/ver-p/t.jpg", "org-other/prj-other/ast-o/ver-o/t.jpg"})
+		{
+			ASSERT_TRUE(OstraReview::StoragePaths::WriteFile(DataFolder / "storage" / Path, Path));
+		}
+		const std::string Other = Server->Store().StartSession("u-other");
+		struct FCase
+		{
+			const char* Target;
+			bool bOther;
+			int Status;
+		};
+		const FCase Cases[] = {
+		    {"/storage/org-demo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg", false, 200},
+		    {"/storage/org-demo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg", true, 404},
+		    {"/storage/org-d%65mo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg", true, 404},
+		    {"/storage/org-partner/prj-partner/ast-p/ver-p/t.jpg", false, 200},
+		    {"/storage/org-partner/prj-partner/ast-p/ver-p/t.jpg", true, 404},
+		    {"/storage/org-other/prj-other/ast-o/ver-o/t.jpg", true, 200},
+		    {"/storage/org-other/prj-other/ast-o/ver-o/t.jpg", false, 404},
+		    {"/storage/org-nowhere/x.jpg", false, 404},
+		};
+		httplib::Client Http = Client();
+		for (const char* Mode : {"direct", "redirect"})
+		{
+			ASSERT_EQ(Send("PUT", "/_control/storage", {{"mode", Mode}}).first, 200);
+			for (const FCase& Case : Cases)
+			{
+				const httplib::Result Result = Http.Get(Case.Target, Auth(Case.bOther ? Other : std::string()));
+				ASSERT_TRUE(Result) << Case.Target;
+				EXPECT_EQ(Result->status, Case.Status)
+				    << Mode << " " << Case.Target << (Case.bOther ? " as u-other" : "");
+				if (Case.Status == 404)
+				{
+					EXPECT_EQ(Result->body.find("_direct"), std::string::npos) << "no second address is handed out";
+				}
+			}
+		}
 	}
 
 	TEST_F(PublishingTest, VersionFileNamesMustStayInsideTheVersion)

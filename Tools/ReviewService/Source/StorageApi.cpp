@@ -44,6 +44,12 @@ namespace OstraReview
 			ApiReply::Error(Response, 400, "bad_request", "The storage path is not valid.");
 			return;
 		}
+		// Storage is read only by members of the organisation that its first segment names.
+		if (Request.Segments.empty() || !Store.IsMember(Request.UserId, Request.Segments[0]))
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such file.");
+			return;
+		}
 		std::string Decoded;
 		ApiReply::PercentDecode(StoragePath, Decoded);
 		const std::string ContentType = StoragePaths::ContentTypeFor(Decoded);
