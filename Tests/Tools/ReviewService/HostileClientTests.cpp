@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -202,6 +203,59 @@ namespace
 		StartServer();
 		EXPECT_EQ(Server->Store().Embeds("ast-lobby", "ver-lobby-2")[0]["node"], std::string(100000, '['))
 		    << "the record was written and reads back";
+	}
+
+	/** A memory figure of this process from /proc/self/status ("VmHWM", "VmRSS"), in bytes. */
+	size_t MemoryFigure(const std::string& Name)
+	{
+		std::ifstream Status("/proc/self/status");
+		std::string Line;
+		while (std::getline(Status, Line))
+		{
+			if (Line.rfind(Name + ":", 0) == 0)
+			{
+				return size_t(std::stoull(Line.substr(Name.size() + 1))) * 1024;
+			}
+		}
+		return 0;
+	}
+
+	TEST_F(HostileClientTest, AFilePostIsStreamedToDiskNotHeldInMemory)
+	{
+		const auto [Staged, Reply] = SendSignedIn("POST", "/ostra/assets/ast-facade/versions", {{"id", "v-large"}});
+		ASSERT_EQ(Staged, 201);
+		const std::string Url = Reply["upload"]["url"].get<std::string>();
+		const std::string Prefix = Reply["upload"]["prefix"].get<std::string>();
+		constexpr size_t FileBytes = size_t(256) << 20;
+		const std::string Head = "--b0und\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + Prefix +
+		                         "large.bin\r\n--b0und\r\nContent-Disposition: form-data; name=\"file\"; "
+		                         "filename=\"large.bin\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+		const std::string Tail = "\r\n--b0und--\r\n";
+		const std::string Request = "POST " + Url.substr(Server->BaseUrl().size()) +
+		                            " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0und\r\n"
+		                            "Content-Length: " +
+		                            std::to_string(Head.size() + FileBytes + Tail.size()) + "\r\n\r\n" + Head;
+
+		// The peak is measured from here: the client below sends from one small buffer, so what grows is the
+		// service's share (the peak resets where the kernel allows it, and a fresh test process starts low).
+		std::ofstream("/proc/self/clear_refs") << "5";
+		const size_t Before = MemoryFigure("VmHWM");
+		const int Fd = Connect(Server->Port());
+		ASSERT_GE(Fd, 0);
+		ASSERT_EQ(send(Fd, Request.data(), Request.size(), MSG_NOSIGNAL), ssize_t(Request.size()));
+		const std::vector<char> Chunk(size_t(1) << 20, 'x');
+		for (size_t Sent = 0; Sent < FileBytes; Sent += Chunk.size())
+		{
+			ASSERT_EQ(send(Fd, Chunk.data(), Chunk.size(), MSG_NOSIGNAL), ssize_t(Chunk.size()));
+		}
+		send(Fd, Tail.data(), Tail.size(), MSG_NOSIGNAL);
+		EXPECT_EQ(ReadStatusLine(Fd), "HTTP/1.1 204 No Content");
+		close(Fd);
+		const size_t Growth = MemoryFigure("VmHWM") - Before;
+
+		EXPECT_EQ(std::filesystem::file_size(DataFolder / "storage" / Prefix / "large.bin"), FileBytes);
+		EXPECT_LT(Growth, size_t(64) << 20)
+		    << "the service's memory grew by " << (Growth >> 20) << " MiB for a " << (FileBytes >> 20) << " MiB file";
 	}
 
 	TEST_F(HostileClientTest, StorageWithoutAPathIsNotFound)

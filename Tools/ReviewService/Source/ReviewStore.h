@@ -62,6 +62,10 @@ namespace OstraReview
 		/** The folder holding stored files (empty for a memory-only store). */
 		std::filesystem::path StorageFolder() const;
 
+		/** The folder where posted files are written while they arrive, emptied at every start (empty for a
+		 * memory-only store). */
+		std::filesystem::path IncomingFolder() const;
+
 		/** Seeding: adds a raw record of one kind ("users", "organisations", "projects", "assets", "versions", "notes",
 		 * "replies"). */
 		bool SeedRecord(const std::string& Kind, const std::string& Id, const nlohmann::json& Record);

@@ -114,4 +114,12 @@ namespace OstraReview
 		std::filesystem::rename(Part, File, Error);
 		return !Error;
 	}
+
+	bool StoragePaths::MoveInto(const std::filesystem::path& From, const std::filesystem::path& File)
+	{
+		std::error_code Error;
+		std::filesystem::create_directories(File.parent_path(), Error);
+		std::filesystem::rename(From, File, Error);
+		return !Error;
+	}
 } // namespace OstraReview

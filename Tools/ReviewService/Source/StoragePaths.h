@@ -30,6 +30,9 @@ namespace OstraReview
 		/** Writes bytes to a file under a ".part" name first and then moves it into place, making folders. */
 		static bool WriteFile(const std::filesystem::path& File, const std::string& Bytes);
 
+		/** Moves a finished file (of the same file system) into place, making folders. */
+		static bool MoveInto(const std::filesystem::path& From, const std::filesystem::path& File);
+
 	private:
 		/** The relative local path of a storage path; false when a segment is refused. */
 		static bool ToRelative(const std::string& StoragePath, bool bDecode, std::filesystem::path& OutRelative);
