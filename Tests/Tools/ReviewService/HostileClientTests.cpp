@@ -258,6 +258,37 @@ namespace
 		    << "the service's memory grew by " << (Growth >> 20) << " MiB for a " << (FileBytes >> 20) << " MiB file";
 	}
 
+	TEST_F(HostileClientTest, AFilePostRefusedPartWayEndsItsConnection)
+	{
+		// The rest of a refused file must never be read as the connection's next request.
+		ASSERT_EQ(Send("PUT", "/_control/grants", {{"max_bytes", 4}}).first, 200);
+		const auto [Staged, Reply] = SendSignedIn("POST", "/ostra/assets/ast-facade/versions", {{"id", "v-cut"}});
+		ASSERT_EQ(Staged, 201);
+		const std::string Url = Reply["upload"]["url"].get<std::string>().substr(Server->BaseUrl().size());
+		const std::string Key = Reply["upload"]["prefix"].get<std::string>() + "a.bin";
+		const std::string Body =
+		    "--b0und\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + Key +
+		    "\r\n--b0und\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\n\r\n" +
+		    std::string(200000, 'G') + "ET /ostra/me HTTP/1.1\r\n\r\n\r\n--b0und--\r\n";
+		const std::string Request = "POST " + Url +
+		                            " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0und\r\n"
+		                            "Content-Length: " +
+		                            std::to_string(Body.size()) + "\r\n\r\n" + Body +
+		                            "GET /ostra/me HTTP/1.1\r\nHost: x\r\nAuthorization: " + SessionId + "\r\n\r\n";
+		const int Fd = Connect(Server->Port());
+		ASSERT_GE(Fd, 0);
+		send(Fd, Request.data(), Request.size(), MSG_NOSIGNAL);
+		std::string Answer;
+		char Buffer[4096];
+		for (ssize_t Got; (Got = recv(Fd, Buffer, sizeof(Buffer), 0)) > 0;)
+		{
+			Answer.append(Buffer, size_t(Got));
+		}
+		close(Fd);
+		EXPECT_EQ(Answer.rfind("HTTP/1.1 413 Payload Too Large\r\n", 0), 0u) << Answer;
+		EXPECT_EQ(Answer.find("HTTP/1.1", 1), std::string::npos) << "one answer, then the connection ends: " << Answer;
+	}
+
 	TEST_F(HostileClientTest, StorageWithoutAPathIsNotFound)
 	{
 		httplib::Client Http = Client();

@@ -92,6 +92,7 @@ namespace OstraReview
 				    // The body was refused unread, or its reading stopped part way: the rest of it must
 				    // never be taken for the connection's next request.
 				    Response.set_header("Connection", "close");
+				    HeadDeadlineServer::CloseAfterReply();
 			    }
 		    });
 		Http.Get(".*", Handler);
@@ -130,6 +131,7 @@ namespace OstraReview
 		}
 		ApiReply::Error(Response, 403, "grant_expired", "The upload grant is not valid any more.");
 		Response.set_header("Connection", "close");
+		HeadDeadlineServer::CloseAfterReply();
 		return true;
 	}
 
