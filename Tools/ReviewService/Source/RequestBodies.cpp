@@ -93,6 +93,35 @@ namespace OstraReview
 		return Found != Body.end() && Found->is_string() ? Found->get<std::string>() : std::string();
 	}
 
+	bool RequestBodies::Integer(const nlohmann::json& Body, const char* Name, int64_t Min, int64_t Max, int64_t Default,
+	                            int64_t& OutValue)
+	{
+		const auto Found = Body.is_object() ? Body.find(Name) : Body.end();
+		if (!Body.is_object() || Found == Body.end())
+		{
+			OutValue = Default;
+			return true;
+		}
+		if (Found->is_number_unsigned())
+		{
+			const uint64_t Value = Found->get<uint64_t>();
+			if (Value > uint64_t(INT64_MAX))
+			{
+				return false;
+			}
+			OutValue = int64_t(Value);
+		}
+		else if (Found->is_number_integer())
+		{
+			OutValue = Found->get<int64_t>();
+		}
+		else
+		{
+			return false;
+		}
+		return OutValue >= Min && OutValue <= Max;
+	}
+
 	bool RequestBodies::ReadVersionFiles(const nlohmann::json& Body, VersionFiles& OutFiles, std::string& OutError)
 	{
 		OutError = "The version's files are not described.";

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace OstraReview
@@ -39,6 +40,13 @@ namespace OstraReview
 
 		/** A string member of an object, or empty when it is missing or not a string. */
 		static std::string Text(const nlohmann::json& Body, const char* Name);
+
+		/**
+		 * A whole-number member of an object between Min and Max, or Default when it is missing; false when it
+		 * is present but not such a number (a fraction, text, or out of range: never cast as it comes).
+		 */
+		static bool Integer(const nlohmann::json& Body, const char* Name, int64_t Min, int64_t Max, int64_t Default,
+		                    int64_t& OutValue);
 
 		/**
 		 * The version-files document of a completion: "kind" (a name, or 0 image .. 3 environment), "file",
