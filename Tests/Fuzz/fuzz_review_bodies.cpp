@@ -19,8 +19,9 @@ namespace
 		Store.SeedRecord("users", "u", {{"id", "u"}, {"memberships", {{{"id", "org"}}}}});
 		Store.SeedRecord("organisations", "org", {{"id", "org"}, {"name", "Org"}});
 		Store.SeedRecord("projects", "prj", {{"id", "prj"}, {"organisation_id", "org"}, {"status", "open"}});
-		Store.SeedRecord("assets", "ast",
-		                 {{"id", "ast"}, {"organisation_id", "org"}, {"project_id", "prj"}, {"asset_type", "environment"}});
+		Store.SeedRecord(
+		    "assets", "ast",
+		    {{"id", "ast"}, {"organisation_id", "org"}, {"project_id", "prj"}, {"asset_type", "environment"}});
 		Store.SeedRecord("notes", "note", {{"id", "note"}, {"asset_id", "ast"}, {"type", "annotation"}});
 		Json Version;
 		Store.StageVersion("ast", "ver", "u", Version);
