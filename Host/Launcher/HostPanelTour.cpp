@@ -1,7 +1,5 @@
 #include "HostPanelTour.h"
 
-#include "HostNotesTour.h"
-
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Dashboard/Widgets/SOstraLoginPanel.h"
 #include "Framework/Docking/TabManager.h"
@@ -142,8 +140,7 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	}
 	FHostSlate ProjectOnly(ProjectTab.ToSharedRef(), FVector2D(PanelSize.X, 620));
 	ProjectOnly.Tick();
-	const bool bSaved =
-	    Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab")) && RunNotesTour(Slate, Subsystem, ScreenshotDir);
+	const bool bSaved = Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab"));
 	FHostTabs::CloseAllTabs();
 	return bSaved;
 }
