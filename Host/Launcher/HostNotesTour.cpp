@@ -82,14 +82,27 @@ namespace
 		}
 		// Clicks go to the panel as the user sees it; the screenshots show the tab alone.
 		// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone. Each
-		// camera card holds the notes made from one capture position and is named by the marker standing there; the
-		// reviewer's note is on a card of two open notes, beside the lobby's older cards.
+		// camera card holds the notes made from one capture position, is named by the marker standing there and
+		// tags how many are open; earlier runs' notes from the same spot share the reviewer's card.
+		const auto OpenTags = [&]
+		{
+			TArray<TSharedRef<STextBlock>> Tags;
+			for (const TSharedRef<STextBlock>& Text : Panel.FindWidgets<STextBlock>())
+			{
+				const FString Shown = Text->GetText().ToString();
+				if (Shown.StartsWith(TEXT("[")) && Shown.EndsWith(TEXT(" OPEN]")))
+				{
+					Tags.Add(Text);
+				}
+			}
+			return Tags;
+		};
 		const bool bArrived = TickUntil(Panel,
 		                                [&]
 		                                {
 			                                return Subsystem.Notes.ContainsByPredicate(
 			                                           [&](const FOstraNote& Note) { return Note.Name == NoteName; }) &&
-			                                       Panel.FindText(TEXT("[2 OPEN]")).IsValid();
+			                                       !OpenTags().IsEmpty();
 		                                });
 		TickUntil(
 		    Panel, [] { return false; }, 0.5);
@@ -99,9 +112,10 @@ namespace
 		}
 		// Opens the cards one by one until the note shows.
 		bool bShown = false;
-		for (int32 Index = 0; !bShown && Panel.FindText(TEXT("[2 OPEN]"), Index).IsValid(); ++Index)
+		const TArray<TSharedRef<STextBlock>> Tags = OpenTags();
+		for (int32 Index = 0; !bShown && Index < Tags.Num(); ++Index)
 		{
-			Panel.Click(Panel.FindText(TEXT("[2 OPEN]"), Index).ToSharedRef());
+			Panel.Click(Tags[Index]);
 			Panel.Tick();
 			bShown = Panel.FindText(NoteName).IsValid();
 		}
