@@ -181,7 +181,8 @@ bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, 
 	const TSharedPtr<FJsonObject>* Grid = nullptr;
 	const TArray<TSharedPtr<FJsonValue>>* Nodes = nullptr;
 	if (!Manifest.IsValid() || !Manifest->TryGetArrayField(TEXT("grids"), Grids) || Grids->IsEmpty() ||
-	    !(*Grids)[0]->TryGetObject(Grid) || !(*Grid)->TryGetArrayField(TEXT("nodes"), Nodes) || Nodes->IsEmpty())
+	    !(*Grids)[0].IsValid() || !(*Grids)[0]->TryGetObject(Grid) ||
+	    !(*Grid)->TryGetArrayField(TEXT("nodes"), Nodes) || Nodes->IsEmpty())
 	{
 		return Fail(FString::Printf(TEXT("the lobby's version %d has no grid to review"), Newest->Number));
 	}
