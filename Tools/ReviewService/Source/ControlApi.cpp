@@ -96,13 +96,9 @@ namespace OstraReview
 		if (Request.Matches({"notes"}) && Method == "POST" && Request.JsonBody(Body, Response))
 		{
 			// A reviewer's note, as the web viewer would leave it on a version the plug-in published.
-			const auto StringOf = [&Body](const char* Name)
-			{
-				const auto Found = Body.find(Name);
-				return Found != Body.end() && Found->is_string() ? Found->get<std::string>() : std::string();
-			};
 			nlohmann::json Note;
-			const ECreateResult Result = Store.AddNote(StringOf("asset_id"), StringOf("id"), Body, Note);
+			const ECreateResult Result =
+			    Store.AddNote(RequestBodies::Text(Body, "asset_id"), RequestBodies::Text(Body, "id"), Body, Note);
 			if (Result == ECreateResult::Created)
 			{
 				ApiReply::Json(Response, 201, Note);
