@@ -1,5 +1,6 @@
 #include "panorama/Ktx2Decoder.h"
 
+#include "io/WholeFile.h"
 #include "panorama/TileDecoder.h"
 
 #include <astcenc.h>
