@@ -124,12 +124,29 @@ void* FHostWorldScene::GetTraceSceneHandle(ECollisionChannel Channel, bool bComp
 	return Impl->GetTraceScene(Primitives, Channel, bComplex);
 }
 
+bool FHostWorldScene::FImpl::IgnoresAnyOwner(const FCollisionQueryParams& Params) const
+{
+	for (const AActor* Actor : Params.GetIgnoredActors())
+	{
+		if (Owners.Contains(Actor))
+		{
+			return true;
+		}
+	}
+	for (const UPrimitiveComponent* Component : Params.GetIgnoredComponents())
+	{
+		if (Owners.Contains(Component))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
 bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                                 const FCollisionQueryParams& Params) const
 {
-	OutHit = FHitResult();
-	OutHit.TraceStart = Start;
-	OutHit.TraceEnd = End;
+	OutHit.Init(Start, End);
 	const FVector Delta = End - Start;
 	const double Length = Delta.Size();
 	if (Length < UE_KINDA_SMALL_NUMBER || Channel < 0 || Channel >= ECC_MAX)
@@ -147,7 +164,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
 	FFilteredContext Filtered;
 	rtcInitIntersectContext(&Filtered.Context);
-	if (Params.GetIgnoredActors().Num() > 0 || Params.GetIgnoredComponents().Num() > 0)
+	if (Impl->IgnoresAnyOwner(Params))
 	{
 		Filtered.Context.filter = &RejectFilteredHits;
 		Filtered.Primitives = &Primitives;

@@ -61,6 +61,14 @@ struct FHostWorldScene::FImpl
 	TMap<const void*, FMeshScene> SimpleScenes;
 	/** Per primitive, in the order of the primitives. */
 	TArray<FTraceGeometry> TraceGeometry;
+	/**
+	 * The actors and components that own a primitive. A query that ignores none of them has nothing to
+	 * filter out, and runs without the per-hit filter call.
+	 */
+	TSet<const void*> Owners;
+
+	/** Whether a query ignoring these could have a hit to reject. */
+	bool IgnoresAnyOwner(const FCollisionQueryParams& Params) const;
 
 	std::mutex BuildMutex;
 	std::atomic<RTCScene> RenderScene{nullptr};

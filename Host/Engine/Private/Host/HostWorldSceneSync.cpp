@@ -292,6 +292,7 @@ void FHostWorldScene::SyncLocked() const
 	Impl->ReleaseTopScenes();
 	Primitives.Reset();
 	Impl->TraceGeometry.Reset();
+	Impl->Owners.Reset();
 	Impl->PruneCaches();
 
 	ULevel* Level = World.PersistentLevel;
@@ -367,6 +368,8 @@ void FHostWorldScene::AddComponent(AActor& Actor, UStaticMeshComponent& Componen
 		}
 	}
 
+	Impl->Owners.Add(&Actor);
+	Impl->Owners.Add(&Component);
 	const FMatrix ComponentMatrix = Component.GetComponentTransform().ToMatrixWithScale();
 	auto Add = [&](const FMatrix& LocalToWorld, int32 Item)
 	{
