@@ -28,9 +28,17 @@ TEST_F(FWorldSceneTest, ARayDownOntoTheFloorHitsItFacingUp)
 	EXPECT_NEAR(Hit.Distance, 500.0, 1e-2);
 	EXPECT_NEAR(Hit.Time, 0.5, 1e-5);
 
-	// Beside the floor, and for a trace of no length, nothing is hit.
+	// Beside the floor, and for a trace of no length, nothing is hit, and nothing of the last hit is left.
 	EXPECT_FALSE(
 	    World->LineTraceSingleByChannel(Hit, FVector(2500, 0, 500), FVector(2500, 0, -500), ECC_Visibility, Complex));
+	EXPECT_FALSE(Hit.bBlockingHit);
+	EXPECT_EQ(Hit.GetActor(), nullptr);
+	EXPECT_EQ(Hit.GetComponent(), nullptr);
+	EXPECT_EQ(Hit.FaceIndex, -1);
+	EXPECT_EQ(Hit.Time, 1.0f);
+	EXPECT_EQ(Hit.Location, FVector::ZeroVector);
+	EXPECT_EQ(Hit.TraceStart, FVector(2500, 0, 500));
+	EXPECT_EQ(Hit.TraceEnd, FVector(2500, 0, -500));
 	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 10), FVector(0, 0, 10), ECC_Visibility, Complex));
 }
 
@@ -66,10 +74,18 @@ TEST_F(FWorldSceneTest, CollisionSettingsAndIgnoredActorsDecideWhatBlocks)
 	EXPECT_EQ(Hit.GetActor(), Box);
 	EXPECT_NEAR(Hit.Location.Z, 100.0, 1e-2);
 
+	// Ignoring the box, or only its component, lets the floor below block; ignoring an actor that
+	// has nothing in the scene changes nothing.
 	FCollisionQueryParams IgnoreBox(NAME_None, true, Box);
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, IgnoreBox));
-	EXPECT_NE(Hit.GetActor(), Box);
-	EXPECT_NEAR(Hit.Location.Z, 0.0, 1e-2);
+	FCollisionQueryParams IgnoreBoxMesh(NAME_None, true);
+	IgnoreBoxMesh.AddIgnoredComponent(Box->GetStaticMeshComponent());
+	FCollisionQueryParams IgnoreEmpty(NAME_None, true, World->SpawnActor<AActor>());
+	for (const FCollisionQueryParams* Params : {&IgnoreBox, &IgnoreBoxMesh, &IgnoreEmpty})
+	{
+		ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, *Params));
+		EXPECT_EQ(Hit.GetActor() == Box, Params == &IgnoreEmpty);
+		EXPECT_NEAR(Hit.Location.Z, Params == &IgnoreEmpty ? 100.0 : 0.0, 1e-2);
+	}
 
 	UStaticMeshComponent* Mesh = Box->GetStaticMeshComponent();
 	Mesh->SetCollisionResponseToChannel(ECC_Visibility, ECR_Ignore);

@@ -48,14 +48,47 @@ struct FHostWorldScene::FImpl
 	/** Drops the top-level scenes (the next query makes them again). */
 	void ReleaseTopScenes();
 
-	RTCScene GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex);
+	/** The top-level scene of a channel's traces, built on first use after a sync. */
+	RTCScene GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex)
+	{
+		if (RTCScene Scene = TraceScenes[Channel][bComplex ? 1 : 0].load(std::memory_order_acquire))
+		{
+			return Scene;
+		}
+		return BuildTraceScene(Primitives, Channel, bComplex);
+	}
 	RTCScene GetRenderScene(const TArray<FHostScenePrimitive>& Primitives);
 
 	/** A triangle's world normal, turned to face against Direction when bTowardsRay. */
 	static FVector3f TriangleNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry,
-	                                int32 Triangle, const FVector3f& Direction, bool bTowardsRay = true);
+	                                int32 Triangle, const FVector3f& Direction, bool bTowardsRay = true)
+	{
+		const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
+		const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
+		const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
+		const FVector Face = FVector::CrossProduct(B - A, C - A);
+		// FMatrix::TransformVector written out (to the same bits): every hit of every trace comes here.
+		const double(&M)[4][4] = Primitive.NormalToWorld.M;
+		FVector Normal = FVector(Face.X * M[0][0] + Face.Y * M[1][0] + Face.Z * M[2][0] + 0.0 * M[3][0],
+		                         Face.X * M[0][1] + Face.Y * M[1][1] + Face.Z * M[2][1] + 0.0 * M[3][1],
+		                         Face.X * M[0][2] + Face.Y * M[1][2] + Face.Z * M[2][2] + 0.0 * M[3][2])
+		                     .GetSafeNormal();
+		if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
+		{
+			Normal = -Normal;
+		}
+		return FVector3f(Normal);
+	}
+
+	/** The normal a trace reports for a triangle of a primitive's trace geometry. */
 	FVector3f TraceNormal(const FHostScenePrimitive& Primitive, int32 PrimitiveIndex, int32 Triangle,
-	                      const FVector3f& Direction, bool bComplex) const;
+	                      const FVector3f& Direction, bool bComplex) const
+	{
+		const FHostMeshGeometry* Geometry = TraceGeometry[PrimitiveIndex].Geometry[bComplex ? 1 : 0];
+		// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from
+		// behind; simple shapes are only ever met from outside.
+		return Geometry ? TriangleNormal(Primitive, *Geometry, Triangle, Direction, !bComplex) : -Direction;
+	}
 
 	TMap<const void*, FMeshScene> MeshScenes;
 	TMap<const void*, FMeshScene> SimpleScenes;
@@ -75,5 +108,6 @@ struct FHostWorldScene::FImpl
 	std::atomic<RTCScene> TraceScenes[ECC_MAX][2] = {};
 
 private:
+	RTCScene BuildTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex);
 	RTCScene BuildTopScene(const TArray<FHostScenePrimitive>& Primitives, TFunctionRef<RTCScene(int32)> SceneOf);
 };

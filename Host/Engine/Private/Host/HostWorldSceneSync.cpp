@@ -209,14 +209,10 @@ RTCScene FHostWorldScene::FImpl::BuildTopScene(const TArray<FHostScenePrimitive>
 	return Top;
 }
 
-RTCScene FHostWorldScene::FImpl::GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel,
-                                               bool bComplex)
+RTCScene FHostWorldScene::FImpl::BuildTraceScene(const TArray<FHostScenePrimitive>& Primitives,
+                                                 ECollisionChannel Channel, bool bComplex)
 {
 	std::atomic<RTCScene>& Slot = TraceScenes[Channel][bComplex ? 1 : 0];
-	if (RTCScene Scene = Slot.load(std::memory_order_acquire))
-	{
-		return Scene;
-	}
 	std::lock_guard<std::mutex> Lock(BuildMutex);
 	if (RTCScene Scene = Slot.load(std::memory_order_acquire))
 	{
@@ -259,30 +255,6 @@ RTCScene FHostWorldScene::FImpl::GetRenderScene(const TArray<FHostScenePrimitive
 	                               });
 	RenderScene.store(Scene, std::memory_order_release);
 	return Scene;
-}
-
-FVector3f FHostWorldScene::FImpl::TriangleNormal(const FHostScenePrimitive& Primitive,
-                                                 const FHostMeshGeometry& Geometry, int32 Triangle,
-                                                 const FVector3f& Direction, bool bTowardsRay)
-{
-	const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
-	const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
-	const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
-	FVector Normal = Primitive.NormalToWorld.TransformVector(FVector::CrossProduct(B - A, C - A)).GetSafeNormal();
-	if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
-	{
-		Normal = -Normal;
-	}
-	return FVector3f(Normal);
-}
-
-FVector3f FHostWorldScene::FImpl::TraceNormal(const FHostScenePrimitive& Primitive, int32 PrimitiveIndex,
-                                              int32 Triangle, const FVector3f& Direction, bool bComplex) const
-{
-	const FHostMeshGeometry* Geometry = TraceGeometry[PrimitiveIndex].Geometry[bComplex ? 1 : 0];
-	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
-	// simple shapes are only ever met from outside.
-	return Geometry ? TriangleNormal(Primitive, *Geometry, Triangle, Direction, !bComplex) : -Direction;
 }
 
 void FHostWorldScene::SyncLocked() const
