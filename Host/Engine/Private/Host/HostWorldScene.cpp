@@ -8,6 +8,9 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PrimitiveSceneProxy.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 	std::atomic<uint64> GSceneRevision{1};
@@ -71,6 +74,55 @@ namespace
 		RayHit.hit.primID = RTC_INVALID_GEOMETRY_ID;
 		RayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
 	}
+
+	// The helpers below run once per trace or per pixel: they live here, where the calls to them are
+	// direct and can be inlined, rather than behind the library's exported symbols.
+
+	/** Whether a query ignoring these could have a hit to reject (Owners sorted by address). */
+	bool IgnoresAnyOwner(const TArray<const void*>& Owners, const FCollisionQueryParams& Params)
+	{
+		const void* const* First = Owners.GetData();
+		const void* const* Last = First + Owners.Num();
+		// A search of a sorted list: a hash set's lookup costs as much again as the trace's own set-up.
+		auto Owns = [First, Last](const void* Object)
+		{ return std::binary_search(First, Last, Object, std::less<const void*>()); };
+		for (const AActor* Actor : Params.GetIgnoredActors())
+		{
+			if (Owns(Actor))
+			{
+				return true;
+			}
+		}
+		for (const UPrimitiveComponent* Component : Params.GetIgnoredComponents())
+		{
+			if (Owns(Component))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	/** A triangle's world normal, turned to face against Direction when bTowardsRay. */
+	FVector3f TriangleNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry, int32 Triangle,
+	                         const FVector3f& Direction, bool bTowardsRay)
+	{
+		const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
+		const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
+		const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
+		const FVector Face = FVector::CrossProduct(B - A, C - A);
+		// FMatrix::TransformVector written out, to the same bits.
+		const double(&M)[4][4] = Primitive.NormalToWorld.M;
+		FVector Normal = FVector(Face.X * M[0][0] + Face.Y * M[1][0] + Face.Z * M[2][0] + 0.0 * M[3][0],
+		                         Face.X * M[0][1] + Face.Y * M[1][1] + Face.Z * M[2][1] + 0.0 * M[3][1],
+		                         Face.X * M[0][2] + Face.Y * M[1][2] + Face.Z * M[2][2] + 0.0 * M[3][2])
+		                     .GetSafeNormal();
+		if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
+		{
+			Normal = -Normal;
+		}
+		return FVector3f(Normal);
+	}
 } // namespace
 
 void FHostSceneRevision::Bump()
@@ -124,25 +176,6 @@ void* FHostWorldScene::GetTraceSceneHandle(ECollisionChannel Channel, bool bComp
 	return Impl->GetTraceScene(Primitives, Channel, bComplex);
 }
 
-bool FHostWorldScene::FImpl::IgnoresAnyOwner(const FCollisionQueryParams& Params) const
-{
-	for (const AActor* Actor : Params.GetIgnoredActors())
-	{
-		if (Owners.Contains(Actor))
-		{
-			return true;
-		}
-	}
-	for (const UPrimitiveComponent* Component : Params.GetIgnoredComponents())
-	{
-		if (Owners.Contains(Component))
-		{
-			return true;
-		}
-	}
-	return false;
-}
-
 bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                                 const FCollisionQueryParams& Params) const
 {
@@ -153,7 +186,10 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	{
 		return false;
 	}
-	Sync();
+	if (SyncedRevision.load(std::memory_order_acquire) != GSceneRevision.load(std::memory_order_acquire))
+	{
+		Sync();
+	}
 	RTCScene Scene = Impl->GetTraceScene(Primitives, Channel, Params.bTraceComplex);
 	if (!Scene)
 	{
@@ -164,7 +200,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
 	FFilteredContext Filtered;
 	rtcInitIntersectContext(&Filtered.Context);
-	if (Impl->IgnoresAnyOwner(Params))
+	if (IgnoresAnyOwner(Impl->Owners, Params))
 	{
 		Filtered.Context.filter = &RejectFilteredHits;
 		Filtered.Primitives = &Primitives;
@@ -177,8 +213,12 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	}
 	const int32 PrimitiveIndex = int32(RayHit.hit.instID[0]);
 	const FHostScenePrimitive& Primitive = Primitives[PrimitiveIndex];
-	const FVector3f Normal = Impl->TraceNormal(Primitive, PrimitiveIndex, int32(RayHit.hit.primID),
-	                                           FVector3f(Direction), Params.bTraceComplex);
+	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
+	// simple shapes are only ever met from outside.
+	const FHostMeshGeometry* Geometry = Impl->TraceGeometry[PrimitiveIndex].Geometry[Params.bTraceComplex ? 1 : 0];
+	const FVector3f Normal = Geometry ? TriangleNormal(Primitive, *Geometry, int32(RayHit.hit.primID),
+	                                                   FVector3f(Direction), !Params.bTraceComplex)
+	                                  : -FVector3f(Direction);
 	OutHit.bBlockingHit = true;
 	OutHit.Distance = RayHit.ray.tfar;
 	OutHit.Time = float(RayHit.ray.tfar / Length);
@@ -223,8 +263,7 @@ bool FHostWorldScene::CastViewRay(const FVector3f& Origin, const FVector3f& Dire
 	OutHit.U = RayHit.hit.u;
 	OutHit.V = RayHit.hit.v;
 	const FHostScenePrimitive& Primitive = Primitives[OutHit.PrimitiveIndex];
-	OutHit.Normal =
-	    FHostWorldScene::FImpl::TriangleNormal(Primitive, *Primitive.Geometry, OutHit.TriangleIndex, Direction);
+	OutHit.Normal = TriangleNormal(Primitive, *Primitive.Geometry, OutHit.TriangleIndex, Direction, true);
 	return true;
 }
 

@@ -59,49 +59,15 @@ struct FHostWorldScene::FImpl
 	}
 	RTCScene GetRenderScene(const TArray<FHostScenePrimitive>& Primitives);
 
-	/** A triangle's world normal, turned to face against Direction when bTowardsRay. */
-	static FVector3f TriangleNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry,
-	                                int32 Triangle, const FVector3f& Direction, bool bTowardsRay = true)
-	{
-		const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
-		const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
-		const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
-		const FVector Face = FVector::CrossProduct(B - A, C - A);
-		// FMatrix::TransformVector written out (to the same bits): every hit of every trace comes here.
-		const double(&M)[4][4] = Primitive.NormalToWorld.M;
-		FVector Normal = FVector(Face.X * M[0][0] + Face.Y * M[1][0] + Face.Z * M[2][0] + 0.0 * M[3][0],
-		                         Face.X * M[0][1] + Face.Y * M[1][1] + Face.Z * M[2][1] + 0.0 * M[3][1],
-		                         Face.X * M[0][2] + Face.Y * M[1][2] + Face.Z * M[2][2] + 0.0 * M[3][2])
-		                     .GetSafeNormal();
-		if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
-		{
-			Normal = -Normal;
-		}
-		return FVector3f(Normal);
-	}
-
-	/** The normal a trace reports for a triangle of a primitive's trace geometry. */
-	FVector3f TraceNormal(const FHostScenePrimitive& Primitive, int32 PrimitiveIndex, int32 Triangle,
-	                      const FVector3f& Direction, bool bComplex) const
-	{
-		const FHostMeshGeometry* Geometry = TraceGeometry[PrimitiveIndex].Geometry[bComplex ? 1 : 0];
-		// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from
-		// behind; simple shapes are only ever met from outside.
-		return Geometry ? TriangleNormal(Primitive, *Geometry, Triangle, Direction, !bComplex) : -Direction;
-	}
-
 	TMap<const void*, FMeshScene> MeshScenes;
 	TMap<const void*, FMeshScene> SimpleScenes;
 	/** Per primitive, in the order of the primitives. */
 	TArray<FTraceGeometry> TraceGeometry;
 	/**
-	 * The actors and components that own a primitive. A query that ignores none of them has nothing to
-	 * filter out, and runs without the per-hit filter call.
+	 * The actors and components that own a primitive, sorted by address after a sync. A query that ignores
+	 * none of them has nothing to filter out, and runs without the per-hit filter call.
 	 */
-	TSet<const void*> Owners;
-
-	/** Whether a query ignoring these could have a hit to reject. */
-	bool IgnoresAnyOwner(const FCollisionQueryParams& Params) const;
+	TArray<const void*> Owners;
 
 	std::mutex BuildMutex;
 	std::atomic<RTCScene> RenderScene{nullptr};

@@ -289,6 +289,7 @@ void FHostWorldScene::SyncLocked() const
 			}
 		}
 	}
+	std::sort(Impl->Owners.GetData(), Impl->Owners.GetData() + Impl->Owners.Num(), std::less<const void*>());
 	SyncedRevision.store(Revision, std::memory_order_release);
 }
 
