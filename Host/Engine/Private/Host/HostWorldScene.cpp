@@ -78,14 +78,16 @@ namespace
 	// The helpers below run once per trace or per pixel: they live here, where the calls to them are
 	// direct and can be inlined, rather than behind the library's exported symbols.
 
-	/** Whether a query ignoring these could have a hit to reject (Owners sorted by address). */
-	bool IgnoresAnyOwner(const TArray<const void*>& Owners, const FCollisionQueryParams& Params)
+	/** Whether a query ignoring these could have a hit to reject (the scene's owners as of its sync). */
+	template <typename FOwnerIndex> bool IgnoresAnyOwner(const FOwnerIndex& Index, const FCollisionQueryParams& Params)
 	{
-		const void* const* First = Owners.GetData();
-		const void* const* Last = First + Owners.Num();
-		// A search of a sorted list: a hash set's lookup costs as much again as the trace's own set-up.
-		auto Owns = [First, Last](const void* Object)
-		{ return std::binary_search(First, Last, Object, std::less<const void*>()); };
+		auto Owns = [&Index](const void* Object)
+		{
+			const uint32 Bit = FOwnerIndex::OwnerBit(Object);
+			return (Index.OwnerBits[Bit >> 6] >> (Bit & 63) & 1) != 0 &&
+			       std::binary_search(Index.Owners.GetData(), Index.Owners.GetData() + Index.Owners.Num(), Object,
+			                          std::less<const void*>());
+		};
 		for (const AActor* Actor : Params.GetIgnoredActors())
 		{
 			if (Owns(Actor))
@@ -200,7 +202,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
 	FFilteredContext Filtered;
 	rtcInitIntersectContext(&Filtered.Context);
-	if (IgnoresAnyOwner(Impl->Owners, Params))
+	if (IgnoresAnyOwner(*Impl, Params))
 	{
 		Filtered.Context.filter = &RejectFilteredHits;
 		Filtered.Primitives = &Primitives;

@@ -64,10 +64,19 @@ struct FHostWorldScene::FImpl
 	/** Per primitive, in the order of the primitives. */
 	TArray<FTraceGeometry> TraceGeometry;
 	/**
-	 * The actors and components that own a primitive, sorted by address after a sync. A query that ignores
-	 * none of them has nothing to filter out, and runs without the per-hit filter call.
+	 * The actors and components that own a primitive, sorted by address after a sync, and one bit per
+	 * hash of each address. A query that ignores none of them has nothing to filter out, and runs without
+	 * the per-hit filter call; most ignored objects own nothing, and a clear bit says so at once.
 	 */
 	TArray<const void*> Owners;
+	uint64 OwnerBits[64] = {};
+
+	static uint32 OwnerBit(const void* Object)
+	{
+		return uint32((uint64(reinterpret_cast<uintptr_t>(Object)) * 0x9E3779B97F4A7C15ull) >> 52);
+	}
+	/** Sorts the owners and sets their bits, once they are all in. */
+	void IndexOwners();
 
 	std::mutex BuildMutex;
 	std::atomic<RTCScene> RenderScene{nullptr};

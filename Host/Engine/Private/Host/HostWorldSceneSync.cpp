@@ -10,6 +10,7 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PhysicsEngine/BodySetup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -257,6 +258,17 @@ RTCScene FHostWorldScene::FImpl::GetRenderScene(const TArray<FHostScenePrimitive
 	return Scene;
 }
 
+void FHostWorldScene::FImpl::IndexOwners()
+{
+	std::sort(Owners.GetData(), Owners.GetData() + Owners.Num(), std::less<const void*>());
+	std::fill(std::begin(OwnerBits), std::end(OwnerBits), 0);
+	for (const void* Owner : Owners)
+	{
+		const uint32 Bit = OwnerBit(Owner);
+		OwnerBits[Bit >> 6] |= uint64(1) << (Bit & 63);
+	}
+}
+
 void FHostWorldScene::SyncLocked() const
 {
 	// Read before walking the world: a change made meanwhile brings the next query back here.
@@ -289,7 +301,7 @@ void FHostWorldScene::SyncLocked() const
 			}
 		}
 	}
-	std::sort(Impl->Owners.GetData(), Impl->Owners.GetData() + Impl->Owners.Num(), std::less<const void*>());
+	Impl->IndexOwners();
 	SyncedRevision.store(Revision, std::memory_order_release);
 }
 
