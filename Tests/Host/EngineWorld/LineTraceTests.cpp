@@ -155,6 +155,12 @@ TEST_F(FWorldSceneTest, TracesFollowSpawnsMovesAndDestruction)
 	Box->SetActorScale3D(FVector(1, 1, 4));
 	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Complex));
 	EXPECT_NEAR(Hit.Location.Z, 200.0, 1e-2);
+	EXPECT_TRUE(Hit.ImpactNormal.Equals(FVector(0, 0, 1), 1e-4));
+	// Turned about X, the same top face is met again and its normal turns with it.
+	Box->SetActorRotation(FRotator(0, 0, 10));
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Complex));
+	EXPECT_NEAR(Hit.ImpactNormal.Z, FMath::Cos(FMath::DegreesToRadians(10.0)), 1e-4);
+	EXPECT_NEAR(FMath::Abs(Hit.ImpactNormal.Y), FMath::Sin(FMath::DegreesToRadians(10.0)), 1e-4);
 
 	// Hidden actors still collide, as in the engine.
 	Box->SetIsTemporarilyHiddenInEditor(true);
@@ -204,7 +210,13 @@ TEST_F(FWorldSceneTest, TracesFromManyThreadsAgreeWithTracesFromOne)
 		FCollisionQueryParams Params(NAME_None, true);
 		return World->LineTraceSingleByChannel(Hit, Start, Start - FVector(0, 0, 2000), ECC_Visibility, Params);
 	};
-	TArray<float> Serial, Parallel;
+	// Where each trace stopped and the normal it reports, to the bit.
+	auto Outcome = [](bool bHit, const FHitResult& Hit)
+	{
+		return bHit ? FVector4(Hit.Location.Z, Hit.ImpactNormal.X, Hit.ImpactNormal.Y, Hit.ImpactNormal.Z)
+		            : FVector4(-1, 0, 0, 0);
+	};
+	TArray<FVector4> Serial, Parallel;
 	Serial.SetNumZeroed(Side * Side);
 	Parallel.SetNumZeroed(Side * Side);
 	TArray<uint8> ParallelSphere;
@@ -212,16 +224,18 @@ TEST_F(FWorldSceneTest, TracesFromManyThreadsAgreeWithTracesFromOne)
 	for (int32 Index = 0; Index < Side * Side; ++Index)
 	{
 		FHitResult Hit;
-		Serial[Index] = TraceAt(Index, Hit) ? float(Hit.Location.Z) : -1.0f;
+		const bool bHit = TraceAt(Index, Hit);
+		Serial[Index] = Outcome(bHit, Hit);
 	}
 	ParallelFor(Side * Side,
 	            [&](int32 Index)
 	            {
 		            FHitResult Hit;
-		            Parallel[Index] = TraceAt(Index, Hit) ? float(Hit.Location.Z) : -1.0f;
+		            const bool bHit = TraceAt(Index, Hit);
+		            Parallel[Index] = Outcome(bHit, Hit);
 		            ParallelSphere[Index] = Hit.GetActor() == Sphere;
 	            });
-	EXPECT_EQ(Serial, Parallel);
+	EXPECT_TRUE(Serial == Parallel);
 	int32 SphereHits = 0;
 	for (uint8 Value : ParallelSphere)
 	{

@@ -105,9 +105,8 @@ namespace
 		return false;
 	}
 
-	/** A triangle's world normal, turned to face against Direction when bTowardsRay. */
-	FVector3f TriangleNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry, int32 Triangle,
-	                         const FVector3f& Direction, bool bTowardsRay)
+	/** A triangle's unit normal in world space. */
+	FVector FaceNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry, int32 Triangle)
 	{
 		const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
 		const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
@@ -115,16 +114,38 @@ namespace
 		const FVector Face = FVector::CrossProduct(B - A, C - A);
 		// FMatrix::TransformVector written out, to the same bits.
 		const double(&M)[4][4] = Primitive.NormalToWorld.M;
-		FVector Normal = FVector(Face.X * M[0][0] + Face.Y * M[1][0] + Face.Z * M[2][0] + 0.0 * M[3][0],
-		                         Face.X * M[0][1] + Face.Y * M[1][1] + Face.Z * M[2][1] + 0.0 * M[3][1],
-		                         Face.X * M[0][2] + Face.Y * M[1][2] + Face.Z * M[2][2] + 0.0 * M[3][2])
-		                     .GetSafeNormal();
+		return FVector(Face.X * M[0][0] + Face.Y * M[1][0] + Face.Z * M[2][0] + 0.0 * M[3][0],
+		               Face.X * M[0][1] + Face.Y * M[1][1] + Face.Z * M[2][1] + 0.0 * M[3][1],
+		               Face.X * M[0][2] + Face.Y * M[1][2] + Face.Z * M[2][2] + 0.0 * M[3][2])
+		    .GetSafeNormal();
+	}
+
+	/** The normal reported for a ray that met the face: turned to face against Direction when bTowardsRay. */
+	FVector3f FacingNormal(FVector Normal, const FVector3f& Direction, bool bTowardsRay)
+	{
 		if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
 		{
 			Normal = -Normal;
 		}
 		return FVector3f(Normal);
 	}
+
+	/**
+	 * The face a thread's last trace met and its normal. Neighbouring rays of a picture mostly meet the
+	 * same face, and the normal is most of what a trace costs beyond the ray itself. Keyed by the sync
+	 * that made the scene, so nothing outlives a change.
+	 */
+	struct FLastFace
+	{
+		uint64 Generation = 0;
+		int32 PrimitiveIndex = -1;
+		int32 Triangle = -1;
+		const FHostMeshGeometry* Geometry = nullptr;
+		FVector Normal = FVector(0.0, 0.0, 0.0);
+	};
+	// Constant-initialised, and initial-exec as the library is loaded with the program: an access is an
+	// offset from the thread pointer, with no call.
+	thread_local FLastFace GLastTracedFace __attribute__((tls_model("initial-exec")));
 } // namespace
 
 void FHostSceneRevision::Bump()
@@ -218,9 +239,22 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
 	// simple shapes are only ever met from outside.
 	const FHostMeshGeometry* Geometry = Impl->TraceGeometry[PrimitiveIndex].Geometry[Params.bTraceComplex ? 1 : 0];
-	const FVector3f Normal = Geometry ? TriangleNormal(Primitive, *Geometry, int32(RayHit.hit.primID),
-	                                                   FVector3f(Direction), !Params.bTraceComplex)
-	                                  : -FVector3f(Direction);
+	FVector3f Normal = -FVector3f(Direction);
+	if (Geometry)
+	{
+		FLastFace& Last = GLastTracedFace;
+		const int32 Triangle = int32(RayHit.hit.primID);
+		if (Last.Generation != Impl->Generation || Last.PrimitiveIndex != PrimitiveIndex || Last.Triangle != Triangle ||
+		    Last.Geometry != Geometry)
+		{
+			Last.Generation = Impl->Generation;
+			Last.PrimitiveIndex = PrimitiveIndex;
+			Last.Triangle = Triangle;
+			Last.Geometry = Geometry;
+			Last.Normal = FaceNormal(Primitive, *Geometry, Triangle);
+		}
+		Normal = FacingNormal(Last.Normal, FVector3f(Direction), !Params.bTraceComplex);
+	}
 	OutHit.bBlockingHit = true;
 	OutHit.Distance = RayHit.ray.tfar;
 	OutHit.Time = float(RayHit.ray.tfar / Length);
@@ -265,7 +299,7 @@ bool FHostWorldScene::CastViewRay(const FVector3f& Origin, const FVector3f& Dire
 	OutHit.U = RayHit.hit.u;
 	OutHit.V = RayHit.hit.v;
 	const FHostScenePrimitive& Primitive = Primitives[OutHit.PrimitiveIndex];
-	OutHit.Normal = TriangleNormal(Primitive, *Primitive.Geometry, OutHit.TriangleIndex, Direction, true);
+	OutHit.Normal = FacingNormal(FaceNormal(Primitive, *Primitive.Geometry, OutHit.TriangleIndex), Direction, true);
 	return true;
 }
 

@@ -78,6 +78,9 @@ struct FHostWorldScene::FImpl
 	/** Sorts the owners and sets their bits, once they are all in. */
 	void IndexOwners();
 
+	/** A number no other sync of any scene had: what a thread keeps of this sync's scene is keyed by it. */
+	uint64 Generation = 0;
+
 	std::mutex BuildMutex;
 	std::atomic<RTCScene> RenderScene{nullptr};
 	std::atomic<RTCScene> TraceScenes[ECC_MAX][2] = {};

@@ -16,6 +16,8 @@
 
 namespace
 {
+	std::atomic<uint64> GSyncGenerations{0};
+
 	/** The trace flag a body's queries use: the one its physics meshes were made with. */
 	ECollisionTraceFlag EffectiveTraceFlag(const UBodySetup& BodySetup)
 	{
@@ -277,6 +279,7 @@ void FHostWorldScene::SyncLocked() const
 	Primitives.Reset();
 	Impl->TraceGeometry.Reset();
 	Impl->Owners.Reset();
+	Impl->Generation = GSyncGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
 	Impl->PruneCaches();
 
 	ULevel* Level = World.PersistentLevel;
