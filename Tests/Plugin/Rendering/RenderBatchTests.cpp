@@ -41,6 +41,7 @@
 #include <tinyexr.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -256,6 +257,21 @@ namespace
 		EXPECT_EQ(Error,
 		          TEXT("A render is already in progress. Please wait for it to complete before starting another."));
 		ASSERT_TRUE(FHostLoop::PumpUntil([this] { return !Subsystem->IsRendering(); }, 30.0));
+
+		// A marker that stands nowhere: no pass traces from it, and the queue is left as it was.
+		for (const double Bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+		{
+			AOstraCaptureMarker* Lost = PlaceMarker(FVector(0, 0, 100), TEXT("Lost"));
+			Lost->SetActorLocation(FVector(0, Bad, 100));
+			FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue)->Sequence =
+			    FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
+			EXPECT_FALSE(Start({Marker, Lost}, Error));
+			EXPECT_EQ(Error, TEXT("The marker 'Lost' is not at a finite location. Move it back into the level, then "
+			                      "try again."));
+			EXPECT_EQ(Queue->GetJobs().Num(), 1);
+			Queue->DeleteAllJobs();
+			Lost->Destroy();
+		}
 
 		// Without a marker to render, the plug-in's own earlier jobs are still cleared and the cvars untouched.
 		const FString Before = CVarText(TemporaryCVars[0]);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 	class FResumeFileTest : public testing::Test
@@ -124,4 +126,19 @@ TEST_F(FResumeFileTest, ClipsMarkedUploadedNeverResumeAgain)
 	FString After;
 	ASSERT_TRUE(FFileHelper::LoadFileToString(After, *Path));
 	EXPECT_FALSE(After.Contains(TEXT("/Game/A/")));
+}
+
+TEST_F(FResumeFileTest, ASequenceFolderThatIsALinkOutOfTheVideoFolderResumesNothing)
+{
+	// The file names a clip in the sequence's own folder, but that folder was replaced by a link elsewhere.
+	const FString Outside = FPaths::Combine(Project, TEXT("Elsewhere"));
+	IFileManager::Get().MakeDirectory(*Outside, true);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("secret"), *(Outside / TEXT("Lobby_Cut1_v1.mp4"))));
+	IFileManager::Get().DeleteDirectory(*OutputDir, false, true);
+	std::filesystem::create_directory_symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*OutputDir));
+	ASSERT_TRUE(FOstraVideoResumeFile::Save(TEXT("/Game/A/Lobby.Lobby"), EOstraVideoCodec::H264_MP4,
+	                                        {Job(0, 1, OutputDir / TEXT("Lobby_Cut1_v1.mp4"))}, {}));
+	TArray<FOstraVideoClipJob> Pending;
+	EXPECT_TRUE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
+	EXPECT_EQ(Pending.Num(), 0);
 }
