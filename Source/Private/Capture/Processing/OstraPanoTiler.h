@@ -7,6 +7,8 @@
 #include "Capture/Types/OstraRenderTypes.h"
 #include "ImageCore.h"
 
+class IImageWrapperModule;
+
 /** What one tiling call produced; read by the panorama upload. */
 struct FOstraTileResult
 {
@@ -57,6 +59,9 @@ private:
 	static void ConvertEquirectToBGRA8(const FImage& Image, TArray<uint8>& OutPixels);
 
 	static bool WriteJpeg(const TArray<uint8>& Pixels, int32 Width, int32 Height, const FString& Path, int32 Quality);
+	/** The JPEG bytes of the pixels, made with a wrapper of its own from Module: safe on a worker thread. */
+	static bool EncodeJpeg(IImageWrapperModule& Module, const TArray<uint8>& Pixels, int32 Width, int32 Height,
+	                       int32 Quality, TArray64<uint8>& OutJpeg);
 	static bool WritePreviewJpeg(const TArray<uint8>& Pixels, int32 Width, int32 Height, const FString& Path);
 	static bool EncodeKtx2(const FString& InputPath, const FString& OutputPath);
 	static FString ResolveKtxExePath();
