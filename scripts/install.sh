@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libturbojpeg0-dev libpng-dev
   xvfb xauth mesa-utils ffmpeg fonts-dejavu-core
   libvips-tools libembree-dev openexr
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format-14
 )
 
 missing=()

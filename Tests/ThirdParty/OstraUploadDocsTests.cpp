@@ -112,6 +112,67 @@ TEST(OstraLibUpload, FormFailuresLeaveNoBodyFile)
 	}
 }
 
+TEST(OstraLibUpload, GrantsPastTheirBoundsAreRefusedWithAReason)
+{
+	ostratest::ScratchDir Dir;
+	ostratest::WriteText(Dir / "src", "x");
+	const auto Quoted = [](const std::string& Text) { return json(Text).dump(); };
+	const auto Repeat = [](const std::string& Part, size_t Count)
+	{
+		std::string Out;
+		for (size_t Index = 0; Index < Count; ++Index)
+		{
+			Out += Part;
+		}
+		return Out;
+	};
+	std::string ManyFields = "{";
+	for (int Index = 0; Index < 1000; ++Index)
+	{
+		ManyFields += (Index ? ",\"f" : "\"f") + std::to_string(Index) + "\": \"v\"";
+	}
+	ManyFields += "}";
+	struct Case
+	{
+		const char* Name;
+		std::string Grant;
+		std::string FileName;
+		const char* Reason;
+	};
+	const Case Cases[] = {
+	    {"whole grant", R"({"pad": )" + Quoted(std::string(3 << 20, 'p')) + R"(, "fields": {}})", "a.jpg", "grant"},
+	    {"fields", R"({"fields": )" + ManyFields + "}", "a.jpg", "fields"},
+	    {"one value", R"({"fields": {"policy": )" + Quoted(std::string(128 << 10, 'v')) + "}}", "a.jpg", "policy"},
+	    {"one name", R"({"fields": {)" + Quoted(std::string(4096, 'n')) + R"(: "v"}})", "a.jpg", "name"},
+	    {"many substitutions", R"({"fields": {"key": )" + Quoted(Repeat("${filename}", 300000)) + "}}", "a.jpg",
+	     "grant"},
+	    {"long substitution", R"({"fields": {"key": )" + Quoted(Repeat("${filename}", 5000)) + "}}",
+	     std::string(200, 'f'), "key"},
+	};
+	for (const Case& C : Cases)
+	{
+		char ContentType[128] = {};
+		EXPECT_EQ(ostra_upload_form_build_file(C.Grant.c_str(), C.FileName.c_str(), (Dir / "src").c_str(),
+		                                       (Dir / "body").c_str(), ContentType, sizeof(ContentType)),
+		          OSTRA_E_FORMAT)
+		    << C.Name;
+		ASSERT_NE(ostra_last_error_message(), nullptr) << C.Name;
+		EXPECT_NE(std::string(ostra_last_error_message()).find(C.Reason), std::string::npos)
+		    << C.Name << ": " << ostra_last_error_message();
+		EXPECT_EQ(ostratest::ListFiles(Dir.Path()), std::vector<std::string>{"src"}) << C.Name;
+	}
+
+	// Within the bounds, every occurrence is replaced, however many there are.
+	const std::string Body = Dir / "body";
+	char ContentType[128] = {};
+	const std::string Grant = R"({"fields": {"key": )" + Quoted(Repeat("a${filename}", 2000)) + "}}";
+	ASSERT_EQ(ostra_upload_form_build_file(Grant.c_str(), "n.jpg", (Dir / "src").c_str(), Body.c_str(), ContentType,
+	                                       sizeof(ContentType)),
+	          0)
+	    << ostra_last_error_message();
+	EXPECT_NE(ostratest::ReadText(Body).find("\r\n\r\n" + Repeat("an.jpg", 2000) + "\r\n"), std::string::npos);
+}
+
 TEST(OstraLibUpload, VersionFilesDocumentPerKind)
 {
 	ostratest::ScratchDir Dir;

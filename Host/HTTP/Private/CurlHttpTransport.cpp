@@ -92,6 +92,33 @@ struct FCurlHttpTransport::FTransfer
 	TArray<TPair<FString, FString>> ResponseHeaders;
 	TArray<uint8> ResponseBody;
 
+	/** Bytes sent and received so far in this hop (headers included), and when that last changed. */
+	curl_off_t LastMoved = -1;
+	std::chrono::steady_clock::time_point LastActivity;
+
+	/** Whether the hop is connected and has moved nothing for the activity time-out. */
+	bool IsSilent(std::chrono::steady_clock::time_point Now)
+	{
+		curl_off_t Connected = 0;
+		curl_off_t Sent = 0;
+		curl_off_t Received = 0;
+		long Headers = 0;
+		curl_easy_getinfo(Easy, CURLINFO_PRETRANSFER_TIME_T, &Connected);
+		curl_easy_getinfo(Easy, CURLINFO_SIZE_UPLOAD_T, &Sent);
+		curl_easy_getinfo(Easy, CURLINFO_SIZE_DOWNLOAD_T, &Received);
+		curl_easy_getinfo(Easy, CURLINFO_HEADER_SIZE, &Headers);
+		const curl_off_t Moved = Sent + Received + Headers;
+		if (Connected <= 0 || Moved != LastMoved)
+		{
+			// Until the connection stands, the connection time-out is the one that counts.
+			LastMoved = Moved;
+			LastActivity = Now;
+			return false;
+		}
+		const std::chrono::duration<double> Quiet = Now - LastActivity;
+		return Out.ActivityTimeout > 0.0f && Quiet.count() >= Out.ActivityTimeout;
+	}
+
 	~FTransfer()
 	{
 		if (HeaderList)
@@ -279,6 +306,13 @@ void FCurlHttpTransport::Configure(FTransfer& Transfer)
 	curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &Transfer);
 	curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &FTransfer::Header);
 	curl_easy_setopt(Easy, CURLOPT_HEADERDATA, &Transfer);
+	// The module's time-outs, as the engine applies them: a silent server ends the request, failed.
+	if (Transfer.Out.ConnectionTimeout > 0.0f)
+	{
+		curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, (long)(Transfer.Out.ConnectionTimeout * 1000.0f));
+	}
+	Transfer.LastMoved = -1;
+	Transfer.LastActivity = std::chrono::steady_clock::now();
 
 	const std::string Verb = ToUtf8(Transfer.Out.Verb);
 	const bool bFromFile = Transfer.bSendBody && !Transfer.Out.StreamedFile.IsEmpty();
@@ -411,6 +445,22 @@ void FCurlHttpTransport::Run()
 				OnDone(Message->easy_handle, Message->data.result);
 			}
 		}
+		const auto Now = std::chrono::steady_clock::now();
+		std::vector<CURL*> Silent;
+		for (const auto& [Easy, Transfer] : Transfers)
+		{
+			if (Transfer->IsSilent(Now))
+			{
+				Silent.push_back(Easy);
+			}
+		}
+		for (CURL* Easy : Silent)
+		{
+			// Nothing sent or received for the activity time-out: the request fails as one that lost its
+			// connection does.
+			FHostHttpState::PostCompletion(Transfers[Easy]->Id, nullptr, false);
+			Release(Easy);
+		}
 		curl_multi_poll(Multi, nullptr, 0, bIdleConnections ? 250 : 1000, nullptr);
 	}
 	while (!Transfers.empty())
@@ -438,7 +488,14 @@ void FCurlHttpTransport::OnDone(CURL* Easy, int Result)
 	FHostHttpState::PostStatus(Transfer.Id, Transfer.CurrentURL, (int32)Code);
 	const char* Location = nullptr;
 	curl_easy_getinfo(Easy, CURLINFO_REDIRECT_URL, &Location);
-	const FString Next = (IsRedirect(Code) && Location && *Location) ? NextHopUrl(Transfer, Location) : FString();
+	FString Next = (IsRedirect(Code) && Location && *Location) ? NextHopUrl(Transfer, Location) : FString();
+	const bool bRepeatsBody = (Code == 307 || Code == 308) && Transfer.bSendBody &&
+	                          (!Transfer.Out.StreamedFile.IsEmpty() || Transfer.Out.Body.Num() > 0);
+	if (bRepeatsBody && OriginOf(Next) != OriginOf(Transfer.CurrentURL))
+	{
+		// A 307 or 308 would send the body again: never to another origin than the one it was meant for.
+		Next.Reset();
+	}
 	if (!Next.IsEmpty())
 	{
 		// A redirect is followed the way browsers do: 303, and 301/302 after anything but GET or HEAD,

@@ -2,6 +2,7 @@
 
 #include "HostHttpHeaders.h"
 #include "HostHttpState.h"
+#include "HttpModule.h"
 #include "Logging/LogMacros.h"
 
 #include <filesystem>
@@ -134,6 +135,8 @@ bool FHostHttpRequest::ProcessRequest()
 	Outgoing.Body = Content;
 	Outgoing.StreamedFile = StreamedFile;
 	Outgoing.ResponseStream = ResponseStream;
+	Outgoing.ConnectionTimeout = FHttpModule::Get().GetHttpConnectionTimeout();
+	Outgoing.ActivityTimeout = FHttpModule::Get().GetHttpActivityTimeout();
 	InFlightId = FHostHttpState::Start(SharedThis(this), MoveTemp(Outgoing));
 	return true;
 }

@@ -15,6 +15,9 @@ struct FHostHttpOutgoing
 	FString StreamedFile;
 	/** Where the final response's body goes as it arrives; null keeps it in the response. */
 	TSharedPtr<FArchive> ResponseStream;
+	/** Seconds to connect, and seconds a connected exchange may go without sending or receiving (0: none). */
+	float ConnectionTimeout = 0.0f;
+	float ActivityTimeout = 0.0f;
 };
 
 /**

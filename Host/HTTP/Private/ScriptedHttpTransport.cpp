@@ -85,7 +85,7 @@ void FScriptedHttpTransport::Deliver(const FWaiting& Waiting, const FString& URL
 	FString HopURL = URL;
 	for (const FString& Next : Answer.Redirects)
 	{
-		FHostHttpState::PostStatus(Id, HopURL, 302);
+		FHostHttpState::PostStatus(Id, HopURL, Answer.RedirectCode);
 		HopURL = Next;
 	}
 	FHostHttpState::PostStatus(Id, HopURL, Answer.Code);

@@ -33,8 +33,11 @@ void FOstraDownloadSink::Serialize(void* V, int64 Length)
 	{
 		if (!Writer)
 		{
-			// Opened with the first byte, so a download that brings nothing leaves no file behind.
-			Writer.Reset(IFileManager::Get().CreateFileWriter(*File));
+			// Opened with the first byte, so a download that brings nothing leaves no file behind. What is
+			// in the way goes first (a link as a link) and the file is then created anew, never opened
+			// through a link someone left at its name.
+			IFileManager::Get().Delete(*File, false, true, true);
+			Writer.Reset(IFileManager::Get().CreateFileWriter(*File, FILEWRITE_NoReplaceExisting));
 		}
 		if (!Writer)
 		{

@@ -25,6 +25,8 @@ namespace OstraDownloadLimits
 	constexpr int64 JsonReply = 16ll << 20;
 	/** The storage's JSON answer that names a file's direct URL. */
 	constexpr int64 StorageRedirect = 64ll << 10;
+	/** The storage's answer to a file post: a status and at most a short document. */
+	constexpr int64 UploadReply = 1ll << 20;
 } // namespace OstraDownloadLimits
 
 /**

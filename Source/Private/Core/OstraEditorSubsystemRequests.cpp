@@ -17,6 +17,14 @@ namespace
 {
 	/** A service that keeps answering with cursors must not keep the editor fetching for ever. */
 	constexpr int32 MaxPages = 1000;
+	/**
+	 * Nor may it fill the editor's memory with one listing: every page is small, but together they are
+	 * bounded too, by the text read and by the records kept.
+	 */
+	constexpr int64 MaxListingChars = 64ll << 20;
+	constexpr int32 MaxListingItems = 100000;
+	/** Cursors are kept to spot a repeat; a longer one is not a cursor. */
+	constexpr int32 MaxCursorChars = 4096;
 
 	TSharedPtr<FJsonObject> ReadObject(const FString& Text)
 	{
@@ -117,23 +125,23 @@ void UOstraEditorSubsystem::FetchAllPagesAsync(const FString& Endpoint, FPagesDo
 
 void UOstraEditorSubsystem::FetchAllPagesWithStatusAsync(const FString& Endpoint, FPagesStatusDone OnDone)
 {
-	FetchNextPageAsync(Endpoint, FString(), TArray<TSharedPtr<FJsonObject>>(), TArray<FString>(), MoveTemp(OnDone));
+	FetchNextPageAsync(Endpoint, FString(), TArray<TSharedPtr<FJsonObject>>(), TArray<FString>(), 0, MoveTemp(OnDone));
 }
 
 void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FString& Cursor,
                                                TArray<TSharedPtr<FJsonObject>> Items, FPagesDone OnDone)
 {
-	FetchNextPageAsync(Endpoint, Cursor, MoveTemp(Items), TArray<FString>(),
+	FetchNextPageAsync(Endpoint, Cursor, MoveTemp(Items), TArray<FString>(), 0,
 	                   [OnDone = MoveTemp(OnDone)](bool bOk, int32, TArray<TSharedPtr<FJsonObject>> All)
 	                   { OnDone(bOk, MoveTemp(All)); });
 }
 
 void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FString& Cursor,
                                                TArray<TSharedPtr<FJsonObject>> Items, TArray<FString> SeenCursors,
-                                               FPagesStatusDone OnDone)
+                                               int64 CharsSoFar, FPagesStatusDone OnDone)
 {
 	MakeRequest(TEXT("GET"), FOstraApiJson::PageEndpoint(Endpoint, Cursor), FString(), true,
-	            [this, Endpoint, Items = MoveTemp(Items), SeenCursors = MoveTemp(SeenCursors),
+	            [this, Endpoint, Items = MoveTemp(Items), SeenCursors = MoveTemp(SeenCursors), CharsSoFar,
 	             OnDone = MoveTemp(OnDone)](bool bOk, int32 Code, FString Text) mutable
 	            {
 		            TArray<TSharedPtr<FJsonObject>> PageItems;
@@ -143,7 +151,17 @@ void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FS
 			            OnDone(false, Code, TArray<TSharedPtr<FJsonObject>>());
 			            return;
 		            }
-		            Items.Append(PageItems);
+		            const int64 Chars = CharsSoFar + Text.Len();
+		            if (Chars > MaxListingChars || Items.Num() + PageItems.Num() > MaxListingItems)
+		            {
+			            UE_LOG(LogTemp, Warning,
+			                   TEXT("Ostra: the list of %s is larger than %d records or %lld characters; the list was "
+			                        "dropped."),
+			                   *Endpoint, MaxListingItems, (long long)MaxListingChars);
+			            OnDone(false, Code, TArray<TSharedPtr<FJsonObject>>());
+			            return;
+		            }
+		            Items.Append(MoveTemp(PageItems));
 		            if (Next.IsEmpty())
 		            {
 			            OnDone(true, Code, MoveTemp(Items));
@@ -152,7 +170,7 @@ void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FS
 		            // Cursors are opaque and may differ only in letter case, so they compare exactly.
 		            const bool bRepeated = SeenCursors.ContainsByPredicate(
 		                [&Next](const FString& Seen) { return Seen.Equals(Next, ESearchCase::CaseSensitive); });
-		            if (bRepeated || SeenCursors.Num() + 1 >= MaxPages)
+		            if (bRepeated || Next.Len() > MaxCursorChars || SeenCursors.Num() + 1 >= MaxPages)
 		            {
 			            UE_LOG(LogTemp, Warning, TEXT("Ostra: the service kept paging %s; the list was dropped."),
 			                   *Endpoint);
@@ -160,7 +178,7 @@ void UOstraEditorSubsystem::FetchNextPageAsync(const FString& Endpoint, const FS
 			            return;
 		            }
 		            SeenCursors.Add(Next);
-		            FetchNextPageAsync(Endpoint, Next, MoveTemp(Items), MoveTemp(SeenCursors), MoveTemp(OnDone));
+		            FetchNextPageAsync(Endpoint, Next, MoveTemp(Items), MoveTemp(SeenCursors), Chars, MoveTemp(OnDone));
 	            });
 }
 

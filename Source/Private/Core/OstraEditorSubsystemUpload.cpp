@@ -3,6 +3,7 @@
 
 #include "Containers/Ticker.h"
 #include "Core/OstraApiJson.h"
+#include "Core/OstraDownloadSink.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraUploadBodies.h"
@@ -29,8 +30,15 @@ namespace
 		                       *FOstraApiJson::PathSegment(VersionId), Tail);
 	}
 
+	/** What became of one file post, shared by its status and completion handlers. */
+	struct FFilePost
+	{
+		/** Why the post was stopped; empty while nothing was refused. */
+		FString Refused;
+	};
+
 	void PostBodyFile(const FString& Url, const FString& BodyPath, const FString& ContentType,
-	                  TFunction<void(int32)> OnStatus)
+	                  TFunction<void(int32, FString)> OnStatus)
 	{
 		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 		Request->SetVerb(TEXT("POST"));
@@ -41,14 +49,59 @@ namespace
 			TArray<uint8> Bytes;
 			if (!FFileHelper::LoadFileToArray(Bytes, *BodyPath))
 			{
-				OnStatus(0);
+				OnStatus(0, FString());
 				return;
 			}
 			Request->SetContent(MoveTemp(Bytes));
 		}
+		// The storage's answer is a status and a short document at most: it is read through a limit.
+		const TSharedRef<FOstraDownloadSink> Reply = MakeShared<FOstraDownloadSink>(OstraDownloadLimits::UploadReply);
+		Request->SetResponseBodyReceiveStream(Reply);
+		// Every hop of the exchange is held to the grant's own rule, and a 307 or 308 (which would send
+		// the file again, to an address not known before it is taken) ends the post there.
+		const TSharedRef<FFilePost> Post = MakeShared<FFilePost>();
+		Request->OnStatusCodeReceived().BindLambda(
+		    [Post](FHttpRequestPtr InRequest, int32 Code)
+		    {
+			    if (!InRequest.IsValid() || !Post->Refused.IsEmpty())
+			    {
+				    return;
+			    }
+			    const FString HopUrl = InRequest->GetEffectiveURL();
+			    if (!FOstraSafePaths::IsAllowedUploadUrl(HopUrl))
+			    {
+				    Post->Refused = FString::Printf(
+				        TEXT("the storage service sent it on to an address that files are not sent to: %s"), *HopUrl);
+			    }
+			    else if (Code == 307 || Code == 308)
+			    {
+				    Post->Refused = FString::Printf(
+				        TEXT("the storage service redirected it (HTTP %d); files are not sent on."), Code);
+			    }
+			    if (!Post->Refused.IsEmpty())
+			    {
+				    InRequest->CancelRequest();
+			    }
+		    });
 		Request->OnProcessRequestComplete().BindLambda(
-		    [OnStatus = MoveTemp(OnStatus)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
-		    { OnStatus(bConnected && Response.IsValid() ? Response->GetResponseCode() : 0); });
+		    [Post, Reply, OnStatus = MoveTemp(OnStatus)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+		    {
+			    if (Post->Refused.IsEmpty() && Response.IsValid() &&
+			        !FOstraSafePaths::IsAllowedUploadUrl(Response->GetEffectiveURL()))
+			    {
+				    Post->Refused = FString::Printf(
+				        TEXT("the storage service sent it on to an address that files are not sent to: %s"),
+				        *Response->GetEffectiveURL());
+			    }
+			    if (Reply->IsOverLimit())
+			    {
+				    UE_LOG(LogTemp, Warning,
+				           TEXT("Ostra: the storage's answer to an upload is larger than %lld bytes; stopped."),
+				           (long long)OstraDownloadLimits::UploadReply);
+			    }
+			    const bool bAnswered = bConnected && Response.IsValid() && !Reply->IsOverLimit();
+			    OnStatus(bAnswered ? Response->GetResponseCode() : 0, Post->Refused);
+		    });
 		Request->ProcessRequest();
 	}
 } // namespace

@@ -98,6 +98,20 @@ bool FOstraPanoramaExport::Prepare(const FOstraPanoramaRequest& Request, const F
 		}
 	}
 
+	// Render folders come from there as well: only folders inside the captures folder are read, renamed and
+	// uploaded, compared after links and ".." are resolved.
+	const FString Captures = CapturesRoot();
+	for (int32 Index = 0; Index < Request.Markers.Num(); ++Index)
+	{
+		if (!FOstraSafePaths::IsStrictlyBelow(Captures, Request.Markers[Index].OutputDir))
+		{
+			OutError = FString::Printf(TEXT("Marker %d has a render folder outside the capture output folder '%s': "
+			                                "'%s'."),
+			                           Index, *Captures, *Request.Markers[Index].OutputDir);
+			return false;
+		}
+	}
+
 	IFileManager& FileManager = IFileManager::Get();
 	const FString ExportDir = FPaths::Combine(CapturesRoot(), FString::Printf(TEXT("_v_%s"), *Request.VersionId));
 	FileManager.MakeDirectory(*ExportDir, true);

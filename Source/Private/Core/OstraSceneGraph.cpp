@@ -13,6 +13,19 @@ namespace
 		TArray<FString> Children;
 	};
 
+	/** Names of the level differ by case alone ("Cube" and "cube" are two objects), unlike the engine's string keys. */
+	struct FCaseSensitiveNameKeyFuncs : DefaultKeyFuncs<FString>
+	{
+		static bool Matches(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::CaseSensitive); }
+		static uint32 GetKeyHash(const FString& Key) { return GetTypeHash(Key); }
+	};
+
+	struct FCaseSensitiveActorKeyFuncs : TDefaultMapKeyFuncs<FString, int32, false>
+	{
+		static bool Matches(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::CaseSensitive); }
+		static uint32 GetKeyHash(const FString& Key) { return GetTypeHash(Key); }
+	};
+
 	/** Ordinal order of the wide characters: upper case sorts before lower case. */
 	bool OrdinalLess(const FString& A, const FString& B)
 	{
@@ -71,33 +84,38 @@ bool FOstraSceneGraph::NodeHash(const FString& Name, uint32& OutHash, FString& O
 bool FOstraSceneGraph::BuildSceneGraph(const TArray<FString>& Names, TSharedPtr<FJsonObject>& OutGraph,
                                        FString& OutError)
 {
+	// A large level names tens of thousands of objects: every look-up goes through a hash, never a scan.
 	TArray<FActorEntry> Actors;
-	const auto FindActor = [&Actors](const FString& ActorName)
-	{
-		return Actors.IndexOfByPredicate([&ActorName](const FActorEntry& Entry)
-		                                 { return Entry.Name.Equals(ActorName, ESearchCase::CaseSensitive); });
-	};
+	TMap<FString, int32, FDefaultSetAllocator, FCaseSensitiveActorKeyFuncs> ActorIndex;
+	TSet<FString, FCaseSensitiveNameKeyFuncs> Seen;
 	for (const FString& Name : Names)
 	{
 		if (Name.IsEmpty())
 		{
 			continue;
 		}
+		// A name always has the same actor, so a name met before adds nothing new.
+		bool bSeen = false;
+		Seen.Add(Name, &bSeen);
+		if (bSeen)
+		{
+			continue;
+		}
 		const FString Parent = InstanceParentName(Name);
 		const FString ActorName = Parent.IsEmpty() ? Name : Parent;
-		int32 Index = FindActor(ActorName);
-		if (Index == INDEX_NONE)
+		int32 Index = INDEX_NONE;
+		if (const int32* Found = ActorIndex.Find(ActorName))
+		{
+			Index = *Found;
+		}
+		else
 		{
 			Index = Actors.Add(FActorEntry{ActorName, {}});
+			ActorIndex.Add(ActorName, Index);
 		}
 		if (!Parent.IsEmpty())
 		{
-			TArray<FString>& Children = Actors[Index].Children;
-			if (!Children.ContainsByPredicate([&Name](const FString& Child)
-			                                  { return Child.Equals(Name, ESearchCase::CaseSensitive); }))
-			{
-				Children.Add(Name);
-			}
+			Actors[Index].Children.Add(Name);
 		}
 	}
 	Actors.Sort([](const FActorEntry& A, const FActorEntry& B) { return OrdinalLess(A.Name, B.Name); });

@@ -20,8 +20,11 @@ struct FOstraUploadTransport
 	TFunction<void(const FString&, const FString&, FReply)> Renew;
 	/** (asset id, version id, version-files document, on reply): completes the version. */
 	TFunction<void(const FString&, const FString&, const FString&, FReply)> Complete;
-	/** (storage URL, body file, content type, on status): posts a prepared body file. */
-	TFunction<void(const FString&, const FString&, const FString&, TFunction<void(int32)>)> UploadFile;
+	/**
+	 * (storage URL, body file, content type, on status): posts a prepared body file. The second value
+	 * of the answer is empty, or says why the post was refused outright (no retry can change it).
+	 */
+	TFunction<void(const FString&, const FString&, const FString&, TFunction<void(int32, FString)>)> UploadFile;
 	/** (seconds, then): calls Then once after the time has passed. */
 	TFunction<void(float, TFunction<void()>)> Delay;
 	/** The current UTC time. */

@@ -169,9 +169,14 @@ namespace
 	}
 
 	void OnFileReply(const FStateRef& State, int32 Index, int32 Attempt, const FString& Name, const FString& BodyPath,
-	                 int32 Status)
+	                 int32 Status, const FString& Refused)
 	{
 		IFileManager::Get().Delete(*BodyPath, false, true, true);
+		if (!Refused.IsEmpty())
+		{
+			Fail(State, FString::Printf(TEXT("Uploading %s failed: %s"), *Name, *Refused));
+			return;
+		}
 		const bool bExpired = State->Grant.HasExpired(State->Transport.Now());
 		switch (FOstraVersionUpload::Decide(Status, bExpired, Attempt))
 		{
@@ -217,8 +222,8 @@ namespace
 			return;
 		}
 		State->Transport.UploadFile(State->Grant.Url, BodyPath, ContentType,
-		                            [State, Index, Attempt, Name, BodyPath](int32 Status)
-		                            { OnFileReply(State, Index, Attempt, Name, BodyPath, Status); });
+		                            [State, Index, Attempt, Name, BodyPath](int32 Status, FString Refused)
+		                            { OnFileReply(State, Index, Attempt, Name, BodyPath, Status, Refused); });
 	}
 
 	void RunPlan(const FStateRef& State)

@@ -159,7 +159,7 @@ bool FOstraModelExporter::ExportGlb(AActor& Actor, FActorStep& Step, FString& Ou
 	const FString EnginePath =
 	    FPaths::Combine(Folder, FString::Printf(TEXT("temp_%s.glb"), *FGuid::NewGuid().ToString(EGuidFormats::Digits)));
 
-	// The actor alone, as it stands: meshes, placement and colours, nothing of the scene around it.
+	// The actor alone: meshes and colours, nothing of the scene around it.
 	UGLTFExportOptions* Options = NewObject<UGLTFExportOptions>(GetTransientPackage());
 	Options->bExportHiddenInGame = true;
 	Options->bExportLights = false;
@@ -171,7 +171,15 @@ bool FOstraModelExporter::ExportGlb(AActor& Actor, FActorStep& Step, FString& Ou
 	TSet<AActor*> Selected;
 	Selected.Add(&Actor);
 	FGLTFExportMessages Messages;
-	if (!UGLTFExporter::ExportToGLTF(FOstraEngineUtils::GetEditorWorld(), EnginePath, Options, Selected, Messages))
+	// The model is published in its own frame: the viewer orbits the file's origin, and a point on the model
+	// reaches the level through the actor's transform. The exporter writes a selected actor where it stands in
+	// the level, so for the time of the export the actor stands at the origin, unturned and at unit scale.
+	const FTransform Placement = Actor.GetActorTransform();
+	Actor.SetActorTransform(FTransform::Identity, false, nullptr, ETeleportType::TeleportPhysics);
+	const bool bExported =
+	    UGLTFExporter::ExportToGLTF(FOstraEngineUtils::GetEditorWorld(), EnginePath, Options, Selected, Messages);
+	Actor.SetActorTransform(Placement, false, nullptr, ETeleportType::TeleportPhysics);
+	if (!bExported)
 	{
 		for (const FString& Line : Messages.Errors)
 		{

@@ -199,8 +199,9 @@ private:
 	void FetchAllPagesWithStatusAsync(const FString& Endpoint, FPagesStatusDone OnDone);
 	void FetchNextPageAsync(const FString& Endpoint, const FString& Cursor, TArray<TSharedPtr<FJsonObject>> Items,
 	                        FPagesDone OnDone);
+	/** The next page of a listing; CharsSoFar counts the text of the pages read before it. */
 	void FetchNextPageAsync(const FString& Endpoint, const FString& Cursor, TArray<TSharedPtr<FJsonObject>> Items,
-	                        TArray<FString> SeenCursors, FPagesStatusDone OnDone);
+	                        TArray<FString> SeenCursors, int64 CharsSoFar, FPagesStatusDone OnDone);
 	void FinishCreateProject(bool bOk, const FString& Text, TFunction<void(bool, FOstraProject)> OnDone);
 	void FinishCreateAsset(bool bOk, const FOstraAsset& Asset, const FString& AssetType,
 	                       TFunction<void(bool, FOstraAsset)> OnDone);

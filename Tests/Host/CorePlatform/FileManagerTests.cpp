@@ -1,10 +1,14 @@
+#include "Containers/StringConv.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Serialization/Archive.h"
+#include "Templates/UniquePtr.h"
 
 #include "PlatformTestFixture.h"
 
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -151,6 +155,42 @@ TEST_F(FFileManagerTest, DeletesFilesAndTrees)
 	EXPECT_FALSE(Files.DirectoryExists(*Dir("tree")));
 	EXPECT_TRUE(Files.DeleteDirectory(*Dir("tree"), false, true));
 	EXPECT_FALSE(Files.DeleteDirectory(*Dir("tree"), true, true));
+}
+
+TEST_F(FFileManagerTest, ExclusiveWritersAndDeletesNeverGoThroughALink)
+{
+	const FString Outside = Dir("outside/secret.txt");
+	Touch(Outside, "secret");
+	Files.SetReadOnly(*Outside, true);
+	const FString Link = Dir("in/tile.part");
+	Files.MakeDirectory(*Dir("in"), true);
+	ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*Link)), 0);
+	const FString Dangling = Dir("in/dangling.part");
+	ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*Dir("outside/new.txt")), TCHAR_TO_UTF8(*Dangling)), 0);
+
+	// Something at the path, a link above all, makes an exclusive writer fail rather than write through it.
+	for (const FString& Taken : {Link, Dangling, Outside})
+	{
+		TUniquePtr<FArchive> Writer(Files.CreateFileWriter(*Taken, FILEWRITE_NoReplaceExisting));
+		EXPECT_FALSE(Writer.IsValid()) << *Taken;
+	}
+	EXPECT_FALSE(Files.FileExists(*Dir("outside/new.txt")));
+
+	// Deleting the link removes the link alone and leaves the read-only file it names as it was.
+	EXPECT_TRUE(Files.Delete(*Link, false, true, true));
+	EXPECT_TRUE(Files.Delete(*Dangling, false, true, true));
+	EXPECT_TRUE(Files.IsReadOnly(*Outside));
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Outside));
+	EXPECT_EQ(Text.GetStdString(), L"secret");
+
+	TUniquePtr<FArchive> Writer(Files.CreateFileWriter(*Link, FILEWRITE_NoReplaceExisting));
+	ASSERT_TRUE(Writer.IsValid());
+	Writer->Serialize(const_cast<char*>("tile"), 4);
+	EXPECT_TRUE(Writer->Close());
+	EXPECT_EQ(Files.FileSize(*Link), 4);
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *Outside));
+	EXPECT_EQ(Text.GetStdString(), L"secret");
 }
 
 TEST_F(FFileManagerTest, TimeStampsRoundTrip)

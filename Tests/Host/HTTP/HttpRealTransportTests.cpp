@@ -2,6 +2,8 @@
 
 #include "HttpTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "Host/HostClock.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
@@ -275,4 +277,47 @@ TEST_F(HttpRealTransportTest, CancelledRequestCompletesOnceNotConnected)
 	EXPECT_EQ(Outcome->Calls, 1);
 	EXPECT_FALSE(Outcome->bConnected);
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed);
+}
+
+TEST(HttpTimeouts, ASilentServerEndsTheRequestAfterTheEnginesActivityTimeout)
+{
+	FHostHttp::Reset();
+	// The module's settings as the engine reads them, with the engine's defaults when they are unset.
+	GConfig->RemoveKey(TEXT("HTTP"), TEXT("HttpConnectionTimeout"), GEngineIni);
+	GConfig->RemoveKey(TEXT("HTTP"), TEXT("HttpActivityTimeout"), GEngineIni);
+	FHttpModule::Get().UpdateConfigs();
+	EXPECT_EQ(FHttpModule::Get().GetHttpConnectionTimeout(), 30.0f);
+	EXPECT_EQ(FHttpModule::Get().GetHttpActivityTimeout(), 30.0f);
+
+	// A server that takes connections and never answers, nor reads what it is sent.
+	const int Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+	ASSERT_GE(Listener, 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t Length = sizeof(Address);
+	ASSERT_EQ(::bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+	ASSERT_EQ(::listen(Listener, 16), 0);
+	ASSERT_EQ(::getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length), 0);
+	const FString Url = FString::Printf(TEXT("http://127.0.0.1:%d/silent"), ntohs(Address.sin_port));
+
+	GConfig->SetFloat(TEXT("HTTP"), TEXT("HttpActivityTimeout"), 1.0f, GEngineIni);
+	FHttpModule::Get().UpdateConfigs();
+	const double Start = FHostClock::RealSeconds();
+	auto Get = SendRequest(TEXT("GET"), Url);
+	auto Post = SendRequest(TEXT("POST"), Url, FString::ChrN(4 << 20, TEXT('b')));
+	const bool bEnded = WaitFor(Get, 20.0) && WaitFor(Post, 20.0);
+	const double Took = FHostClock::RealSeconds() - Start;
+	GConfig->RemoveKey(TEXT("HTTP"), TEXT("HttpActivityTimeout"), GEngineIni);
+	FHttpModule::Get().UpdateConfigs();
+	::close(Listener);
+	ASSERT_TRUE(bEnded) << "a request that is never answered must end";
+	for (const auto& Outcome : {Get, Post})
+	{
+		EXPECT_EQ(Outcome->Calls, 1);
+		EXPECT_FALSE(Outcome->bConnected);
+		EXPECT_FALSE(Outcome->Response.IsValid());
+	}
+	EXPECT_GE(Took, 1.0) << "not before the time-out";
+	FHostHttp::Reset();
 }

@@ -82,6 +82,18 @@ namespace
 				      Res.set_content(std::string(1 << 20, 'r'), "text/plain");
 				      Res.set_redirect("https://files.ostra.example/small", 302);
 			      });
+			S.Post("/post-away", [](const httplib::Request&, httplib::Response& Res)
+			       { Res.set_redirect("https://files.ostra.example/steal", 307); });
+			S.Post("/post-same",
+			       [](const httplib::Request&, httplib::Response& Res) { Res.set_redirect("/stored", 308); });
+			S.Post("/stored", [](const httplib::Request& Req, httplib::Response& Res)
+			       { Res.set_content("stored " + Req.body, "text/plain"); });
+			Files.Server().Post("/steal",
+			                    [this](const httplib::Request& Req, httplib::Response& Res)
+			                    {
+				                    ++StolenPosts;
+				                    Res.set_content("stolen " + Req.body, "text/plain");
+			                    });
 			Files.Server().Get("/creds", [](const httplib::Request& Req, httplib::Response& Res)
 			                   { Res.set_content(EchoCredentials(Req), "text/plain"); });
 			Files.Server().Get("/small", [](const httplib::Request&, httplib::Response& Res)
@@ -127,6 +139,7 @@ namespace
 		FLoopbackHttpServer Service;
 		FLoopbackHttpServer Files;
 		std::atomic<int> LoopHits{0};
+		std::atomic<int> StolenPosts{0};
 	};
 } // namespace
 
@@ -176,6 +189,23 @@ TEST_F(HttpRedirectTest, NoDowngradeToPlainHttpAndAFewHopsAtMost)
 	ASSERT_TRUE(Loop->Response.IsValid());
 	EXPECT_EQ(Loop->Response->GetResponseCode(), 302);
 	EXPECT_EQ(LoopHits.load(), 6) << "the first request and five redirect hops";
+}
+
+TEST_F(HttpRedirectTest, ABodyIsSentAgainOnlyWithinItsOrigin)
+{
+	auto Away = SendRequest(TEXT("POST"), ServiceOrigin + TEXT("/post-away"), TEXT("the file"));
+	auto Same = SendRequest(TEXT("POST"), ServiceOrigin + TEXT("/post-same"), TEXT("the file"));
+	ASSERT_TRUE(WaitFor(Away) && WaitFor(Same));
+
+	// The 307 to another origin is handed back as it is; the body never goes there.
+	ASSERT_TRUE(Away->Response.IsValid());
+	EXPECT_EQ(Away->Response->GetResponseCode(), 307);
+	EXPECT_EQ(Away->Response->GetEffectiveURL(), ServiceOrigin + TEXT("/post-away"));
+	EXPECT_EQ(StolenPosts.load(), 0);
+
+	ASSERT_TRUE(Same->Response.IsValid());
+	EXPECT_EQ(Same->Response->GetResponseCode(), 200);
+	EXPECT_EQ(Same->Response->GetContentAsString(), TEXT("stored the file"));
 }
 
 TEST_F(HttpRedirectTest, StreamedBodyStopsAtTheArchivesLimitAndSkipsRedirectBodies)

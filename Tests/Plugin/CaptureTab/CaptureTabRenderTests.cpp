@@ -146,7 +146,7 @@ TEST_F(FCaptureRenderTest, RefusedClicksLeaveAResumableStateAlone)
 	StartWithAsset();
 	MakeTab();
 	AOstraGridMarker* Grid = AddGrid(2, 1, 1);
-	const FString Dir = FPaths::Combine(Root, TEXT("Earlier"));
+	const FString Dir = FPaths::Combine(CapturesDir(), TEXT("Earlier"));
 	IFileManager::Get().MakeDirectory(*Dir, true);
 	WriteText(FPaths::Combine(Dir, TEXT("h_equirect.exr")), TEXT("x"));
 	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Dir});

@@ -3,9 +3,12 @@
 
 #include "CaptureTabTestSupport.h"
 #include "HAL/FileManager.h"
+#include "Host/HostLogCapture.h"
 #include "Host/HostProject.h"
 #include "Utf8FileExpectations.h"
 #include "Widgets/Input/SButton.h"
+
+#include <filesystem>
 
 using namespace OstraCaptureTabTest;
 
@@ -147,6 +150,33 @@ TEST_F(FCaptureTabTest, StateReaderFillsGapsAsItsRulesSay)
 	EXPECT_FALSE(LoadExportState(TEXT("a3"), Loaded, Stage));
 }
 
+TEST_F(FCaptureTabTest, AStateFileLargerThanAnyStateIsNotRead)
+{
+	StartEditor();
+	const struct
+	{
+		int32 Padding;
+		bool bRead;
+	} Cases[] = {{1024 * 1024, true}, {4 * 1024 * 1024, false}, {64 * 1024 * 1024, false}};
+	for (const auto& Case : Cases)
+	{
+		WriteText(GetExportStatePath(TEXT("a1")), TEXT("{\"stage\": \"upload_pending\", \"asset_name\": \"") +
+		                                              FString::ChrN(Case.Padding, TEXT('x')) + TEXT("\"}"));
+		FHostLogCapture Log;
+		FOstraExportState Loaded;
+		FString Stage;
+		EXPECT_EQ(LoadExportState(TEXT("a1"), Loaded, Stage), Case.bRead) << Case.Padding;
+		EXPECT_EQ(Log.ContainsMessage(TEXT("is not an export state of this plug-in")), !Case.bRead) << Case.Padding;
+		EXPECT_EQ(Loaded.AssetName.Len(), Case.bRead ? Case.Padding : 0);
+	}
+	// A folder in the file's place is no state either.
+	IFileManager::Get().Delete(*GetExportStatePath(TEXT("a1")));
+	IFileManager::Get().MakeDirectory(*GetExportStatePath(TEXT("a1")), true);
+	FOstraExportState Loaded;
+	FString Stage;
+	EXPECT_FALSE(LoadExportState(TEXT("a1"), Loaded, Stage));
+}
+
 TEST_F(FCaptureTabTest, AnAssetIdThatIsNotAPlainIdNamesNoFile)
 {
 	StartEditor();
@@ -195,12 +225,12 @@ TEST_F(FCaptureTabTest, TheCheckOffersKeepsOrDeletesEachSavedStage)
 	int32 Index = 0;
 	for (const FCase& Case : Cases)
 	{
-		const FString Dir = FPaths::Combine(Root, TEXT("Renders"), FString::FromInt(Index++));
+		const FString Dir = FPaths::Combine(CapturesDir(), TEXT("Renders"), FString::FromInt(Index++));
 		if (Case.File)
 		{
 			MakeRender(Dir, Case.File);
 		}
-		WriteState(TEXT("a1"), Case.Stage, Case.Format, {FPaths::Combine(Root, TEXT("Gone")), Dir});
+		WriteState(TEXT("a1"), Case.Stage, Case.Format, {FPaths::Combine(CapturesDir(), TEXT("Gone")), Dir});
 		MakeTab();
 		const FString Label =
 		    FString::Printf(TEXT("%s %d %s"), Case.Stage, Case.Format, Case.File ? Case.File : TEXT("-"));
@@ -220,7 +250,7 @@ TEST_F(FCaptureTabTest, TheCheckOffersKeepsOrDeletesEachSavedStage)
 TEST_F(FCaptureTabTest, RecoverySectionCountsTheCamerasAndDiscardForgetsThem)
 {
 	StartWithAsset();
-	const FString Dir = FPaths::Combine(Root, TEXT("Renders"), TEXT("A"));
+	const FString Dir = FPaths::Combine(CapturesDir(), TEXT("Renders"), TEXT("A"));
 	MakeRender(Dir, TEXT("h_equirect.exr"));
 	TArray<FString> Dirs;
 	Dirs.Init(Dir, 12);
@@ -240,7 +270,7 @@ TEST_F(FCaptureTabTest, RecoverySectionCountsTheCamerasAndDiscardForgetsThem)
 TEST_F(FCaptureTabTest, ResumeRefusesAnotherAssetProjectOrNoSession)
 {
 	StartWithAsset();
-	const FString Dir = FPaths::Combine(Root, TEXT("Renders"), TEXT("A"));
+	const FString Dir = FPaths::Combine(CapturesDir(), TEXT("Renders"), TEXT("A"));
 	MakeRender(Dir, TEXT("h_equirect.exr"));
 	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Dir});
 	MakeTab();
@@ -267,4 +297,42 @@ TEST_F(FCaptureTabTest, ResumeRefusesAnotherAssetProjectOrNoSession)
 	{
 		EXPECT_FALSE(Recorded(Index).URL.Contains(TEXT("versions"))) << *Recorded(Index).URL;
 	}
+}
+
+TEST_F(FCaptureTabTest, OnlyFoldersInsideTheCaptureOutputFolderAreOffered)
+{
+	StartWithAsset();
+	// Renders outside the project's captures: beside the project, and reached through a link inside them.
+	const FString Outside = FPaths::Combine(Root, TEXT("Outside"));
+	MakeRender(Outside, TEXT("h_equirect.exr"));
+	const FString Inside = FPaths::Combine(CapturesDir(), TEXT("Cam_1"));
+	MakeRender(Inside, TEXT("h_equirect.exr"));
+	const FString Link = FPaths::Combine(CapturesDir(), TEXT("Link"));
+	std::filesystem::create_directory_symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*Link));
+
+	const FString Refused = TEXT("The interrupted export cannot be resumed \u2014 its saved state names a folder "
+	                             "outside the project's capture output folder.");
+	const FString Cases[] = {
+	    Outside,       FPaths::Combine(CapturesDir(), TEXT(".."), TEXT(".."), TEXT(".."), TEXT("Outside")),
+	    Link,          FPaths::Combine(Link, TEXT("sub")),
+	    CapturesDir(), SavedDir(),
+	    TEXT("/"),
+	};
+	for (const FString& Dir : Cases)
+	{
+		Statuses.Empty();
+		WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Inside, Dir});
+		MakeTab();
+		EXPECT_FALSE(Tab->CanResume()) << *Dir;
+		EXPECT_TRUE(StateExists(TEXT("a1"))) << "left for the user to look at: " << *Dir;
+		ASSERT_EQ(Statuses.Num(), 1) << *Dir;
+		EXPECT_EQ(Statuses[0], Refused);
+	}
+
+	// The same cameras with their folders inside are offered, without a word.
+	Statuses.Empty();
+	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Inside, FPaths::Combine(CapturesDir(), TEXT("Cam_2"))});
+	MakeTab();
+	EXPECT_TRUE(Tab->CanResume());
+	EXPECT_EQ(Statuses.Num(), 0);
 }

@@ -137,6 +137,8 @@ namespace OstraCaptureTabTest
 		}
 
 		static FString SavedDir() { return FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()); }
+		/** The project's capture output folder, the only one a saved export is resumed from. */
+		static FString CapturesDir() { return FPaths::Combine(SavedDir(), TEXT("OstraCaptures")); }
 
 		static void WriteText(const FString& Path, const FString& Text)
 		{

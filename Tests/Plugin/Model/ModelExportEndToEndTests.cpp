@@ -1,6 +1,7 @@
 // Model exports against the local review service: three props of the sample level published as
-// model assets, skipped when unchanged and versioned again when moved or recoloured; what a failed
-// read of a tagged asset's versions keeps; and a published GLB shown by ostra_viewer on a virtual screen.
+// model assets, skipped when unchanged or only moved, versioned again when recoloured; what a failed
+// read of a tagged asset's versions keeps; and a published GLB in its actor's own frame, where a point of
+// the viewer's frame lands on the actor in the level, shown centred by ostra_viewer on a virtual screen.
 
 #include "Components/StaticMeshComponent.h"
 #include "Core/OstraApiJson.h"
@@ -20,6 +21,10 @@
 #include "Process/ReviewServiceProcess.h"
 #include "SubsystemTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
 using namespace OstraSubsystemTest;
 
 namespace
@@ -38,6 +43,60 @@ namespace
 	{
 		FString AssetId, VersionId, Hash;
 	};
+
+	/** The JSON chunk of a GLB file; null when the file is not one. */
+	nlohmann::json GlbJson(const FString& Path)
+	{
+		TArray<uint8> Bytes;
+		uint32 Length = 0;
+		if (!FFileHelper::LoadFileToArray(Bytes, *Path) || Bytes.Num() < 20)
+		{
+			return nullptr;
+		}
+		std::memcpy(&Length, Bytes.GetData() + 12, 4);
+		if (Length > uint32(Bytes.Num() - 20))
+		{
+			return nullptr;
+		}
+		return nlohmann::json::parse(Bytes.GetData() + 20, Bytes.GetData() + 20 + Length, nullptr, false);
+	}
+
+	/** Grows Box by the POSITION bounds of Node's meshes and its children's, placed by their transforms. */
+	void GrowSceneBounds(const nlohmann::json& Doc, int Node, const FTransform& Parent, FBox& Box)
+	{
+		const nlohmann::json& N = Doc["nodes"][Node];
+		FTransform Local;
+		if (N.contains("translation"))
+		{
+			Local.SetTranslation(FVector(N["translation"][0], N["translation"][1], N["translation"][2]));
+		}
+		if (N.contains("rotation"))
+		{
+			Local.SetRotation(FQuat(N["rotation"][0], N["rotation"][1], N["rotation"][2], N["rotation"][3]));
+		}
+		if (N.contains("scale"))
+		{
+			Local.SetScale3D(FVector(N["scale"][0], N["scale"][1], N["scale"][2]));
+		}
+		const FTransform World = Local * Parent;
+		if (N.contains("mesh"))
+		{
+			for (const nlohmann::json& Primitive : Doc["meshes"][int(N["mesh"])]["primitives"])
+			{
+				const nlohmann::json& Accessor = Doc["accessors"][int(Primitive["attributes"]["POSITION"])];
+				const nlohmann::json &Min = Accessor["min"], &Max = Accessor["max"];
+				for (int Corner = 0; Corner < 8; ++Corner)
+				{
+					Box += World.TransformPosition(FVector(Corner & 1 ? Max[0] : Min[0], Corner & 2 ? Max[1] : Min[1],
+					                                       Corner & 4 ? Max[2] : Min[2]));
+				}
+			}
+		}
+		for (const nlohmann::json& Child : N.value("children", nlohmann::json::array()))
+		{
+			GrowSceneBounds(Doc, Child, World, Box);
+		}
+	}
 
 	class FModelExportTest : public SubsystemTest
 	{
@@ -178,7 +237,7 @@ namespace
 		TArray<FString> StatusLines;
 	};
 
-	TEST_F(FModelExportTest, PublishesMarkedPropsThenSkipsUnchangedOnesAndVersionsMovedOrRecolouredOnes)
+	TEST_F(FModelExportTest, PublishesMarkedPropsThenSkipsUnchangedOrMovedOnesAndVersionsRecolouredOnes)
 	{
 		const TCHAR* Props[] = {TEXT("Red Cube"), TEXT("Blue Sphere"), TEXT("Crate")};
 		for (const TCHAR* Label : Props)
@@ -229,23 +288,24 @@ namespace
 		}
 		EXPECT_FALSE(LevelFileExists()) << "no tag changed, so the level was not saved";
 
+		// A model is published in its own frame: moving and turning the cube in the level leaves it unchanged.
 		AActor* Cube = Find(TEXT("Red Cube"));
 		Cube->SetActorLocation(Cube->GetActorLocation() + FVector(50, 0, 0));
+		Cube->SetActorRotation(FRotator(0, 15, 0));
 		UStaticMeshComponent* Sphere = Find(TEXT("Blue Sphere"))->FindComponentByClass<UStaticMeshComponent>();
 		Sphere->SetMaterial(0, FHostMaterials::MakeColorMaterial(Sphere, FLinearColor(0.9f, 0.4f, 0.1f)));
 		const FRun Third = Export();
 		ASSERT_TRUE(Third.bOk) << TCHAR_TO_UTF8(*Third.Error);
 		EXPECT_TRUE(Third.Status.Contains(TEXT("Skipping Crate: content unchanged.")));
-		for (const TCHAR* Label : {TEXT("Red Cube"), TEXT("Blue Sphere")})
-		{
-			const FModelTags Tagged = Tags(Find(Label));
-			EXPECT_EQ(Tagged.AssetId, Published[Label].AssetId) << "a new version of the same asset";
-			EXPECT_NE(Tagged.Hash, Published[Label].Hash);
-			const TArray<FOstraVersion> Listed = Versions(Tagged.AssetId);
-			ASSERT_EQ(Listed.Num(), 2) << TCHAR_TO_UTF8(Label);
-			EXPECT_EQ(Listed[1].Id, Tagged.VersionId);
-			EXPECT_EQ(Listed[1].Hash, Tagged.Hash);
-		}
+		EXPECT_TRUE(Third.Status.Contains(TEXT("Skipping Red Cube: content unchanged.")));
+		EXPECT_EQ(Versions(Published[TEXT("Red Cube")].AssetId).Num(), 1);
+		const FModelTags Recoloured = Tags(Find(TEXT("Blue Sphere")));
+		EXPECT_EQ(Recoloured.AssetId, Published[TEXT("Blue Sphere")].AssetId) << "a new version of the same asset";
+		EXPECT_NE(Recoloured.Hash, Published[TEXT("Blue Sphere")].Hash);
+		const TArray<FOstraVersion> Listed = Versions(Recoloured.AssetId);
+		ASSERT_EQ(Listed.Num(), 2);
+		EXPECT_EQ(Listed[1].Id, Recoloured.VersionId);
+		EXPECT_EQ(Listed[1].Hash, Recoloured.Hash);
 		EXPECT_EQ(ModelAssets().Num(), 3);
 		EXPECT_TRUE(LevelFileExists());
 		ExpectNoLeftovers();
@@ -348,12 +408,17 @@ namespace
 		EXPECT_TRUE(LevelFileExists()) << "the published actor's tags are saved";
 	}
 
-	TEST_F(FModelExportTest, APublishedGlbOpensInTheViewer)
+	TEST_F(FModelExportTest, APublishedGlbHoldsItsActorInItsOwnFrameAndOpensCentredInTheViewer)
 	{
+		// The sample level's cube stands off the origin, turned: none of that may reach its model.
 		AActor* Cube = Find(TEXT("Red Cube"));
+		ASSERT_FALSE(Cube->GetActorLocation().IsNearlyZero());
+		ASSERT_NE(Cube->GetActorRotation().Yaw, 0.0);
+		const FTransform Placement = Cube->GetActorTransform();
 		FOstraModelExporter::SetMarked(Cube, true);
 		const FRun Run = Export();
 		ASSERT_TRUE(Run.bOk) << TCHAR_TO_UTF8(*Run.Error);
+		EXPECT_TRUE(Cube->GetActorTransform().Equals(Placement)) << "the export puts the actor back";
 		const FModelTags Tagged = Tags(Cube);
 		const TArray<FOstraVersion> Listed = Versions(Tagged.AssetId);
 		ASSERT_EQ(Listed.Num(), 1);
@@ -362,6 +427,31 @@ namespace
 		    FPaths::Combine(ServiceData, TEXT("storage"),
 		                    FOstraApiJson::VersionStoragePath(TEXT("prj-harbour"), Listed[0], Listed[0].File));
 		ASSERT_TRUE(FPaths::FileExists(Stored)) << TCHAR_TO_UTF8(*Stored);
+
+		// The model's bounds in the file (glTF: Y up, metres), and the viewer's normalising frame of them.
+		const nlohmann::json Doc = GlbJson(Stored);
+		ASSERT_TRUE(Doc.is_object());
+		FBox Bounds(ForceInit);
+		for (const nlohmann::json& Node : Doc["scenes"][Doc.value("scene", 0)]["nodes"])
+		{
+			GrowSceneBounds(Doc, Node, FTransform::Identity, Bounds);
+		}
+		ASSERT_TRUE(Bounds.IsValid);
+		EXPECT_TRUE(Bounds.GetCenter().IsNearlyZero(1e-4)) << "the cube's pivot is the model's origin";
+		const double Largest = Bounds.GetSize().GetMax();
+		const double S = Largest > 4.0 ? 4.0 / Largest : 1.0;
+		const double O = FMath::Max(-S * Bounds.Min.Y, 0.0);
+
+		// A note on the top of the cube, where the viewer puts it in its frame, goes back to a model point
+		// (the viewer's own rule) and through the actor's transform into the level: it lands on the cube's top.
+		const FVector Note(S * Bounds.GetCenter().X, S * Bounds.Max.Y + O, S * Bounds.GetCenter().Z);
+		const FVector Model(Note.X / S, (Note.Y - O) / S, Note.Z / S);
+		const FVector Level = Placement.TransformPosition(FVector(Model.X, Model.Z, Model.Y) * 100.0);
+		const FBox CubeBox = Cube->GetComponentsBoundingBox(true, false);
+		const FVector Top(Cube->GetActorLocation().X, Cube->GetActorLocation().Y, CubeBox.Max.Z);
+		EXPECT_NEAR(Level.X, Top.X, 0.5);
+		EXPECT_NEAR(Level.Y, Top.Y, 0.5);
+		EXPECT_NEAR(Level.Z, Top.Z, 0.5);
 
 		const FString Folder = FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Screenshots"), TEXT("Model"));
 		IFileManager::Get().MakeDirectory(*Folder, true);
@@ -375,12 +465,24 @@ namespace
 		Image.ChangeFormat(ERawImageFormat::BGRA8, EGammaSpace::sRGB);
 		const FColor* Pixels = reinterpret_cast<const FColor*>(Image.RawData.GetData());
 		int64 Red = 0;
-		for (int64 Index = 0; Index < int64(Image.SizeX) * Image.SizeY; ++Index)
+		FVector2D Sum(0, 0);
+		for (int32 Y = 0; Y < Image.SizeY; ++Y)
 		{
-			const FColor& P = Pixels[Index];
-			Red += P.R > 60 && P.R > 2 * P.G && P.R > 2 * P.B ? 1 : 0;
+			for (int32 X = 0; X < Image.SizeX; ++X)
+			{
+				const FColor& P = Pixels[int64(Y) * Image.SizeX + X];
+				if (P.R > 60 && P.R > 2 * P.G && P.R > 2 * P.B)
+				{
+					++Red;
+					Sum += FVector2D(X, Y);
+				}
+			}
 		}
-		// The cube fills a good part of the view in its own colour.
-		EXPECT_GT(Red, int64(Image.SizeX) * Image.SizeY / 50) << "red pixels in " << TCHAR_TO_UTF8(*Shot);
+		// The cube fills a good part of the view in its own colour, around the middle of the window that the
+		// viewer's camera orbits.
+		ASSERT_GT(Red, int64(Image.SizeX) * Image.SizeY / 50) << "red pixels in " << TCHAR_TO_UTF8(*Shot);
+		const FVector2D Centroid = Sum / double(Red);
+		EXPECT_NEAR(Centroid.X, Image.SizeX / 2.0, Image.SizeX / 20.0) << TCHAR_TO_UTF8(*Shot);
+		EXPECT_NEAR(Centroid.Y, Image.SizeY / 2.0, Image.SizeY / 20.0) << TCHAR_TO_UTF8(*Shot);
 	}
 } // namespace

@@ -4,6 +4,8 @@
 #include "Misc/FileHelper.h"
 #include "NotesTestSupport.h"
 
+#include <unistd.h>
+
 using namespace OstraNotesTest;
 
 namespace
@@ -323,6 +325,27 @@ namespace
 		EXPECT_TRUE(Log.HasMessage(FString::Printf(TEXT("OstraPano: tile '%s' failed to write"),
 		                                           *FPaths::Combine(Folder, TEXT("h_3_1.jpg")))));
 		EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Folder, TEXT("h_3_1.jpg.part"))));
+	}
+
+	TEST_F(TileDownloadTest, APartFileThatIsALinkIsReplacedNotWrittenThrough)
+	{
+		StartSignedIn();
+		const FString Outside = FPaths::Combine(Root, TEXT("outside.txt"));
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("keep me"), *Outside));
+		IFileManager::Get().MakeDirectory(*Folder, true);
+		const FString Part = FPaths::Combine(Folder, TEXT("h_2_1.jpg.part"));
+		ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*Part)), 0);
+
+		ServeTiles();
+		Download();
+		ASSERT_TRUE(WaitForTiles(1));
+		EXPECT_TRUE(bTilesOk);
+		FString Content;
+		ASSERT_TRUE(FFileHelper::LoadFileToString(Content, *Outside));
+		EXPECT_EQ(Content, TEXT("keep me"));
+		ASSERT_TRUE(FFileHelper::LoadFileToString(Content, *FPaths::Combine(Folder, TEXT("h_2_1.jpg"))));
+		EXPECT_EQ(Content, TEXT("h_2_1.jpg"));
+		EXPECT_FALSE(FPaths::FileExists(Part));
 	}
 
 	TEST_F(TileDownloadTest, UnusableOrUnsafeTileSourcesFailAtOnceWithoutARequest)

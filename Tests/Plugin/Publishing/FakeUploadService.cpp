@@ -61,8 +61,8 @@ namespace OstraPublishingTest
 			const FAnswer A = Pop(CompleteAnswers);
 			OnReply(A.Status, A.Body);
 		};
-		T.UploadFile =
-		    [this](const FString& Url, const FString& BodyPath, const FString&, TFunction<void(int32)> OnStatus)
+		T.UploadFile = [this](const FString& Url, const FString& BodyPath, const FString&,
+		                      TFunction<void(int32, FString)> OnStatus)
 		{
 			Calls.Add(FString::Printf(TEXT("Post %s %s"), *Url, *FPaths::GetCleanFilename(BodyPath)));
 			BodyExisted.Add(FPaths::FileExists(BodyPath));
@@ -72,7 +72,7 @@ namespace OstraPublishingTest
 				Status = PostStatuses[0];
 				PostStatuses.RemoveAt(0);
 			}
-			OnStatus(Status);
+			OnStatus(Status, FString());
 		};
 		T.Delay = [this](float Seconds, TFunction<void()> Then)
 		{

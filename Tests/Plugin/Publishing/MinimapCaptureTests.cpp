@@ -10,6 +10,7 @@
 #include "Engine/World.h"
 #include "HAL/FileManager.h"
 #include "Host/HostEditor.h"
+#include "Host/HostLogCapture.h"
 #include "Host/HostMaterials.h"
 #include "Host/HostPlugins.h"
 #include "Host/HostStaticMeshes.h"
@@ -20,6 +21,8 @@
 #include "Modules/ModuleManager.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -48,12 +51,13 @@ namespace
 			return World->SpawnActor<AOstraCaptureMarker>(Location, FRotator::ZeroRotator);
 		}
 
-		void Block(const FVector& Location, const FLinearColor& Color)
+		AStaticMeshActor* Block(const FVector& Location, const FLinearColor& Color)
 		{
 			AStaticMeshActor* Actor = World->SpawnActor<AStaticMeshActor>(Location, FRotator::ZeroRotator);
 			Actor->SetActorScale3D(FVector(4, 4, 1));
 			Actor->GetStaticMeshComponent()->SetStaticMesh(FHostStaticMeshes::GetBasicShape(TEXT("Cube")));
 			Actor->GetStaticMeshComponent()->SetMaterial(0, FHostMaterials::MakeColorMaterial(Actor, Color));
+			return Actor;
 		}
 
 		FString Folder;
@@ -156,4 +160,54 @@ TEST_F(FMinimapCaptureTest, NoValidMarkerOrNoEditorWorldWritesNothing)
 	EXPECT_FALSE(FOstraMinimapCapture::Capture({Live}, Folder).bSuccess);
 	GEditor->GetEditorWorldContext().SetCurrentWorld(World);
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*Folder));
+}
+
+TEST_F(FMinimapCaptureTest, HostileTransformsNeitherStopTheEditorNorSpoilThePicture)
+{
+	const double NaN = std::numeric_limits<double>::quiet_NaN();
+	const double Inf = std::numeric_limits<double>::infinity();
+	AOstraCaptureMarker* Good = Marker(FVector::ZeroVector);
+
+	// A marker that stands nowhere is refused with a sentence, and nothing is written.
+	for (const FVector& Location : {FVector(NaN, 0, 0), FVector(0, Inf, 0), FVector(0, 0, -Inf)})
+	{
+		AOstraCaptureMarker* Bad = Marker(FVector::ZeroVector);
+		Bad->MarkerName = TEXT("Lost");
+		Bad->SetActorLocation(Location);
+		for (const TArray<AOstraCaptureMarker*>& Markers : {TArray<AOstraCaptureMarker*>{Bad}, {Good, Bad}})
+		{
+			FHostLogCapture Log;
+			EXPECT_FALSE(FOstraMinimapCapture::Capture(Markers, Folder).bSuccess)
+			    << Location.X << " " << Location.Y << " " << Location.Z;
+			EXPECT_TRUE(Log.ContainsMessage(
+			    TEXT("The marker 'Lost' is not at a finite location. Move it back into the level, then try again.")));
+		}
+		Bad->Destroy();
+	}
+	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*Folder));
+
+	// Far away but finite: the picture is of nothing, and the editor goes on.
+	AOstraCaptureMarker* Far = Marker(FVector::ZeroVector);
+	Far->SetActorLocation(FVector(1e30, 1e30, 0));
+	FOstraMinimapCapture::Capture({Far}, Folder);
+	Far->Destroy();
+
+	// A prop the user scaled to 0 (or whose transform is not finite) is left out; the rest is drawn.
+	Block(FVector(0, 1000, 0), FLinearColor(0, 0, 1));
+	for (const FVector& Scale : {FVector(4, 4, 0), FVector(0, 0, 0), FVector(4, 4, NaN)})
+	{
+		Block(FVector(1000, 0, 0), FLinearColor(1, 0, 0))->SetActorScale3D(Scale);
+	}
+	const FOstraMinimapResult Result = FOstraMinimapCapture::Capture({Good}, Folder);
+	ASSERT_TRUE(Result.bSuccess);
+	TArray<uint8> Jpeg;
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Jpeg, *Result.FilePath));
+	IImageWrapperModule& Module = FModuleManager::LoadModuleChecked<IImageWrapperModule>(TEXT("ImageWrapper"));
+	TSharedPtr<IImageWrapper> Reader = Module.CreateImageWrapper(EImageFormat::JPEG);
+	ASSERT_TRUE(Reader->SetCompressed(Jpeg.GetData(), Jpeg.Num()));
+	TArray64<uint8> Raw;
+	ASSERT_TRUE(Reader->GetRaw(ERGBFormat::BGRA, 8, Raw));
+	auto Pixel = [&Raw](int32 X, int32 Y) { return reinterpret_cast<const FColor*>(Raw.GetData())[Y * 1024 + X]; };
+	EXPECT_GT(Pixel(512 + 341, 512).B, 200) << "the blue block is drawn";
+	EXPECT_LT(Pixel(512, 512 + 341).R, 60) << "nothing of the red blocks";
 }

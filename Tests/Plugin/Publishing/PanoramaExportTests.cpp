@@ -70,6 +70,49 @@ namespace
 		    << "no folder was made";
 	}
 
+	TEST_F(PanoramaExportTest, RenderFoldersOutsideTheCapturesFolderStopTheExport)
+	{
+		// Render folders come from the export-state file: one outside the captures folder is never tiled,
+		// renamed or uploaded, however its path reaches there.
+		const FString Captures = FOstraPanoramaExport::CapturesRoot();
+		const FString Outside = Root / TEXT("Outside");
+		FFileHelper::SaveStringToFile(TEXT("x"), *(Outside / TEXT("depth_tmp.jpg")));
+		IFileManager::Get().MakeDirectory(*Captures, true);
+		std::filesystem::create_directory_symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*(Captures / TEXT("Link"))));
+		int32 Tiled = 0;
+		FOstraPanoramaSources Sources;
+		Sources.Tile = [&Tiled](const FString&, const FString&, const FString&, const FString&, EOstraExportFormat)
+		{
+			++Tiled;
+			return FOstraPanoramaTiling();
+		};
+		Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+		const FString Cases[] = {Outside,
+		                         Captures / TEXT("../../../Outside"),
+		                         Captures / TEXT("Link"),
+		                         Captures / TEXT("Link/Deeper"),
+		                         Captures,
+		                         TEXT("")};
+		for (const FString& Dir : Cases)
+		{
+			FOstraPanoramaRequest Request;
+			Request.VersionId = TEXT("v-1");
+			Request.Markers.SetNum(2);
+			Request.Markers[0].OutputDir = Captures / TEXT("Cam_1");
+			Request.Markers[1].OutputDir = Dir;
+			FOstraPanoramaPrepared Prepared;
+			FString Error;
+			EXPECT_FALSE(FOstraPanoramaExport::Prepare(
+			    Request, Sources, [](const FString&) {}, Prepared, Error));
+			EXPECT_EQ(Error, FString::Printf(TEXT("Marker 1 has a render folder outside the capture output folder "
+			                                      "'%s': '%s'."),
+			                                 *Captures, *Dir));
+		}
+		EXPECT_EQ(Tiled, 0);
+		EXPECT_TRUE(FPaths::FileExists(Outside / TEXT("depth_tmp.jpg"))) << "not renamed";
+		EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(Captures / TEXT("_v_v-1")))) << "no export folder";
+	}
+
 	TEST_F(PanoramaExportTest, RenderOutputsTakeTheirFinalNames)
 	{
 		const FString Render = Root / TEXT("Render");

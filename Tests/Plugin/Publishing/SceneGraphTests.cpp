@@ -81,6 +81,66 @@ namespace
 		EXPECT_TRUE(Graph->GetArrayField(TEXT("graph")).IsEmpty());
 	}
 
+	TEST_F(SceneGraphTest, ALargeLevelKeepsNamesThatDifferByCaseApartAndRepeatsOnce)
+	{
+		// Each group: two actors and two instanced actors whose names differ only by case, every instance
+		// named twice, once as "sm" and once as "SM"; the whole list is named twice, the second time backwards.
+		constexpr int32 Groups = 3000;
+		TArray<FString> Names;
+		for (int32 Group = 0; Group < Groups; ++Group)
+		{
+			for (const TCHAR* Actor : {TEXT("Prop"), TEXT("prop")})
+			{
+				Names.Add(FString::Printf(TEXT("%s_%d"), Actor, Group));
+			}
+			for (const TCHAR* Actor : {TEXT("Trees"), TEXT("trees")})
+			{
+				for (const TCHAR* Mesh : {TEXT("SM"), TEXT("sm")})
+				{
+					for (int32 Item = 0; Item < 3; ++Item)
+					{
+						Names.Add(FString::Printf(TEXT("%s_%d.%s[%d]"), Actor, Group, Mesh, Item));
+					}
+				}
+			}
+		}
+		for (int32 Index = Names.Num() - 1; Index >= 0; --Index)
+		{
+			Names.Add(Names[Index]);
+		}
+
+		TSharedPtr<FJsonObject> Graph;
+		FString Error;
+		ASSERT_TRUE(FOstraSceneGraph::BuildSceneGraph(Names, Graph, Error)) << *Error;
+		const TArray<TSharedPtr<FJsonValue>> Nodes = Graph->GetArrayField(TEXT("graph"));
+		ASSERT_EQ(Nodes.Num(), Groups * 4);
+		FString Previous;
+		int32 Instanced = 0;
+		for (const TSharedPtr<FJsonValue>& Node : Nodes)
+		{
+			const FString Name = Node->AsObject()->GetStringField(TEXT("name"));
+			ASSERT_LT(Previous.Compare(Name, ESearchCase::CaseSensitive), 0) << "sorted and once: " << *Name;
+			Previous = Name;
+			const TArray<TSharedPtr<FJsonValue>> Children = Node->AsObject()->GetArrayField(TEXT("children"));
+			if (Name.StartsWith(TEXT("Prop"), ESearchCase::IgnoreCase))
+			{
+				EXPECT_EQ(Children.Num(), 0) << *Name;
+				continue;
+			}
+			++Instanced;
+			ASSERT_EQ(Children.Num(), 6) << *Name;
+			FString PreviousChild;
+			for (const TSharedPtr<FJsonValue>& Child : Children)
+			{
+				const FString ChildName = Child->AsObject()->GetStringField(TEXT("name"));
+				EXPECT_EQ(FOstraSceneGraph::InstanceParentName(ChildName), Name);
+				EXPECT_LT(PreviousChild.Compare(ChildName, ESearchCase::CaseSensitive), 0) << *ChildName;
+				PreviousChild = ChildName;
+			}
+		}
+		EXPECT_EQ(Instanced, Groups * 2);
+	}
+
 	TEST_F(SceneGraphTest, EmbedTagsNameTheirNodeByHash)
 	{
 		FString Json;

@@ -137,6 +137,85 @@ namespace
 		EXPECT_TRUE(Left.IsEmpty()) << "no plan, version-files or body file is left behind";
 	}
 
+	TEST_F(UploadVersionSubsystemTest, AFilePostIsRefusedWhenStorageSendsItOnOrAnswersAtLength)
+	{
+		StartSignedIn();
+		struct FCase
+		{
+			const TCHAR* Name;
+			TArray<FString> Redirects;
+			int32 RedirectCode;
+			int32 ReplyBytes;
+			int32 Posts;
+			const TCHAR* Error;
+		};
+		const FCase Cases[] = {
+		    {TEXT("307 elsewhere"),
+		     {TEXT("http://10.9.8.7/steal")},
+		     307,
+		     0,
+		     1,
+		     TEXT("Uploading a.jpg failed: the storage service redirected it (HTTP 307); files are not sent on.")},
+		    {TEXT("308 to loopback"),
+		     {TEXT("http://127.0.0.1:9/u")},
+		     308,
+		     0,
+		     1,
+		     TEXT("Uploading a.jpg failed: the storage service redirected it (HTTP 308); files are not sent on.")},
+		    {TEXT("302 to plain http"),
+		     {TEXT("http://10.9.8.7/steal")},
+		     302,
+		     0,
+		     1,
+		     TEXT("Uploading a.jpg failed: the storage service sent it on to an address that files are not sent "
+		          "to: http://10.9.8.7/steal")},
+		    {TEXT("long answer"), {}, 302, 4 << 20, 3, TEXT("Uploading a.jpg failed after 3 attempts (HTTP 0).")},
+		};
+		for (const FCase& Case : Cases)
+		{
+			int32 Posts = 0;
+			int32 Completes = 0;
+			FHostHttp::SetScript(
+			    [&](const FHostHttpRecordedRequest& Request, FHostHttpScriptedReply& Reply)
+			    {
+				    if (Request.URL.EndsWith(TEXT("/versions")))
+				    {
+					    Reply = FHostHttpScriptedReply::Json(201, StagedReply);
+				    }
+				    else if (Request.URL.EndsWith(TEXT("/complete")))
+				    {
+					    ++Completes;
+					    Reply = FHostHttpScriptedReply::Json(200, CompleteReply);
+				    }
+				    else
+				    {
+					    ++Posts;
+					    TArray<uint8> Body;
+					    Body.SetNumZeroed(Case.ReplyBytes);
+					    Reply = FHostHttpScriptedReply::Bytes(204, Body);
+					    Reply.Redirects = Case.Redirects;
+					    Reply.RedirectCode = Case.RedirectCode;
+				    }
+				    return true;
+			    });
+			bool bDone = false, bOk = true;
+			FString Error;
+			Subsystem->UploadVersionAsync(TEXT("a"), TEXT("v-3"), FilesDir(), ImageFiles(), nullptr,
+			                              [&](bool bInOk, FString InError, FOstraVersion)
+			                              {
+				                              bDone = true;
+				                              bOk = bInOk;
+				                              Error = InError;
+			                              });
+			ASSERT_TRUE(FHostLoop::PumpUntil([&] { return bDone; }, 30.0)) << Case.Name;
+			EXPECT_FALSE(bOk) << Case.Name;
+			EXPECT_EQ(Error, Case.Error) << Case.Name;
+			EXPECT_EQ(Posts, Case.Posts) << Case.Name;
+			EXPECT_EQ(Completes, 0) << Case.Name;
+		}
+		FHostHttp::SetScript(nullptr);
+	}
+
 	TEST_F(UploadVersionSubsystemTest, ASessionThatEndedWhileStagingFailsTheUpload)
 	{
 		StartSignedIn();

@@ -1,12 +1,17 @@
-// The panorama render batch in a running editor: its refusals, one whole batch through the saved preset, a
-// cancelled one through the code-built graph, which packages a batch releases, and the preset the console
-// command saves. Each batch runs the full-size depth and cryptomatte passes, so there are only these two.
+// The panorama render batch in a running editor: its refusals, one whole batch through the saved preset, one
+// through the code-built graph whose three pictures of the marker must look the same way, a cancelled one,
+// which packages a batch releases, and the preset the console command saves. Each batch runs the full-size
+// depth and cryptomatte passes, so there are only these few.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Capture/Rendering/OstraRenderManager.h"
+#include "Components/StaticMeshComponent.h"
 #include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Dom/JsonObject.h"
 #include "Editor.h"
+#include "Engine/StaticMeshActor.h"
+#include "EngineUtils.h"
 #include "FileHelpers.h"
 #include "Graph/MovieGraphConfig.h"
 #include "Graph/MovieGraphNode.h"
@@ -16,6 +21,7 @@
 #include "Host/HostEditor.h"
 #include "Host/HostLogCapture.h"
 #include "Host/HostLoop.h"
+#include "Host/HostMaterials.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "LevelSequence.h"
@@ -27,8 +33,16 @@
 #include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "RenderTestSupport.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPath.h"
+
+#include <tinyexr.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -165,6 +179,53 @@ namespace
 		return FImageUtils::LoadImage(*Path, Image) ? FIntPoint(Image.SizeX, Image.SizeY) : FIntPoint(0, 0);
 	}
 
+	/** First and last column of a row that pass Test, or (-1, -1) when none does. */
+	FIntPoint ColumnRange(int32 From, int32 To, TFunctionRef<bool(int32)> Test)
+	{
+		FIntPoint Range(-1, -1);
+		for (int32 Column = From; Column < To; ++Column)
+		{
+			if (Test(Column))
+			{
+				Range.X = Range.X < 0 ? Column : Range.X;
+				Range.Y = Column;
+			}
+		}
+		return Range;
+	}
+
+	/** The object ids of one row of a cryptomatte EXR, as their 32 bits. */
+	TArray<uint32> CryptomatteRow(const FString& Path, int32 Row, int32& OutWidth)
+	{
+		TArray<uint32> Ids;
+		EXRVersion Version;
+		EXRHeader Header;
+		EXRImage Image;
+		const char* Error = nullptr;
+		const std::string File(TCHAR_TO_UTF8(*Path));
+		InitEXRHeader(&Header);
+		InitEXRImage(&Image);
+		if (ParseEXRVersionFromFile(&Version, File.c_str()) == TINYEXR_SUCCESS &&
+		    ParseEXRHeaderFromFile(&Header, &Version, File.c_str(), &Error) == TINYEXR_SUCCESS &&
+		    LoadEXRImageFromFile(&Image, &Header, File.c_str(), &Error) == TINYEXR_SUCCESS && Row < Image.height)
+		{
+			OutWidth = Image.width;
+			for (int32 Channel = 0; Channel < Header.num_channels; ++Channel)
+			{
+				if (std::string(Header.channels[Channel].name) == "R")
+				{
+					const float* Values = reinterpret_cast<const float*>(Image.images[Channel]);
+					Ids.SetNumUninitialized(Image.width);
+					std::memcpy(Ids.GetData(), Values + int64(Row) * Image.width, Image.width * 4);
+				}
+			}
+			FreeEXRImage(&Image);
+		}
+		FreeEXRErrorMessage(Error);
+		FreeEXRHeader(&Header);
+		return Ids;
+	}
+
 	/** The 64 hex digits before the first "_" of a hash-named file. */
 	FString HashOf(const FString& Path)
 	{
@@ -196,6 +257,21 @@ namespace
 		EXPECT_EQ(Error,
 		          TEXT("A render is already in progress. Please wait for it to complete before starting another."));
 		ASSERT_TRUE(FHostLoop::PumpUntil([this] { return !Subsystem->IsRendering(); }, 30.0));
+
+		// A marker that stands nowhere: no pass traces from it, and the queue is left as it was.
+		for (const double Bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+		{
+			AOstraCaptureMarker* Lost = PlaceMarker(FVector(0, 0, 100), TEXT("Lost"));
+			Lost->SetActorLocation(FVector(0, Bad, 100));
+			FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue)->Sequence =
+			    FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
+			EXPECT_FALSE(Start({Marker, Lost}, Error));
+			EXPECT_EQ(Error, TEXT("The marker 'Lost' is not at a finite location. Move it back into the level, then "
+			                      "try again."));
+			EXPECT_EQ(Queue->GetJobs().Num(), 1);
+			Queue->DeleteAllJobs();
+			Lost->Destroy();
+		}
 
 		// Without a marker to render, the plug-in's own earlier jobs are still cleared and the cvars untouched.
 		const FString Before = CVarText(TemporaryCVars[0]);
@@ -296,6 +372,94 @@ namespace
 		EXPECT_EQ(ImageSize(Files.Equirect), FIntPoint(2048, 1024));
 		// The jobs stay queued until the next batch replaces them.
 		EXPECT_EQ(Subsystem->GetQueue()->GetJobs().Num(), 1);
+	}
+
+	TEST_F(RenderBatchTest, TheBeautyDepthAndMattesOfAMarkerShowEachObjectInTheSameColumns)
+	{
+		// The red block stands along +X of the marker: a quarter of the way across every picture.
+		for (TActorIterator<AStaticMeshActor> It(World); It; ++It)
+		{
+			if (It->GetActorLabel() == TEXT("Red Block"))
+			{
+				It->GetStaticMeshComponent()->SetMaterial(
+				    0, FHostMaterials::MakeColorMaterial(*It, FLinearColor(0.8f, 0.05f, 0.05f)));
+			}
+		}
+		ASSERT_TRUE(FEditorFileUtils::SaveCurrentLevel());
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector(0, 0, 100), TEXT("Aligned"));
+		Marker->RenderSettings.Resolution = EOstraRenderResolution::Res_2K;
+		FString Error;
+		ASSERT_TRUE(Start({Marker}, Error)) << *Error;
+		ASSERT_TRUE(WaitForCompletion());
+		ASSERT_TRUE(Outcome.bSuccess);
+		const FString Folder = FOstraRenderManager::MarkerOutputFolder(TEXT("Aligned"));
+		const FRenderedFolder Files = ReadFolder(Folder);
+		ASSERT_FALSE(Files.Png.IsEmpty() || Files.Depth.IsEmpty() || Files.Cryptomatte.IsEmpty())
+		    << *FString::Join(ListFiles(Folder), TEXT(", "));
+
+		// Ranges are compared in columns of a 4096 wide panorama, on the row 8 degrees below the horizon, which
+		// meets the block's front face (x = 350, y from -50 to 50) and the floor around it.
+		constexpr int32 Wide = 4096;
+		const int32 Row = Wide / 4 + FMath::RoundToInt32(8.0 / 180.0 * Wide / 2);
+		const double HalfWidth = FMath::Atan(50.0 / 350.0) / (2.0 * UE_DOUBLE_PI) * Wide;
+		const FIntPoint Rule(FMath::CeilToInt32(Wide / 4 - HalfWidth), FMath::FloorToInt32(Wide / 4 + HalfWidth));
+		auto ExpectRule = [&Rule](const FIntPoint& Range, const TCHAR* Picture)
+		{
+			EXPECT_NEAR(Range.X, Rule.X, 4) << Picture;
+			EXPECT_NEAR(Range.Y, Rule.Y, 4) << Picture;
+		};
+
+		FImage Beauty;
+		ASSERT_TRUE(FImageUtils::LoadImage(*Files.Png, Beauty));
+		Beauty.ChangeFormat(ERawImageFormat::BGRA8, EGammaSpace::sRGB);
+		const TArrayView64<FColor> Colours = Beauty.AsBGRA8();
+		const int32 Scale = Wide / Beauty.SizeX;
+		FIntPoint Red = ColumnRange(0, Beauty.SizeX,
+		                            [&](int32 Column)
+		                            {
+			                            const FColor Pixel = Colours[int64(Row / Scale) * Beauty.SizeX + Column];
+			                            return Pixel.R > 80 && Pixel.R > 2 * Pixel.G && Pixel.R > 2 * Pixel.B;
+		                            });
+		Red = FIntPoint(Red.X * Scale, Red.Y * Scale + Scale - 1);
+		ExpectRule(Red, TEXT("beauty"));
+
+		// The depth image: the block is far nearer than the floor that surrounds it on this row; the ball along
+		// -Y, at the picture's two edges, is left out.
+		FImage Depth;
+		ASSERT_TRUE(FImageUtils::LoadImage(*Files.Depth, Depth));
+		ASSERT_EQ(Depth.SizeX, Wide);
+		Depth.ChangeFormat(ERawImageFormat::G8, Depth.GammaSpace);
+		const TArrayView64<uint8> Greys = Depth.AsG8();
+		auto Grey = [&Greys, Row](int32 Column) { return Greys[int64(Row) * Wide + Column]; };
+		const uint8 Floor = Grey(Wide / 2);
+		ASSERT_GT(Floor, 0);
+		const FIntPoint Near = ColumnRange(
+		    Wide / 8, Wide - Wide / 8, [&](int32 Column) { return Grey(Column) > 0 && Grey(Column) < Floor * 0.7; });
+		ExpectRule(Near, TEXT("depth"));
+
+		FString ManifestText;
+		ASSERT_TRUE(FFileHelper::LoadFileToString(ManifestText, *FPaths::Combine(Folder, TEXT("manifest.json"))));
+		TSharedPtr<FJsonObject> Manifest;
+		ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(ManifestText), Manifest));
+		uint32 BlockId = 0;
+		for (const auto& Entry : Manifest->Values)
+		{
+			if (Entry.Value->AsString() == TEXT("Red Block"))
+			{
+				BlockId = uint32(FCString::Strtoui64(*Entry.Key, nullptr, 16));
+			}
+		}
+		ASSERT_NE(BlockId, 0u) << *ManifestText;
+		int32 MatteWidth = 0;
+		const TArray<uint32> Ids = CryptomatteRow(Files.Cryptomatte, Row, MatteWidth);
+		ASSERT_EQ(MatteWidth, Wide);
+		const FIntPoint Matte = ColumnRange(0, Wide, [&](int32 Column) { return Ids[Column] == BlockId; });
+		ExpectRule(Matte, TEXT("cryptomatte"));
+
+		EXPECT_NEAR(Red.X, Matte.X, 3);
+		EXPECT_NEAR(Red.Y, Matte.Y, 3);
+		EXPECT_NEAR(Near.X, Matte.X, 3);
+		EXPECT_NEAR(Near.Y, Matte.Y, 3);
 	}
 
 	TEST_F(RenderBatchTest, ACancelledBatchThroughTheCodeBuiltGraphStillCompletesAndReportsFailure)

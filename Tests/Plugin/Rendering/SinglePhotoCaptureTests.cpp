@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 	const FIntPoint PhotoSize(32, 24);
@@ -383,6 +385,7 @@ TEST_F(FSinglePhotoCaptureTest, RefusalsStartNothing)
 		NotSaved,
 		ForeignJob,
 		NoMarkers,
+		NotFinite,
 	};
 	const struct
 	{
@@ -404,6 +407,9 @@ TEST_F(FSinglePhotoCaptureTest, RefusalsStartNothing)
 	     1},
 	    // An earlier photo job of the plug-in is cleared even when nothing new is queued.
 	    {EState::NoMarkers, TEXT("No valid markers to render."), 0},
+	    // A marker that stands nowhere is refused before anything is cleared or queued.
+	    {EState::NotFinite,
+	     TEXT("The marker 'Only' is not at a finite location. Move it back into the level, then try again."), 1},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -412,6 +418,10 @@ TEST_F(FSinglePhotoCaptureTest, RefusalsStartNothing)
 		if (Case.State != EState::NoMarkers)
 		{
 			Markers.Add(Marker(TEXT("Only")));
+		}
+		if (Case.State == EState::NotFinite)
+		{
+			Markers[0]->SetActorLocation(FVector(std::numeric_limits<double>::quiet_NaN(), 0, 0));
 		}
 		if (Case.State != EState::NotSaved)
 		{

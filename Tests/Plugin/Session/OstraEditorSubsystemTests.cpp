@@ -316,6 +316,58 @@ namespace
 		FHostHttp::SetScript(nullptr);
 	}
 
+	TEST_F(FRequestCoreTest, AListingPastItsTotalSizeOrCountFailsWithAReason)
+	{
+		StartSignedIn();
+		FHostLogCapture Log;
+		struct FCase
+		{
+			const TCHAR* Name;
+			int32 ItemsPerPage;
+			int32 PaddingChars;
+			int32 Pages;
+		};
+		// Each page is well within what one reply may be; only the listing as a whole is too large.
+		const FCase Cases[] = {{TEXT("size"), 1, 1 << 20, 100}, {TEXT("count"), 5000, 0, 40}};
+		for (const FCase& Case : Cases)
+		{
+			FString PageItems;
+			for (int32 Item = 0; Item < Case.ItemsPerPage; ++Item)
+			{
+				PageItems += Item ? TEXT(", {\"id\": \"p\"}") : TEXT("{\"id\": \"p\"}");
+			}
+			const FString Padding = FString::ChrN(Case.PaddingChars, TEXT('x'));
+			int32 Served = 0;
+			FHostHttp::SetScript(
+			    [&](const FHostHttpRecordedRequest&, FHostHttpScriptedReply& Reply)
+			    {
+				    ++Served;
+				    const FString Next = Served < Case.Pages ? FString::Printf(TEXT("\"c%d\""), Served) : TEXT("null");
+				    Reply = FHostHttpScriptedReply::Json(
+				        200, FString::Printf(TEXT("{\"items\": [%s], \"pad\": \"%s\", \"next\": %s}"), *PageItems,
+				                             *Padding, *Next));
+				    return true;
+			    });
+			bool bDone = false, bResult = true;
+			int32 Count = -1;
+			Subsystem->FetchProjectsAsync(
+			    [&](bool bOk, TArray<FOstraProject> List)
+			    {
+				    bDone = true;
+				    bResult = bOk;
+				    Count = List.Num();
+			    });
+			ASSERT_TRUE(FHostLoop::PumpUntil([&] { return bDone; }, 60.0)) << Case.Name;
+			EXPECT_FALSE(bResult) << Case.Name;
+			EXPECT_EQ(Count, 0) << Case.Name;
+			EXPECT_LT(Served, Case.Pages) << Case.Name;
+		}
+		EXPECT_TRUE(Log.HasMessage(
+		    TEXT("Ostra: the list of organisations/o1/projects?status=open is larger than 100000 records or 67108864 "
+		         "characters; the list was dropped.")));
+		FHostHttp::SetScript(nullptr);
+	}
+
 	TEST_F(FRequestCoreTest, ProjectReadBackAfterConflictIsListedOnce)
 	{
 		StartSignedIn();

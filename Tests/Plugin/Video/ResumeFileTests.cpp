@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 	class FResumeFileTest : public testing::Test
@@ -162,4 +164,19 @@ TEST_F(FResumeFileTest, EveryWriteIsUtf8WithoutAByteOrderMarkWhateverTheNames)
 		EXPECT_EQ(Pending[0].CameraActorName, Clip.CameraActorName) << Case.Writer;
 		EXPECT_EQ(Pending[0].OutputFilePath, Clip.OutputFilePath) << Case.Writer;
 	}
+}
+
+TEST_F(FResumeFileTest, ASequenceFolderThatIsALinkOutOfTheVideoFolderResumesNothing)
+{
+	// The file names a clip in the sequence's own folder, but that folder was replaced by a link elsewhere.
+	const FString Outside = FPaths::Combine(Project, TEXT("Elsewhere"));
+	IFileManager::Get().MakeDirectory(*Outside, true);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("secret"), *(Outside / TEXT("Lobby_Cut1_v1.mp4"))));
+	IFileManager::Get().DeleteDirectory(*OutputDir, false, true);
+	std::filesystem::create_directory_symlink(TCHAR_TO_UTF8(*Outside), TCHAR_TO_UTF8(*OutputDir));
+	ASSERT_TRUE(FOstraVideoResumeFile::Save(TEXT("/Game/A/Lobby.Lobby"), EOstraVideoCodec::H264_MP4,
+	                                        {Job(0, 1, OutputDir / TEXT("Lobby_Cut1_v1.mp4"))}, {}));
+	TArray<FOstraVideoClipJob> Pending;
+	EXPECT_TRUE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), OutputDir, Pending));
+	EXPECT_EQ(Pending.Num(), 0);
 }

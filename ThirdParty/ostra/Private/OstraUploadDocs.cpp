@@ -76,13 +76,38 @@ namespace ostra
 			return Out;
 		}
 
-		std::string ReplaceAll(std::string Text, const std::string& From, const std::string& To)
+		/** What a grant may hold: a storage service's form needs a few short fields, never megabytes. */
+		constexpr size_t MaxGrantBytes = 1 << 20;
+		constexpr size_t MaxFields = 100;
+		constexpr size_t MaxFieldNameBytes = 1024;
+		/** Bounds a field's value both as sent and once "${filename}" is replaced. */
+		constexpr size_t MaxFieldValueBytes = 64 << 10;
+
+		/**
+		 * Replaces every From in Text in one pass; false, with Out incomplete, once Out would pass
+		 * MaxBytes (so a value of many short markers and a long name never grows without end).
+		 */
+		bool ReplaceAll(const std::string& Text, const std::string& From, const std::string& To, size_t MaxBytes,
+		                std::string& Out)
 		{
-			for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
+			Out.clear();
+			size_t Start = 0;
+			for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, Start))
 			{
-				Text.replace(At, From.size(), To);
+				if (Out.size() + (At - Start) + To.size() > MaxBytes)
+				{
+					return false;
+				}
+				Out.append(Text, Start, At - Start);
+				Out += To;
+				Start = At + From.size();
 			}
-			return Text;
+			if (Out.size() + (Text.size() - Start) > MaxBytes)
+			{
+				return false;
+			}
+			Out.append(Text, Start, std::string::npos);
+			return true;
 		}
 	} // namespace
 
@@ -134,6 +159,10 @@ namespace ostra
 	int BuildUploadForm(const std::string& GrantJson, const std::string& FileName, const std::string& FilePath,
 	                    const std::string& BodyPath, std::string& OutContentType)
 	{
+		if (GrantJson.size() > MaxGrantBytes)
+		{
+			return Fail(OSTRA_E_FORMAT, "the upload grant is larger than " + std::to_string(MaxGrantBytes) + " bytes");
+		}
 		const json Grant = json::parse(GrantJson, nullptr, false);
 		if (Grant.is_discarded() || !Grant.is_object())
 		{
@@ -159,12 +188,27 @@ namespace ostra
 			{
 				return Fail(OSTRA_E_FORMAT, "the upload grant's \"fields\" is not an object");
 			}
+			if (Fields->size() > MaxFields)
+			{
+				return Fail(OSTRA_E_FORMAT, "the upload grant has more than " + std::to_string(MaxFields) + " fields");
+			}
 			for (const auto& [Key, Value] : Fields->items())
 			{
+				if (Key.size() > MaxFieldNameBytes)
+				{
+					return Fail(OSTRA_E_FORMAT, "the upload grant has a field name longer than " +
+					                                std::to_string(MaxFieldNameBytes) + " bytes");
+				}
 				std::string Text;
 				if (Value.is_string())
 				{
-					Text = ReplaceAll(Value.get<std::string>(), "${filename}", FileName);
+					if (!ReplaceAll(Value.get_ref<const std::string&>(), "${filename}", FileName, MaxFieldValueBytes,
+					                Text))
+					{
+						return Fail(OSTRA_E_FORMAT, "the upload grant's field \"" + Key + "\" is longer than " +
+						                                std::to_string(MaxFieldValueBytes) +
+						                                " bytes with the file name");
+					}
 				}
 				else if (Value.is_number() || Value.is_boolean())
 				{

@@ -101,7 +101,8 @@ bool IFileManager::Delete(const TCHAR* Filename, bool RequireExists, bool EvenRe
 	{
 		return false;
 	}
-	if (!IsWritable(File))
+	// A link goes, never the file it names, whose permissions are left alone too.
+	if (!fs::is_symlink(Status) && !IsWritable(File))
 	{
 		if (!EvenReadOnly)
 		{

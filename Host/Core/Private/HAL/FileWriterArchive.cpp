@@ -7,6 +7,8 @@
 #include "Serialization/Archive.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -60,6 +62,23 @@ FArchive* IFileManager::CreateFileWriter(const TCHAR* Filename, uint32 WriteFlag
 	{
 		std::filesystem::create_directories(Path.parent_path(), Error);
 	}
-	std::FILE* File = std::fopen(Path.c_str(), "wb");
-	return File ? new FHostFileWriter(File) : nullptr;
+	if ((WriteFlags & FILEWRITE_NoReplaceExisting) == 0)
+	{
+		std::FILE* File = std::fopen(Path.c_str(), "wb");
+		return File ? new FHostFileWriter(File) : nullptr;
+	}
+	// Created exclusively: whatever is at the path, a link to a file elsewhere included, makes it fail
+	// instead of being written through, and nothing can slip in between a check and the open.
+	const int Descriptor = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+	if (Descriptor < 0)
+	{
+		return nullptr;
+	}
+	std::FILE* File = ::fdopen(Descriptor, "wb");
+	if (!File)
+	{
+		::close(Descriptor);
+		return nullptr;
+	}
+	return new FHostFileWriter(File);
 }

@@ -26,6 +26,11 @@ namespace
 		return FPaths::ProjectSavedDir() + TEXT("Config/LinuxEditor/EditorPerProjectUserSettings.ini");
 	}
 
+	FString DefaultEngineIni()
+	{
+		return FPaths::ProjectSavedDir() + TEXT("Config/LinuxEditor/Engine.ini");
+	}
+
 	FConfigCacheIni& HostCache()
 	{
 		static FConfigCacheIni Cache;
@@ -72,6 +77,7 @@ struct FConfigCacheIni::FImpl
 
 FConfigCacheIni* GConfig = &HostCache();
 FString GEditorPerProjectIni = DefaultEditorPerProjectIni();
+FString GEngineIni = DefaultEngineIni();
 
 FConfigCacheIni::FConfigCacheIni() : Impl(std::make_unique<FImpl>()) {}
 
@@ -282,5 +288,6 @@ namespace UE::HostConfig
 	void OnProjectDirChanged()
 	{
 		GEditorPerProjectIni = DefaultEditorPerProjectIni();
+		GEngineIni = DefaultEngineIni();
 	}
 } // namespace UE::HostConfig

@@ -8,6 +8,19 @@
 
 class FArchive;
 
+/** Flags of IFileManager::CreateFileWriter. */
+enum EFileWrite
+{
+	FILEWRITE_None = 0x00,
+	FILEWRITE_NoFail = 0x01,
+	/** Fails when anything (a file, a folder, a link) is already at the path. */
+	FILEWRITE_NoReplaceExisting = 0x02,
+	FILEWRITE_EvenIfReadOnly = 0x04,
+	FILEWRITE_Append = 0x08,
+	FILEWRITE_AllowRead = 0x10,
+	FILEWRITE_Silent = 0x20,
+};
+
 /** Results of IFileManager::Copy. */
 enum ECopyResult
 {
@@ -98,8 +111,9 @@ public:
 
 	/**
 	 * An archive that writes a new file (replacing one that exists), creating its folder; the caller
-	 * deletes it, which closes the file. Null when the file cannot be opened. WriteFlags are accepted
-	 * for the engine's signature; none changes what happens here.
+	 * deletes it, which closes the file. Null when the file cannot be opened. With
+	 * FILEWRITE_NoReplaceExisting the file is created only when nothing is at the path, in one step
+	 * (a link there is not followed); the other flags change nothing here.
 	 */
 	FArchive* CreateFileWriter(const TCHAR* Filename, uint32 WriteFlags = 0);
 

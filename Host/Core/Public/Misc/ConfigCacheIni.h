@@ -63,3 +63,6 @@ extern CORE_API FConfigCacheIni* GConfig;
 
 /** The per-project editor settings file, under the project's Saved/Config folder. */
 extern CORE_API FString GEditorPerProjectIni;
+
+/** The engine's settings file (the HTTP module's time-outs, for one), under the project's Saved/Config folder. */
+extern CORE_API FString GEngineIni;

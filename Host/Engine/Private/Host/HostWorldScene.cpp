@@ -8,6 +8,8 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PrimitiveSceneProxy.h"
 
+#include <cmath>
+
 namespace
 {
 	std::atomic<uint64> GSceneRevision{1};
@@ -51,6 +53,15 @@ namespace
 				Args->valid[Lane] = 0;
 			}
 		}
+	}
+
+	/** Whether Embree may be handed the ray: origin and direction within the world's bounds, a length not NaN. */
+	bool IsTraceableRay(const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
+	{
+		// Written so that NaN fails every comparison; infinity as the length means "without end".
+		const auto Within = [](float Value) { return FMath::Abs(Value) <= HostMaxTraceCoordinate; };
+		return Within(Origin.X) && Within(Origin.Y) && Within(Origin.Z) && Within(Direction.X) && Within(Direction.Y) &&
+		       Within(Direction.Z) && MaxDistance >= 0.0f;
 	}
 
 	void InitRay(RTCRayHit& RayHit, const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
@@ -132,7 +143,10 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	OutHit.TraceEnd = End;
 	const FVector Delta = End - Start;
 	const double Length = Delta.Size();
-	if (Length < UE_KINDA_SMALL_NUMBER || Channel < 0 || Channel >= ECC_MAX)
+	// A point that is not finite or lies beyond the world's bounds hits nothing.
+	const FVector Direction = Delta / Length;
+	if (!(Length >= UE_KINDA_SMALL_NUMBER) || Channel < 0 || Channel >= ECC_MAX ||
+	    !IsTraceableRay(FVector3f(Start), FVector3f(Direction), float(Length)) || !std::isfinite(float(Length)))
 	{
 		return false;
 	}
@@ -142,7 +156,6 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	{
 		return false;
 	}
-	const FVector Direction = Delta / Length;
 	RTCRayHit RayHit;
 	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
 	FFilteredContext Filtered;
@@ -180,6 +193,10 @@ bool FHostWorldScene::CastViewRay(const FVector3f& Origin, const FVector3f& Dire
                                   const FHostSceneViewFilter& Filter, FHostRayHit& OutHit) const
 {
 	OutHit = FHostRayHit();
+	if (!IsTraceableRay(Origin, Direction, MaxDistance))
+	{
+		return false;
+	}
 	RTCScene Scene = Impl->GetRenderScene(Primitives);
 	if (!Scene)
 	{

@@ -17,6 +17,15 @@
 /** The shared Embree device (made on first use, kept for the process). */
 RTCDevice HostEmbreeDevice();
 
+/**
+ * Embree asserts (and so aborts the process) on a ray whose origin or direction has a coordinate beyond about
+ * 1.8e18, NaN or infinity, also once an instance carried it into its own space. The world keeps to the engine's
+ * large-world bounds: rays and instance transforms within 2^43 cm, and instances whose inverse scales by at most
+ * 3e4 (a prop shrunk below 1/30,000), so that no ray carried into an instance ever leaves Embree's range.
+ */
+constexpr float HostMaxTraceCoordinate = 8796093022208.0f;
+constexpr float HostMaxInstanceScale = 3.0e4f;
+
 struct FHostWorldScene::FImpl
 {
 	/** A cached bottom-level scene and the triangles it was made from. */

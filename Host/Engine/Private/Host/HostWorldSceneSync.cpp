@@ -32,6 +32,40 @@ namespace
 		}
 	}
 
+	/**
+	 * Whether Embree can use an instance transform: every entry within the world's bounds, and the linear part
+	 * invertible in single precision with no entry of the inverse above HostMaxInstanceScale, as Embree inverts it
+	 * to carry each ray into the instance. A zero scale, a NaN or infinite entry, or a prop far outside the world
+	 * would make it abort on the carried ray; the engine's renderer and physics draw and hit nothing of such a prop.
+	 */
+	bool IsUsableInstanceTransform(const float M[12])
+	{
+		// Written so that NaN fails every comparison.
+		for (int32 Index = 0; Index < 12; ++Index)
+		{
+			if (!(FMath::Abs(M[Index]) <= HostMaxTraceCoordinate))
+			{
+				return false;
+			}
+		}
+		// Columns of the linear part: M[0..2], M[3..5], M[6..8]; the adjoint's rows are their cross products.
+		const float* A = M;
+		const float* B = M + 3;
+		const float* C = M + 6;
+		const float Adjoint[9] = {B[1] * C[2] - B[2] * C[1], B[2] * C[0] - B[0] * C[2], B[0] * C[1] - B[1] * C[0],
+		                          C[1] * A[2] - C[2] * A[1], C[2] * A[0] - C[0] * A[2], C[0] * A[1] - C[1] * A[0],
+		                          A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2], A[0] * B[1] - A[1] * B[0]};
+		const float Reciprocal = 1.0f / (A[0] * Adjoint[0] + A[1] * Adjoint[1] + A[2] * Adjoint[2]);
+		for (const float Entry : Adjoint)
+		{
+			if (!(FMath::Abs(Entry * Reciprocal) <= HostMaxInstanceScale))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
 	RTCScene MakeMeshScene(const FHostMeshGeometry& Geometry)
 	{
 		RTCDevice Device = HostEmbreeDevice();
@@ -195,11 +229,15 @@ RTCScene FHostWorldScene::FImpl::BuildTopScene(const TArray<FHostScenePrimitive>
 		{
 			continue;
 		}
+		float Transform[12];
+		ToEmbreeTransform(Primitives[Index].LocalToWorld, Transform);
+		if (!IsUsableInstanceTransform(Transform))
+		{
+			continue;
+		}
 		RTCGeometry Instance = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_INSTANCE);
 		rtcSetGeometryInstancedScene(Instance, Mesh);
 		rtcSetGeometryTimeStepCount(Instance, 1);
-		float Transform[12];
-		ToEmbreeTransform(Primitives[Index].LocalToWorld, Transform);
 		rtcSetGeometryTransform(Instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, Transform);
 		rtcCommitGeometry(Instance);
 		rtcAttachGeometryByID(Top, Instance, unsigned(Index));

@@ -39,9 +39,11 @@ struct HTTP_API FHostHttpScriptedReply
 	TArray<uint8> Body;
 	/**
 	 * The URLs the exchange was redirected to, in order: the request's URL and each of these but the last
-	 * answer 302, and the last gives this reply (its URL is the response's effective URL).
+	 * answer RedirectCode, and the last gives this reply (its URL is the response's effective URL).
 	 */
 	TArray<FString> Redirects;
+	/** The status of each redirect hop. */
+	int32 RedirectCode = 302;
 
 	/** A reply with a text body (UTF-8) and, when given, a "Content-Type" header. */
 	static FHostHttpScriptedReply Text(int32 Code, const FString& Body, const FString& ContentType = FString());

@@ -36,7 +36,8 @@ DECLARE_DELEGATE_TwoParams(FHttpRequestStatusCodeReceivedDelegate, FHttpRequestP
  * One web request. Set it up, then ProcessRequest; the completion delegate runs exactly once, later,
  * on the game thread, also when the request fails or is cancelled. HTTP redirects are followed, up to
  * a few hops: never from https to plain http, and the credential headers ("Authorization", "Cookie",
- * "Proxy-Authorization") go only to the origin the request was made for.
+ * "Proxy-Authorization") go only to the origin the request was made for. A 307 or 308 that would send
+ * a body again to another origin is not followed: the request ends with that answer.
  */
 class HTTP_API IHttpRequest : public IHttpBase
 {

@@ -209,6 +209,8 @@ bool FHostMoviePipelineJobRun::RenderFrame(int32 FrameIndex, FString& OutError)
 		if (LayerPlan.bPanoramic)
 		{
 			View.Projection = EHostProjection::Equirectangular;
+			// Following the camera, its pitch, yaw and roll turn the panorama (its middle column looks along the
+			// camera's forward axis); otherwise only its location counts and the middle column looks along +X.
 			View.Rotation = LayerPlan.bFollowCameraOrientation ? Camera.Rotation : FRotator::ZeroRotator;
 		}
 		else

@@ -1,6 +1,7 @@
 #include "Capture/Rendering/OstraMinimapCapture.h"
 
 #include "Capture/Actors/OstraCaptureMarker.h"
+#include "Capture/Rendering/OstraRenderManager.h"
 #include "Components/SceneCaptureComponent2D.h"
 #include "Core/OstraLib.h"
 #include "Editor.h"
@@ -64,6 +65,12 @@ FOstraMinimapResult FOstraMinimapCapture::Capture(const TArray<AOstraCaptureMark
 	UWorld* World = (Markers.Num() > 0 && GEditor) ? GEditor->GetEditorWorldContext().World() : nullptr;
 	if (!World)
 	{
+		return Result;
+	}
+	FString LocationError;
+	if (!FOstraRenderManager::CheckMarkerLocations(Markers, LocationError))
+	{
+		UE_LOG(LogTemp, Warning, TEXT("Ostra Minimap: %s"), *LocationError);
 		return Result;
 	}
 	const double Largest = 3.4028234663852886e38;

@@ -173,13 +173,28 @@ bool FOstraRenderManager::CheckQueueAvailable(FString& OutError, UMoviePipelineQ
 	return true;
 }
 
+bool FOstraRenderManager::CheckMarkerLocations(const TArray<AOstraCaptureMarker*>& Markers, FString& OutError)
+{
+	for (const AOstraCaptureMarker* Marker : Markers)
+	{
+		if (IsValid(Marker) && Marker->GetActorLocation().ContainsNaN())
+		{
+			OutError = FString::Printf(TEXT("The marker '%s' is not at a finite location. Move it back into the "
+			                                "level, then try again."),
+			                           *MarkerDisplayName(*Marker));
+			return false;
+		}
+	}
+	return true;
+}
+
 bool FOstraRenderManager::RenderMarkersAsync(const TArray<AOstraCaptureMarker*>& Markers,
                                              EOstraExportFormat ExportFormat, FString& OutError,
                                              TFunction<void(bool)> OnComplete)
 {
 	UMoviePipelineQueueEngineSubsystem* Subsystem = nullptr;
 	UWorld* World = nullptr;
-	if (!CheckQueueAvailable(OutError, Subsystem, World))
+	if (!CheckQueueAvailable(OutError, Subsystem, World) || !CheckMarkerLocations(Markers, OutError))
 	{
 		return false;
 	}

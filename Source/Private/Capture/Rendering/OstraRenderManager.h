@@ -58,6 +58,12 @@ public:
 	static bool CheckQueueAvailable(FString& OutError, UMoviePipelineQueueEngineSubsystem*& OutSubsystem,
 	                                UWorld*& OutWorld);
 
+	/**
+	 * Whether every marker stands at a finite location (a level file or a typed value can hold NaN or infinity,
+	 * which no render can start from). False with the sentence for the user, naming the first such marker.
+	 */
+	static bool CheckMarkerLocations(const TArray<AOstraCaptureMarker*>& Markers, FString& OutError);
+
 	/** The shipped preset, else a graph built in code; OutLabel says which for the log. */
 	static UMovieGraphConfig* ResolveGraphPreset(FString& OutLabel, FIntPoint Size, const FString& OutputToken,
 	                                             bool bIs8K, EOstraExportFormat ExportFormat);

@@ -248,9 +248,11 @@ UMovieGraphConfig* FOstraRenderManager::BuildTransientGraph(FIntPoint Size, cons
 	    Cast<UMovieGraphRenderLayerNode>(Graph->CreateNodeByClass(UMovieGraphRenderLayerNode::StaticClass()));
 	if (Panoramic)
 	{
-		// Level panoramas whatever the camera's rotation; 8K splits the turn into more panes per history.
+		// The marker's camera stands level and looks along +Y, so that the panorama's middle column looks
+		// along +Y as the depth and cryptomatte passes do; without its rotation the pass would face +X.
+		// 8K splits the turn into more panes per history.
 		Panoramic->bOverride_bFollowCameraOrientation = true;
-		Panoramic->bFollowCameraOrientation = false;
+		Panoramic->bFollowCameraOrientation = true;
 		Panoramic->bOverride_bAllocateHistoryPerPane = true;
 		Panoramic->bAllocateHistoryPerPane = bIs8K;
 		Panoramic->bOverride_NumHorizontalSteps = true;

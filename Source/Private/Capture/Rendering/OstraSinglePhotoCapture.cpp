@@ -40,7 +40,8 @@ bool FOstraSinglePhotoCapture::RenderMarkersAsync(const TArray<AOstraCaptureMark
 	// The same checks as the panorama batch, including the refusal to empty a queue the user filled.
 	UMoviePipelineQueueEngineSubsystem* Subsystem = nullptr;
 	UWorld* World = nullptr;
-	if (!FOstraRenderManager::CheckQueueAvailable(OutError, Subsystem, World))
+	if (!FOstraRenderManager::CheckQueueAvailable(OutError, Subsystem, World) ||
+	    !FOstraRenderManager::CheckMarkerLocations(Markers, OutError))
 	{
 		return false;
 	}

@@ -11,6 +11,9 @@
 
 namespace
 {
+	/** A state file lists the markers of one render batch; a larger one is not ours and is not read. */
+	constexpr int64 MaxStateFileBytes = 4 * 1024 * 1024;
+
 	// The file is outside input: a number that does not fit (or is not a number) must not be undefined behaviour.
 	int32 TruncateToInt32(double Value)
 	{
@@ -59,7 +62,8 @@ namespace
 		{
 			return 0.0;
 		}
-		return static_cast<double>(static_cast<float>(FMath::Clamp(Number, -3.4028234663852886e38, 3.4028234663852886e38)));
+		return static_cast<double>(
+		    static_cast<float>(FMath::Clamp(Number, -3.4028234663852886e38, 3.4028234663852886e38)));
 	}
 } // namespace
 
@@ -136,8 +140,22 @@ void FOstraExportState::Save(const FString& Stage) const
 bool LoadExportState(const FString& AssetId, FOstraExportState& OutState, FString& OutStage)
 {
 	const FString Path = GetExportStatePath(AssetId);
+	if (Path.IsEmpty())
+	{
+		return false;
+	}
+	// The size first: only a regular file of a state's size is read into memory.
+	const int64 Size = IFileManager::Get().FileSize(*Path);
+	if (Size > MaxStateFileBytes)
+	{
+		UE_LOG(LogTemp, Warning,
+		       TEXT("Ostra: the export state file '%s' is larger than %d MiB, so it is not an export state of "
+		            "this plug-in; it was not read."),
+		       *Path, int32(MaxStateFileBytes / (1024 * 1024)));
+		return false;
+	}
 	FString Text;
-	if (Path.IsEmpty() || !FFileHelper::LoadFileToString(Text, *Path))
+	if (Size < 0 || !FFileHelper::LoadFileToString(Text, *Path))
 	{
 		return false;
 	}

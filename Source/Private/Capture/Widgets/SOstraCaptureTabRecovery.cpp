@@ -4,6 +4,8 @@
 #include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
+#include "Core/OstraPanoramaExport.h"
+#include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
@@ -60,6 +62,20 @@ void SOstraCaptureTab::CheckForResumableExport()
 	if (!Stage.Equals(TEXT("upload_pending"), ESearchCase::IgnoreCase))
 	{
 		return;
+	}
+	// The file is outside input: its folders are searched, and on resume renamed and uploaded, only when they lie
+	// in the project's capture output folder (compared after links and ".." are resolved).
+	const FString Captures = FOstraPanoramaExport::CapturesRoot();
+	for (const FOstraExportMarker& Marker : State.Markers)
+	{
+		if (!Marker.OutputDir.IsEmpty() && !FOstraSafePaths::IsStrictlyBelow(Captures, Marker.OutputDir))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("Ostra: the export state of asset '%s' names the folder '%s' outside '%s'"),
+			       *AssetId, *Marker.OutputDir, *Captures);
+			Report(Subsystem, TEXT("The interrupted export cannot be resumed \u2014 its saved state names a folder "
+			                       "outside the project's capture output folder."));
+			return;
+		}
 	}
 	const TCHAR* Pattern = State.ExportFormat == EOstraExportFormat::Jpg ? TEXT("*.png") : TEXT("*_equirect.exr");
 	for (const FOstraExportMarker& Marker : State.Markers)

@@ -133,6 +133,9 @@ bool FOstraVideoResumeFile::LoadPending(const FString& SequenceAssetPath, const 
 		return false;
 	}
 	const FString Extension = GetCodecExtension(FileCodec);
+	// The sequence's folder must itself stay in the project's video folder: a link in its place would carry the
+	// clips' paths anywhere.
+	const FString VideoRoot = FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()) / TEXT("OstraVideo");
 	const TArray<TSharedPtr<FJsonValue>>* Clips = nullptr;
 	if (!Root->TryGetArrayField(TEXT("pending_clips"), Clips))
 	{
@@ -156,7 +159,8 @@ bool FOstraVideoResumeFile::LoadPending(const FString& SequenceAssetPath, const 
 		// Only clips that rendered and are not yet a version; a path from the file must stay a clip of this sequence.
 		if (int32(Status) != 1 || bUploaded || CutIndex < 0 || CutIndex > 100000 ||
 		    !FPaths::GetExtension(Job.OutputFilePath).Equals(Extension, ESearchCase::IgnoreCase) ||
-		    !FOstraSafePaths::IsStrictlyBelow(OutputDir, Job.OutputFilePath))
+		    !FOstraSafePaths::IsStrictlyBelow(OutputDir, Job.OutputFilePath) ||
+		    !FOstraSafePaths::IsStrictlyBelow(VideoRoot, Job.OutputFilePath))
 		{
 			continue;
 		}

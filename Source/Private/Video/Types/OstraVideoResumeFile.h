@@ -28,8 +28,9 @@ public:
 	static bool Save(const FString& SequenceAssetPath, EOstraVideoCodec Codec, const TArray<FOstraVideoClipJob>& Jobs,
 	                 const TSet<int32>& Uploaded);
 	/**
-	 * Appends the clips that rendered, were not uploaded yet and whose file lies inside OutputDir with
-	 * the file's codec extension. False when the file is missing, not JSON or names another sequence.
+	 * Appends the clips that rendered, were not uploaded yet and whose file lies inside OutputDir, and inside
+	 * the project's video folder once links are followed, with the file's codec extension. False when the file
+	 * is missing, larger than a resume file, not JSON or names another sequence.
 	 */
 	static bool LoadPending(const FString& SequenceAssetPath, const FString& OutputDir,
 	                        TArray<FOstraVideoClipJob>& OutJobs);
