@@ -2,6 +2,7 @@
 #include "XvfbDisplay.h"
 
 #include "app/ViewerErrors.h"
+#include "io/WholeFile.h"
 #include "panorama/Ktx2Decoder.h"
 #include "panorama/PixelMemory.h"
 #include "panorama/TileDecoder.h"

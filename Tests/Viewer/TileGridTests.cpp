@@ -90,8 +90,39 @@ namespace ostra::viewer
 			EXPECT_EQ(GridError(dir, ""), "Panorama tile isn't square: " + (dir / "5_2.jpg").string());
 
 			test::WriteText(dir / "5_2.jpg", "broken");
-			EXPECT_EQ(GridError(dir, "").rfind("Could not load panorama tile " + (dir / "5_2.jpg").string() + ": ", 0),
+			calls = 0;
+			EXPECT_EQ(GridError(dir, "", &calls)
+			              .rfind("Could not load panorama tile " + (dir / "5_2.jpg").string() + ": ", 0),
 			          0u);
+			EXPECT_EQ(calls, 2 * 8 + 5) << "every tile before the broken one reaches the sink, none after it";
+		}
+
+		// Decoding runs ahead of the sink on other threads: a sink that gives up must end the grid at once,
+		// with the threads stopped, whatever the number of threads.
+		TEST(TileGrid, ASinkThatThrowsEndsTheGridOnEveryThreadCount)
+		{
+			const auto dir = MakeJpegGrid("TileGridSinkThrows", "", 8);
+			for (const int threads : {1, 3, 8, 40})
+			{
+				int calls = 0;
+				try
+				{
+					DecodeTileGrid(dir.string(), "", TileFormat::Jpg, threads,
+					               [&](int, int, capture::RgbImage&&)
+					               {
+						               if (++calls == 4)
+						               {
+							               throw std::runtime_error("sink gave up");
+						               }
+					               });
+					ADD_FAILURE() << threads << " threads: the grid went on";
+				}
+				catch (const std::runtime_error& e)
+				{
+					EXPECT_STREQ(e.what(), "sink gave up") << threads << " threads";
+				}
+				EXPECT_EQ(calls, 4) << threads << " threads";
+			}
 		}
 	} // namespace
 } // namespace ostra::viewer

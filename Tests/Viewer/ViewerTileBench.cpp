@@ -1,13 +1,14 @@
-// Decodes a grid of 32 KTX2 tiles of 1024 x 1024 (ASTC 4x4 HDR, Zstandard) the way the viewer does, in
-// batches of parallel tasks, and again in batches of one (one tile at a time), round after round with the
-// order swapped each round, and prints the medians of both: wall time, CPU time (user + system of the
-// decoding process), the speed-up and how they stand against the goals. Every grid decodes in a process
-// of its own, started for it.
+// Decodes a grid of 32 KTX2 tiles of 1024 x 1024 (ASTC 4x4 HDR, Zstandard) the way the viewer does, on as
+// many threads as the viewer runs (one per usable CPU, up to 8), and again on one thread (one tile at a
+// time), round after round with the order swapped each round, and prints the medians of both: wall time,
+// CPU time (user + system of the decoding process), the speed-up and how they stand against the goals.
+// Every grid decodes in a process of its own, started for it.
 //
 //   viewer_tile_bench [rounds]
 #include "ViewerTestSupport.h"
 
 #include "panorama/TileGrid.h"
+#include "platform/UsableCpus.h"
 
 #include <astcenc.h>
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <spawn.h>
@@ -146,7 +146,8 @@ int main(int argc, char** argv)
 	constexpr int kSize = 1024;
 	const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
 	const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-	const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+	// The CPUs this process may run on: under taskset the goal and the batch follow the CPUs it was given.
+	const unsigned cores = UsableCpuCount();
 	const auto dir = test::MakeTestDir("TileBench");
 	std::printf("Encoding one %dx%d tile with astcenc and writing it 32 times...\n", kSize, kSize);
 	const std::vector<uint8_t> file = test::MakeKtx2(
@@ -186,7 +187,7 @@ int main(int argc, char** argv)
 	const double speedUpGoal = 0.7 * std::min(cores, 8u);
 	const double cpuRatio = batched.Cpu() / single.Cpu();
 	constexpr double kCpuRatioGoal = 1.15;
-	std::printf("hardware threads: %u, batch size: %d, rounds: %d (medians below)\n", cores, batch, rounds);
+	std::printf("usable CPUs: %u, batch size: %d, rounds: %d (medians below)\n", cores, batch, rounds);
 	std::printf("load average: %s before, %s after\n", loadBefore.c_str(), LoadAverage().c_str());
 	std::printf("batched decode of 32 tiles:    %7.3f s wall, %7.3f s CPU (%.3f user + %.3f system)\n", batched.wall,
 	            batched.Cpu(), batched.user, batched.system);

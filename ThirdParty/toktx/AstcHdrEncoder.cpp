@@ -7,11 +7,25 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 namespace
 {
 	// Bands of at least this many bytes of blocks: small enough that the supercompression of one band
 	// overlaps the encoding of the next, large enough that the threads rarely wait at a band's end.
 	constexpr size_t BandBytes = 64 * 1024;
+
+	/** The CPUs this process may run on (its affinity mask), at least 1. */
+	unsigned UsableCpuCount()
+	{
+		cpu_set_t Set;
+		CPU_ZERO(&Set);
+		if (sched_getaffinity(0, sizeof(Set), &Set) == 0 && CPU_COUNT(&Set) > 0)
+		{
+			return static_cast<unsigned>(CPU_COUNT(&Set));
+		}
+		return std::max(1u, std::thread::hardware_concurrency());
+	}
 
 	/** Lets the encoding threads finish a band together; the last to arrive runs the band's completion. */
 	class FBandBarrier
@@ -62,7 +76,8 @@ bool FAstcHdrEncoder::Init(std::string& Error)
 		Error = std::string("ASTC encoder set-up failed: ") + astcenc_get_error_string(Rc);
 		return false;
 	}
-	Threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+	// Never more encoding threads than CPUs this process may use: under taskset the rest would only queue.
+	Threads = std::clamp(UsableCpuCount(), 1u, 8u);
 	Rc = astcenc_context_alloc(&Config, Threads, &Context);
 	if (Rc != ASTCENC_SUCCESS)
 	{

@@ -11,7 +11,7 @@
 struct astcenc_context;
 
 /** Compresses RGBA float images (alpha ignored) into ASTC 4 x 4 blocks with the HDR colour profile and
- * the medium search preset, on up to eight threads. */
+ * the medium search preset, on up to eight threads, no more than the CPUs it may use. */
 class FAstcHdrEncoder
 {
 public:

@@ -179,7 +179,10 @@ bool FHostImageWrapper::GetRaw(const ERGBFormat InFormat, int32 InBitDepth, TArr
 	}
 	if (Raw == Image.Format && ERawImageFormat::GetDefaultGammaSpace(Raw) == Image.GammaSpace)
 	{
-		OutRawData = Image.RawData;
+		// Handed over rather than copied, as the engine's wrappers may consume their pixels: a decoded
+		// panorama is a hundred megabytes or more. The size stays known; the pixels are gone.
+		OutRawData = MoveTemp(Image.RawData);
+		bHasImage = false;
 	}
 	else
 	{

@@ -10,16 +10,6 @@
 
 namespace
 {
-	TSharedPtr<FJsonObject> ReadObject(const FString& Text)
-	{
-		TSharedPtr<FJsonObject> Object;
-		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Object) || !Object.IsValid())
-		{
-			return nullptr;
-		}
-		return Object;
-	}
-
 	/** Truncates toward zero, clamped to int32 so an absurd number from the service cannot overflow. */
 	int32 TruncToInt32(double Value)
 	{
@@ -96,6 +86,16 @@ FString FOstraApiJson::PageEndpoint(const FString& Endpoint, const FString& Curs
 		Result += FGenericPlatformHttp::UrlEncode(Cursor);
 	}
 	return Result;
+}
+
+TSharedPtr<FJsonObject> FOstraApiJson::ReadObject(const FString& Text)
+{
+	TSharedPtr<FJsonObject> Object;
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Object) || !Object.IsValid())
+	{
+		return nullptr;
+	}
+	return Object;
 }
 
 bool FOstraApiJson::ParsePage(const FString& Text, TArray<TSharedPtr<FJsonObject>>& OutItems, FString& OutNext)

@@ -30,6 +30,9 @@ public:
 	/** The endpoint with "limit=100" and, for a non-empty cursor, "after=" and the encoded cursor. */
 	static FString PageEndpoint(const FString& Endpoint, const FString& Cursor);
 
+	/** The text read as one JSON object; null when it is not JSON or its top level is not an object. */
+	static TSharedPtr<FJsonObject> ReadObject(const FString& Text);
+
 	/** Reads a page {"items": [...], "next": cursor or null}; the object items in order and the next cursor. */
 	static bool ParsePage(const FString& Text, TArray<TSharedPtr<FJsonObject>>& OutItems, FString& OutNext);
 

@@ -4,8 +4,13 @@
 #include "GenericPlatform/GenericPlatformHttp.h"
 #include "Misc/Base64.h"
 
+// OpenSSL declares a type UI, a name the engine's object macros already hold: renamed while its headers are read.
+#define UI UI_ST
+THIRD_PARTY_INCLUDES_START
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+THIRD_PARTY_INCLUDES_END
+#undef UI
 
 namespace
 {

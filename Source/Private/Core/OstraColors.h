@@ -52,4 +52,26 @@ namespace OstraColors
 	static const FLinearColor TextPrimary = FLinearColor(FColor(0xEC, 0xEC, 0xEC, 0xFF));
 	/** Separators and quiet glyphs. */
 	static const FLinearColor Separator = FLinearColor(FColor(0x6D, 0x6D, 0x6D, 0xFF));
+
+	// Colours given in linear light, as the panels that use them were drawn.
+	/** The orange of the Notes tab: the user's own messages, open notes and its main buttons. */
+	static const FLinearColor Orange = FLinearColor(0.65f, 0.06f, 0.01f);
+	/** The fill behind the dashboard and the sign-in panel. */
+	static const FLinearColor DashboardBackground = FLinearColor(0.02f, 0.02f, 0.02f, 1.f);
+
+	/** An opaque colour from 8-bit sRGB components, decoded like the constants above. */
+	inline FLinearColor Hex(uint8 R, uint8 G, uint8 B)
+	{
+		return FLinearColor(FColor(R, G, B, 255));
+	}
+	/** The same from 0xRRGGBB. */
+	inline FLinearColor Hex(uint32 Rgb)
+	{
+		return Hex(uint8(Rgb >> 16), uint8(Rgb >> 8), uint8(Rgb));
+	}
+	/** An opaque grey of that linear intensity. */
+	inline FLinearColor Grey(float Linear)
+	{
+		return FLinearColor(Linear, Linear, Linear, 1.f);
+	}
 }

@@ -7,12 +7,6 @@
 
 namespace
 {
-	float ClampSetting(float Value, float Min, float Max)
-	{
-		// Upper bound first, then the lower one, so a reversed range still ends at its minimum.
-		return FMath::Max(FMath::Min(Value, Max), Min);
-	}
-
 	/** The thirteen selection keys with the member each one holds, in their persisted order. */
 	TArray<TPair<const TCHAR*, FString*>> SelectionFields(UOstraEditorSubsystem& Subsystem)
 	{
@@ -74,25 +68,26 @@ void UOstraEditorSubsystem::ReadMarkerSettings()
 	ReadFloatSetting(OstraSettings::NoteMarkerTextOffset, NoteMarkerStyle.TextOffsetCm);
 	ReadFloatSetting(OstraSettings::NoteMarkerTextSideOffset, NoteMarkerStyle.TextSideOffsetCm);
 	NoteMarkerStyle.IconScale =
-	    ClampSetting(NoteMarkerStyle.IconScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
+	    OstraSettings::Clamp(NoteMarkerStyle.IconScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
 	NoteMarkerStyle.TextScale =
-	    ClampSetting(NoteMarkerStyle.TextScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
+	    OstraSettings::Clamp(NoteMarkerStyle.TextScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
 	NoteMarkerStyle.TextOffsetCm =
-	    ClampSetting(NoteMarkerStyle.TextOffsetCm, OstraSettings::TextOffsetMin, OstraSettings::TextOffsetMax);
-	NoteMarkerStyle.TextSideOffsetCm =
-	    ClampSetting(NoteMarkerStyle.TextSideOffsetCm, OstraSettings::TextOffsetMin, OstraSettings::TextOffsetMax);
+	    OstraSettings::Clamp(NoteMarkerStyle.TextOffsetCm, OstraSettings::TextOffsetMin, OstraSettings::TextOffsetMax);
+	NoteMarkerStyle.TextSideOffsetCm = OstraSettings::Clamp(NoteMarkerStyle.TextSideOffsetCm,
+	                                                        OstraSettings::TextOffsetMin, OstraSettings::TextOffsetMax);
 
 	if (ReadFloatSetting(OstraSettings::CaptureMarkerScale, Value))
 	{
 		CaptureMarkerScale = Value;
 	}
-	CaptureMarkerScale = ClampSetting(CaptureMarkerScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
+	CaptureMarkerScale =
+	    OstraSettings::Clamp(CaptureMarkerScale, OstraSettings::MarkerScaleMin, OstraSettings::MarkerScaleMax);
 	if (ReadFloatSetting(OstraSettings::CaptureMarkerThickness, Value))
 	{
 		CaptureMarkerThickness = Value;
 	}
 	CaptureMarkerThickness =
-	    ClampSetting(CaptureMarkerThickness, OstraSettings::ThicknessMin, OstraSettings::ThicknessMax);
+	    OstraSettings::Clamp(CaptureMarkerThickness, OstraSettings::ThicknessMin, OstraSettings::ThicknessMax);
 }
 
 void UOstraEditorSubsystem::SetActiveOrganisation(const FOstraOrganisation& Organisation)

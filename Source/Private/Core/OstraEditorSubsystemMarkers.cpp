@@ -8,6 +8,7 @@
 #include "Capture/Components/OstraMarkerVisualizerComponent.h"
 #include "Capture/Components/OstraSplineVisualizerComponent.h"
 #include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
 #include "Core/OstraSettingsKeys.h"
 #include "Editor.h"
 #include "EngineUtils.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-	/** Limits to the upper bound first, then raises to the lower one, in single precision. */
-	float ClampSetting(float Value, float Min, float Max)
-	{
-		return FMath::Max(FMath::Min(Value, Max), Min);
-	}
-
 	void StoreSetting(const TCHAR* Key, float Value)
 	{
 		if (GConfig)
@@ -38,11 +33,6 @@ namespace
 		}
 	}
 
-	UWorld* EditorWorld()
-	{
-		return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
-	}
-
 	template <typename ComponentType> void SetDirty(ComponentType* Component, TFunctionRef<void(ComponentType&)> Apply)
 	{
 		if (Component)
@@ -55,11 +45,11 @@ namespace
 
 void UOstraEditorSubsystem::SetCaptureMarkerScale(float Value)
 {
-	const float Scale = ClampSetting(Value, 0.5f, 10.0f);
+	const float Scale = OstraSettings::Clamp(Value, 0.5f, 10.0f);
 	CaptureMarkerScale = Scale;
 	StoreSetting(OstraSettings::CaptureMarkerScale, Scale);
 	FlushSettings();
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -83,11 +73,11 @@ void UOstraEditorSubsystem::SetCaptureMarkerScale(float Value)
 
 void UOstraEditorSubsystem::SetCaptureMarkerThickness(float Value)
 {
-	const float Thickness = ClampSetting(Value, 0.25f, 5.0f);
+	const float Thickness = OstraSettings::Clamp(Value, 0.25f, 5.0f);
 	CaptureMarkerThickness = Thickness;
 	StoreSetting(OstraSettings::CaptureMarkerThickness, Thickness);
 	FlushSettings();
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -113,16 +103,16 @@ void UOstraEditorSubsystem::SetCaptureMarkerThickness(float Value)
 void UOstraEditorSubsystem::SetNoteMarkerStyle(const FOstraNoteMarkerStyle& Style)
 {
 	NoteMarkerStyle = Style;
-	NoteMarkerStyle.IconScale = ClampSetting(Style.IconScale, 0.5f, 10.0f);
-	NoteMarkerStyle.TextScale = ClampSetting(Style.TextScale, 0.5f, 10.0f);
-	NoteMarkerStyle.TextOffsetCm = ClampSetting(Style.TextOffsetCm, 0.0f, 200.0f);
-	NoteMarkerStyle.TextSideOffsetCm = ClampSetting(Style.TextSideOffsetCm, 0.0f, 200.0f);
+	NoteMarkerStyle.IconScale = OstraSettings::Clamp(Style.IconScale, 0.5f, 10.0f);
+	NoteMarkerStyle.TextScale = OstraSettings::Clamp(Style.TextScale, 0.5f, 10.0f);
+	NoteMarkerStyle.TextOffsetCm = OstraSettings::Clamp(Style.TextOffsetCm, 0.0f, 200.0f);
+	NoteMarkerStyle.TextSideOffsetCm = OstraSettings::Clamp(Style.TextSideOffsetCm, 0.0f, 200.0f);
 	StoreSetting(OstraSettings::NoteMarkerIconScale, NoteMarkerStyle.IconScale);
 	StoreSetting(OstraSettings::NoteMarkerTextScale, NoteMarkerStyle.TextScale);
 	StoreSetting(OstraSettings::NoteMarkerTextOffset, NoteMarkerStyle.TextOffsetCm);
 	StoreSetting(OstraSettings::NoteMarkerTextSideOffset, NoteMarkerStyle.TextSideOffsetCm);
 	FlushSettings();
-	if (UWorld* World = EditorWorld())
+	if (UWorld* World = FOstraEngineUtils::GetEditorWorld())
 	{
 		for (TActorIterator<AOstraNoteHitMarker> It(World); It; ++It)
 		{

@@ -7,7 +7,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraScopedCollisionEnabler.h"
 #include "Components/TextRenderComponent.h"
-#include "Editor.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "Notes/Actors/OstraNoteHitMarker.h"
@@ -42,11 +41,6 @@ namespace
 		TArray<const FOstraNote*> Notes;
 	};
 
-	UWorld* EditorWorld()
-	{
-		return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
-	}
-
 	/** The note's position in the level: service metres (Z up, right-handed) to centimetres, X and Y swapped. */
 	FVector LevelPosition(const FOstraNote& Note)
 	{
@@ -71,7 +65,7 @@ namespace
 		return {Round(Location.X), Round(Location.Y), Round(Location.Z)};
 	}
 
-	bool IsAnnotation(const FOstraNote& Note)
+	bool IsAnnotationNote(const FOstraNote& Note)
 	{
 		return Note.NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase);
 	}
@@ -164,8 +158,9 @@ namespace
 		HitMarker->NoteId = Note.Id;
 		HitMarker->NoteName = Note.Name;
 		HitMarker->SetMarkerStyle(Style);
-		HitMarker->SetAnnotationStyle(IsAnnotation(Note));
-		HitMarker->SetLabelText(!Note.Name.IsEmpty() || !IsAnnotation(Note) ? Note.Name : FString(TEXT("Annotation")));
+		HitMarker->SetAnnotationStyle(IsAnnotationNote(Note));
+		HitMarker->SetLabelText(!Note.Name.IsEmpty() || !IsAnnotationNote(Note) ? Note.Name
+		                                                                        : FString(TEXT("Annotation")));
 		HitMarker->SetActorLabel(NoteLabel(Note) + TEXT("_hit"), true);
 		HitMarker->SetFolderPath(OstraFolders::Notes);
 	}
@@ -173,7 +168,7 @@ namespace
 
 void UOstraEditorSubsystem::ClearNoteMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -186,7 +181,7 @@ void UOstraEditorSubsystem::ClearNoteMarkers()
 
 void UOstraEditorSubsystem::ClearRenderLocationMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -198,7 +193,7 @@ void UOstraEditorSubsystem::ClearRenderLocationMarkers()
 
 void UOstraEditorSubsystem::RebuildNoteMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -210,7 +205,8 @@ void UOstraEditorSubsystem::RebuildNoteMarkers()
 	for (const FOstraNote& Note : Notes)
 	{
 		// An annotation without a direction has no view to show, even with a position.
-		if (!Note.bHasPosition || Note.bIsModelNote || Note.bIsImageNote || (IsAnnotation(Note) && !Note.bHasDirection))
+		if (!Note.bHasPosition || Note.bIsModelNote || Note.bIsImageNote ||
+		    (IsAnnotationNote(Note) && !Note.bHasDirection))
 		{
 			continue;
 		}
@@ -275,7 +271,7 @@ void UOstraEditorSubsystem::RebuildNoteMarkers()
 
 void UOstraEditorSubsystem::RebuildModelNoteMarkers()
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;
@@ -332,7 +328,7 @@ void UOstraEditorSubsystem::RebuildModelNoteMarkers()
 
 AActor* UOstraEditorSubsystem::FindModelNoteActor(const FOstraNote& Note) const
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return nullptr;
@@ -364,7 +360,7 @@ AActor* UOstraEditorSubsystem::FindModelNoteActor(const FOstraNote& Note) const
 
 void UOstraEditorSubsystem::ApplyNoteMarkerViewportFilters(bool bShowMarkers, bool bShowResolved)
 {
-	UWorld* World = EditorWorld();
+	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
 		return;

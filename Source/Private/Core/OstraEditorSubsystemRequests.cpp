@@ -10,8 +10,6 @@
 #include "Core/OstraLib.h"
 #include "Core/OstraPluginRelease.h"
 #include "Core/OstraRecordReaders.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 
 namespace
 {
@@ -25,17 +23,6 @@ namespace
 	constexpr int32 MaxListingItems = 100000;
 	/** Cursors are kept to spot a repeat; a longer one is not a cursor. */
 	constexpr int32 MaxCursorChars = 4096;
-
-	TSharedPtr<FJsonObject> ReadObject(const FString& Text)
-	{
-		TSharedPtr<FJsonObject> Object;
-		const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Text);
-		if (!FJsonSerializer::Deserialize(Reader, Object))
-		{
-			return nullptr;
-		}
-		return Object;
-	}
 } // namespace
 
 FString UOstraEditorSubsystem::BuildUrl(const FString& ServerUrl, const FString& Endpoint)
@@ -271,7 +258,7 @@ void UOstraEditorSubsystem::CreateProjectAsync(const FString& Name, TFunction<vo
 void UOstraEditorSubsystem::FinishCreateProject(bool bOk, const FString& Text,
                                                 TFunction<void(bool, FOstraProject)> OnDone)
 {
-	const TSharedPtr<FJsonObject> Object = bOk ? ReadObject(Text) : nullptr;
+	const TSharedPtr<FJsonObject> Object = bOk ? FOstraApiJson::ReadObject(Text) : nullptr;
 	const FOstraProject Project = Object.IsValid() ? JsonToProject(Object) : FOstraProject();
 	if (Project.Id.IsEmpty())
 	{
@@ -305,7 +292,7 @@ void UOstraEditorSubsystem::CreateAssetAsync(const FString& ProjectId, const FSt
 		            {
 			            UE_LOG(LogTemp, Error, TEXT("Ostra: CreateAsset HTTP %d: %s"), Code, *Text);
 		            }
-		            const TSharedPtr<FJsonObject> Object = bOk ? ReadObject(Text) : nullptr;
+		            const TSharedPtr<FJsonObject> Object = bOk ? FOstraApiJson::ReadObject(Text) : nullptr;
 		            if (Object.IsValid())
 		            {
 			            FinishCreateAsset(true, JsonToAsset(Object), AssetType, MoveTemp(OnDone));
@@ -338,7 +325,7 @@ void UOstraEditorSubsystem::FetchAssetAsync(const FString& AssetId, TFunction<vo
 	MakeRequest(TEXT("GET"), FString::Printf(TEXT("assets/%s"), *FOstraApiJson::PathSegment(AssetId)), FString(), true,
 	            [this, OnDone = MoveTemp(OnDone)](bool bOk, int32, FString Text)
 	            {
-		            const TSharedPtr<FJsonObject> Object = bOk ? ReadObject(Text) : nullptr;
+		            const TSharedPtr<FJsonObject> Object = bOk ? FOstraApiJson::ReadObject(Text) : nullptr;
 		            const FOstraAsset Asset = Object.IsValid() ? JsonToAsset(Object) : FOstraAsset();
 		            // A reply without an id names no asset: it must not refresh the active one, not
 		            // even while none is active.

@@ -24,6 +24,19 @@ UOstraEditorSubsystem* FOstraEngineUtils::GetOstraSubsystem()
 	return GEditor ? GEditor->GetEditorSubsystem<UOstraEditorSubsystem>() : nullptr;
 }
 
+void FOstraEngineUtils::BroadcastStatus(const FString& Status)
+{
+	BroadcastStatus(GetOstraSubsystem(), Status);
+}
+
+void FOstraEngineUtils::BroadcastStatus(UOstraEditorSubsystem* Subsystem, const FString& Status)
+{
+	if (Subsystem)
+	{
+		Subsystem->BroadcastStatus(Status);
+	}
+}
+
 const TCHAR* FOstraEngineUtils::GetShortMonthName(int32 Month)
 {
 	static const TCHAR* const Names[] = {TEXT("Jan"), TEXT("Feb"), TEXT("Mar"), TEXT("Apr"), TEXT("May"), TEXT("Jun"),

@@ -29,6 +29,10 @@ public:
 	static UWorld* GetEditorWorld();
 	/** The plug-in's editor subsystem; null without an editor. */
 	static UOstraEditorSubsystem* GetOstraSubsystem();
+	/** Shows a status line through the plug-in's editor subsystem; nothing happens without an editor. */
+	static void BroadcastStatus(const FString& Status);
+	/** Shows a status line through that subsystem; nothing happens when it is null. */
+	static void BroadcastStatus(UOstraEditorSubsystem* Subsystem, const FString& Status);
 	/** "Jan" .. "Dec" for months 1 .. 12; months out of range clamp to the nearer end. */
 	static const TCHAR* GetShortMonthName(int32 Month);
 	/** The exposure eye adaptation last applied in the focused level viewport; 0 when unknown. */

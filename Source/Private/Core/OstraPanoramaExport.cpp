@@ -12,13 +12,6 @@ namespace
 {
 	FOstraPanoramaSources GOverride;
 
-	FString Normalized(const FString& Path)
-	{
-		FString Out = FPaths::ConvertRelativePathToFull(Path);
-		FPaths::NormalizeFilename(Out);
-		return Out;
-	}
-
 	bool ContainsIgnoringCase(const TArray<FString>& List, const FString& Path)
 	{
 		return List.ContainsByPredicate([&Path](const FString& Entry)
@@ -63,7 +56,7 @@ void FOstraPanoramaExport::OverrideSources(const FOstraPanoramaSources& Sources)
 
 FString FOstraPanoramaExport::CapturesRoot()
 {
-	return Normalized(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraCaptures")));
+	return FOstraSafePaths::FullPath(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraCaptures")));
 }
 
 FString FOstraPanoramaExport::NodeFolder(const FOstraMarkerUploadData& Marker)
@@ -122,7 +115,7 @@ void FOstraPanoramaExport::Prune(const FString& ExportDir, const TArray<FString>
 	IFileManager::Get().FindFilesRecursive(Found, *ExportDir, TEXT("*"), true, false);
 	for (const FString& File : Found)
 	{
-		const FString Path = Normalized(File);
+		const FString Path = FOstraSafePaths::FullPath(File);
 		// A file reached through a link to elsewhere is never deleted from here.
 		if (ContainsIgnoringCase(Keep, Path) || !FOstraSafePaths::IsStrictlyBelow(ExportDir, Path))
 		{

@@ -15,16 +15,9 @@
 
 namespace
 {
-	FString Normalized(const FString& Path)
-	{
-		FString Out = FPaths::ConvertRelativePathToFull(Path);
-		FPaths::NormalizeFilename(Out);
-		return Out;
-	}
-
 	void AddUnique(TArray<FString>& List, const FString& Path)
 	{
-		const FString Entry = Normalized(Path);
+		const FString Entry = FOstraSafePaths::FullPath(Path);
 		if (!List.ContainsByPredicate([&Entry](const FString& Item)
 		                              { return Item.Equals(Entry, ESearchCase::IgnoreCase); }))
 		{
@@ -147,7 +140,7 @@ bool FOstraPanoramaExport::Prepare(const FOstraPanoramaRequest& Request, const F
 
 		for (const FString& File : Tiles.Files)
 		{
-			UploadList.Add(Normalized(File));
+			UploadList.Add(FOstraSafePaths::FullPath(File));
 		}
 		TiledFiles += Tiles.Files.Num();
 		if (Thumbnail.IsEmpty() && !Tiles.PreviewPath.IsEmpty())
@@ -263,17 +256,17 @@ bool FOstraPanoramaExport::Prepare(const FOstraPanoramaRequest& Request, const F
 	UE_LOG(LogTemp, Log, TEXT("Ostra Upload: %d marker(s), %d file(s), version %s"), Request.Markers.Num(),
 	       UploadList.Num(), *Request.VersionId);
 
-	Out.ExportDir = Normalized(ExportDir);
+	Out.ExportDir = FOstraSafePaths::FullPath(ExportDir);
 	Out.CleanupRoot = CapturesRoot();
 	Out.CleanupList = {Out.ExportDir};
 	for (const FOstraMarkerUploadData& Marker : Request.Markers)
 	{
-		Out.CleanupList.Add(Normalized(Marker.OutputDir));
+		Out.CleanupList.Add(FOstraSafePaths::FullPath(Marker.OutputDir));
 	}
 	Prune(Out.ExportDir, UploadList);
 
 	Out.UploadList = MoveTemp(UploadList);
-	Out.SceneGraphPath = Normalized(FPaths::Combine(ExportDir, SceneGraphName));
+	Out.SceneGraphPath = FOstraSafePaths::FullPath(FPaths::Combine(ExportDir, SceneGraphName));
 	Out.Files = FOstraVersionFiles();
 	Out.Files.Kind = EOstraLibVersionKind::Environment;
 	Out.Files.File = ManifestName;

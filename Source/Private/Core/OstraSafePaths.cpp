@@ -152,14 +152,20 @@ bool FOstraSafePaths::IsAllowedUploadUrl(const FString& Url)
 	return true;
 }
 
+FString FOstraSafePaths::FullPath(const FString& Path)
+{
+	FString Full = FPaths::ConvertRelativePathToFull(Path);
+	FPaths::NormalizeFilename(Full);
+	return Full;
+}
+
 FString FOstraSafePaths::Canonical(const FString& Path)
 {
 	if (Path.IsEmpty())
 	{
 		return FString();
 	}
-	FString Absolute = FPaths::ConvertRelativePathToFull(Path);
-	FPaths::NormalizeFilename(Absolute);
+	FString Absolute = FullPath(Path);
 	if (!FPaths::CollapseRelativeDirectories(Absolute))
 	{
 		return FString();

@@ -24,6 +24,9 @@ public:
 	 * be opened. */
 	static FString FinalPath(const FString& Absolute);
 
+	/** The path made absolute against the current folder, "/"-separated; links are not resolved. */
+	static FString FullPath(const FString& Path);
+
 	/** The absolute path with links resolved as far as the path exists, "/"-separated; empty when unusable. */
 	static FString Canonical(const FString& Path);
 

@@ -2,7 +2,12 @@
 
 #include "Core/OstraAuthFlow.h"
 
+// OpenSSL declares a type UI, a name the engine's object macros already hold: renamed while its headers are read.
+#define UI UI_ST
+THIRD_PARTY_INCLUDES_START
 #include <openssl/rand.h>
+THIRD_PARTY_INCLUDES_END
+#undef UI
 
 TArray<uint8> FOstraSecureRandom::Bytes(int32 Count)
 {

@@ -48,4 +48,11 @@ namespace OstraSettings
 	inline constexpr float TextOffsetMax = 200.0f;
 	inline constexpr float ThicknessMin = 0.25f;
 	inline constexpr float ThicknessMax = 5.0f;
+
+	/** A setting brought into [Min, Max]: limited to the upper bound first, then raised to the lower one, so a
+	 * reversed range still ends at its minimum. */
+	inline float Clamp(float Value, float Min, float Max)
+	{
+		return FMath::Max(FMath::Min(Value, Max), Min);
+	}
 }

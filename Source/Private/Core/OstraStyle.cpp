@@ -103,13 +103,20 @@ FSlateFontInfo OstraStyle::GetContextTitleFont()
 namespace
 {
 	// Missing base styles fall back to the engine's defaults so a stripped-down editor theme still works.
-	FButtonStyle CopyAppButtonStyle()
+	FButtonStyle CopyAppButtonStyle(const TCHAR* Name = TEXT("Button"))
 	{
 		const ISlateStyle& App = FAppStyle::Get();
-		return App.HasWidgetStyle<FButtonStyle>(TEXT("Button")) ? App.GetWidgetStyle<FButtonStyle>(TEXT("Button"))
-		                                                        : FButtonStyle::GetDefault();
+		return App.HasWidgetStyle<FButtonStyle>(Name) ? App.GetWidgetStyle<FButtonStyle>(Name)
+		                                              : FButtonStyle::GetDefault();
 	}
 } // namespace
+
+const FButtonStyle& OstraStyle::GetNoBorderButtonStyle()
+{
+	// Copied once, like the styles below: widgets keep a pointer to it for their whole life.
+	static const FButtonStyle Style = CopyAppButtonStyle(TEXT("NoBorder"));
+	return Style;
+}
 
 const FButtonStyle& OstraStyle::GetFlatButtonStyle()
 {

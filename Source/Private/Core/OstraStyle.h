@@ -32,6 +32,8 @@ namespace OstraStyle
 	/** A new font description for the titles of a context header: bold, 12. */
 	FSlateFontInfo GetContextTitleFont();
 
+	/** The application's borderless button style: a button that shows only its content. */
+	const FButtonStyle& GetNoBorderButtonStyle();
 	/** The application's button style with plain white faces, so a button shows exactly its colour. */
 	const FButtonStyle& GetFlatButtonStyle();
 	/** The application's button style, transparent at rest and faintly lit when hovered or pressed. */

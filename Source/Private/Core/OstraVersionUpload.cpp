@@ -8,8 +8,6 @@
 #include "Core/OstraApiJson.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraUploadGrant.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 
 namespace
 {
@@ -33,13 +31,6 @@ namespace
 
 	/** A reply body quoted in a failure text is kept short: a long one is an error page, not a reason. */
 	constexpr int32 MaxQuotedBody = 300;
-
-	TSharedPtr<FJsonObject> ReadObject(const FString& Text)
-	{
-		TSharedPtr<FJsonObject> Object;
-		const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Text);
-		return FJsonSerializer::Deserialize(Reader, Object) ? Object : nullptr;
-	}
 
 	FString HttpFailure(const TCHAR* Action, int32 Status, const FString& Body)
 	{
@@ -104,7 +95,7 @@ namespace
 				                       Fail(State, HttpFailure(TEXT("Renewing the upload grant"), Status, Body));
 				                       return;
 			                       }
-			                       ApplyGrant(State, ReadObject(Body), Then);
+			                       ApplyGrant(State, FOstraApiJson::ReadObject(Body), Then);
 		                       });
 	}
 
@@ -120,7 +111,7 @@ namespace
 				                      return;
 			                      }
 			                      FOstraVersion Version;
-			                      if (FOstraApiJson::ParseVersion(ReadObject(Body), Version))
+			                      if (FOstraApiJson::ParseVersion(FOstraApiJson::ReadObject(Body), Version))
 			                      {
 				                      Finish(State, true, FString(), Version);
 				                      return;
@@ -147,7 +138,7 @@ namespace
 			    if (IsSuccess(Status))
 			    {
 				    FOstraVersion Version;
-				    if (FOstraApiJson::ParseVersion(ReadObject(Reply), Version))
+				    if (FOstraApiJson::ParseVersion(FOstraApiJson::ReadObject(Reply), Version))
 				    {
 					    Finish(State, true, FString(), Version);
 				    }
@@ -248,7 +239,7 @@ namespace
 	{
 		if (IsSuccess(Status))
 		{
-			const TSharedPtr<FJsonObject> Reply = ReadObject(Body);
+			const TSharedPtr<FJsonObject> Reply = FOstraApiJson::ReadObject(Body);
 			const TSharedPtr<FJsonObject>* Upload = nullptr;
 			if (!Reply.IsValid() || !Reply->TryGetObjectField(TEXT("upload"), Upload) || Upload == nullptr)
 			{
@@ -315,7 +306,7 @@ EOstraUploadStep FOstraVersionUpload::Decide(int32 Status, bool bGrantExpired, i
 bool FOstraVersionUpload::ParsePlan(const FString& Json, TArray<FString>& OutNames)
 {
 	OutNames.Empty();
-	const TSharedPtr<FJsonObject> Plan = ReadObject(Json);
+	const TSharedPtr<FJsonObject> Plan = FOstraApiJson::ReadObject(Json);
 	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 	if (!Plan.IsValid() || !Plan->TryGetArrayField(TEXT("files"), Files) || Files == nullptr)
 	{

@@ -24,14 +24,7 @@ namespace
 		return FAppStyle::GetBrush(TEXT("WhiteBrush"));
 	}
 
-	// Themes without these base styles still get usable widgets from the engine's defaults.
-	const FButtonStyle* NoBorderButtonStyle()
-	{
-		const ISlateStyle& App = FAppStyle::Get();
-		return App.HasWidgetStyle<FButtonStyle>(TEXT("NoBorder")) ? &App.GetWidgetStyle<FButtonStyle>(TEXT("NoBorder"))
-		                                                          : &FButtonStyle::GetDefault();
-	}
-
+	// Themes without this base style still get a usable scroll bar from the engine's defaults.
 	const FScrollBarStyle* ScrollBarStyle()
 	{
 		const ISlateStyle& App = FAppStyle::Get();
@@ -101,7 +94,7 @@ TSharedRef<SWidget> OstraStyle::MakeCollapsibleSectionHeader(const FText& Title,
 	    SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(FMargin(10, 0, 0, 0))[OrNull(TrailingWidget)];
 
 	return SNew(SButton)
-	    .ButtonStyle(NoBorderButtonStyle())
+	    .ButtonStyle(&GetNoBorderButtonStyle())
 	    .ContentPadding(FMargin(0, 0, 0, 0))
 	    .Cursor(EMouseCursor::Hand)
 	    .OnClicked_Lambda(

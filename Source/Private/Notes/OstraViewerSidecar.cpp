@@ -1,21 +1,11 @@
 #include "Notes/OstraViewerSidecar.h"
 
-#include "Serialization/JsonSerializer.h"
-
-namespace
-{
-	constexpr int32 TileColumns = 8;
-	constexpr int32 TileRows = 4;
-} // namespace
+#include "Capture/Processing/OstraPanoTiler.h"
+#include "Core/OstraApiJson.h"
 
 TSharedPtr<FJsonObject> FOstraViewerSidecar::ParseIssue(const FOstraNote& Note)
 {
-	TSharedPtr<FJsonObject> Issue;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Note.RawJson), Issue) || !Issue.IsValid())
-	{
-		return nullptr;
-	}
-	return Issue;
+	return FOstraApiJson::ReadObject(Note.RawJson);
 }
 
 TSharedPtr<FJsonObject> FOstraViewerSidecar::GetDirection(const TSharedPtr<FJsonObject>& Issue)
@@ -74,10 +64,10 @@ TArray<FString> FOstraViewerSidecar::GetTileFileNames(const FString& TileHash, c
 	const FString Prefix = TileHash.IsEmpty() ? FString() : TileHash + TEXT("_");
 	const FString Extension = GetTileExtension(Format);
 	TArray<FString> Names;
-	Names.Reserve(TileColumns * TileRows);
-	for (int32 Row = 0; Row < TileRows; ++Row)
+	Names.Reserve(FOstraPanoTiler::TileColumns * FOstraPanoTiler::TileRows);
+	for (int32 Row = 0; Row < FOstraPanoTiler::TileRows; ++Row)
 	{
-		for (int32 Column = 0; Column < TileColumns; ++Column)
+		for (int32 Column = 0; Column < FOstraPanoTiler::TileColumns; ++Column)
 		{
 			Names.Add(FString::Printf(TEXT("%s%d_%d.%s"), *Prefix, Column, Row, *Extension));
 		}

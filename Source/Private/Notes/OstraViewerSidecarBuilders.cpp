@@ -39,7 +39,7 @@ namespace
 		return Object.IsValid() && Object->TryGetNumberField(Name, Value) ? Value : Default;
 	}
 
-	bool IsAnnotation(const TSharedPtr<FJsonObject>& Issue)
+	bool IsAnnotationIssue(const TSharedPtr<FJsonObject>& Issue)
 	{
 		return StringField(Issue, TEXT("note_type")).Equals(TEXT("annotation"), ESearchCase::IgnoreCase);
 	}
@@ -196,7 +196,7 @@ TSharedRef<FJsonObject> FOstraViewerSidecar::BuildPanoramaSidecar(const FOstraNo
 		Camera->SetObjectField(TEXT("direction"), Direction);
 		Root->SetObjectField(TEXT("camera"), Camera);
 	}
-	if (IsAnnotation(Issue))
+	if (IsAnnotationIssue(Issue))
 	{
 		if (const TSharedPtr<FJsonObject> Annotation = BuildAnnotation(Issue, FIntPoint(0, 0)))
 		{
@@ -221,7 +221,7 @@ TSharedRef<FJsonObject> FOstraViewerSidecar::BuildModelSidecar(const FOstraNote&
 	{
 		return Root;
 	}
-	if (IsAnnotation(Issue))
+	if (IsAnnotationIssue(Issue))
 	{
 		if (const TSharedPtr<FJsonObject> Annotation = BuildAnnotation(Issue, FIntPoint(0, 0)))
 		{
@@ -245,7 +245,7 @@ TSharedRef<FJsonObject> FOstraViewerSidecar::BuildImageSidecar(const FOstraNote&
 	{
 		return Root;
 	}
-	if (IsAnnotation(Issue))
+	if (IsAnnotationIssue(Issue))
 	{
 		if (const TSharedPtr<FJsonObject> Annotation = BuildAnnotation(Issue, ImageSize))
 		{

@@ -56,10 +56,16 @@ namespace
 
 	TEST(FStringTest, PrintfHandlesLongOutput)
 	{
-		const FString Long = FString::ChrN(5000, TEXT('x'));
-		const FString Result = FString::Printf(TEXT("<%s>"), *Long);
-		EXPECT_EQ(Result.Len(), 5002);
-		EXPECT_TRUE(Result.StartsWith(TEXT("<xxx")) && Result.EndsWith(TEXT("xx>")));
+		// Past 64 Mi characters too: a long argument is written whole, never dropped.
+		for (const int32 Length : {5000, (1 << 26) + 3})
+		{
+			const FString Long = FString::ChrN(Length, TEXT('x'));
+			const FString Result = FString::Printf(TEXT("<%s>"), *Long);
+			EXPECT_EQ(Result.Len(), Length + 2);
+			EXPECT_TRUE(Result.StartsWith(TEXT("<xxx")) && Result.EndsWith(TEXT("xx>")));
+		}
+		EXPECT_EQ(std::wstring(*FString::Printf(TEXT("[%.2s|%-5.3s|%6.1s]"), TEXT("abcd"), TEXT("abcd"), TEXT("ab"))),
+		          L"[ab|abc  |     a]");
 	}
 
 	TEST(FStringTest, TrimKeepsInnerWhitespace)

@@ -1,5 +1,6 @@
 #include "Async/ParallelFor.h"
 #include "HAL/CriticalSection.h"
+#include "HAL/PlatformMisc.h"
 #include "Misc/ScopeLock.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
 
 TEST(ParallelForTest, RunsEveryIndexExactlyOnce)
 {
@@ -75,4 +78,43 @@ TEST(ParallelForTest, SingleThreadFlagRunsInOrderOnTheCaller)
 		EXPECT_EQ(Order[Index], Index);
 	}
 	EXPECT_TRUE(bAllOnCaller);
+}
+
+// Under taskset or a container's cpuset the process may use fewer CPUs than the machine has: the task
+// workers are sized from those, or they would outnumber the CPUs they share.
+TEST(ParallelForTest, WorkerCountFollowsTheCpusTheProcessMayUse)
+{
+	cpu_set_t Saved;
+	ASSERT_EQ(sched_getaffinity(0, sizeof(Saved), &Saved), 0);
+	EXPECT_EQ(FPlatformMisc::NumberOfCoresIncludingHyperthreads(), CPU_COUNT(&Saved));
+	int32 First = 0;
+	while (!CPU_ISSET(First, &Saved))
+	{
+		++First;
+	}
+	const struct
+	{
+		int32 Cpus;
+		int32 Workers;
+	} Cases[] = {{1, 1}, {2, 1}, {3, 2}};
+	for (const auto& Case : Cases)
+	{
+		if (Case.Cpus > CPU_COUNT(&Saved))
+		{
+			continue;
+		}
+		cpu_set_t Fewer;
+		CPU_ZERO(&Fewer);
+		for (int32 Cpu = First; CPU_COUNT(&Fewer) < Case.Cpus; ++Cpu)
+		{
+			if (CPU_ISSET(Cpu, &Saved))
+			{
+				CPU_SET(Cpu, &Fewer);
+			}
+		}
+		ASSERT_EQ(sched_setaffinity(0, sizeof(Fewer), &Fewer), 0);
+		EXPECT_EQ(FPlatformMisc::NumberOfCoresIncludingHyperthreads(), Case.Cpus);
+		EXPECT_EQ(FPlatformMisc::NumberOfWorkerThreadsToSpawn(), Case.Workers) << Case.Cpus << " CPUs";
+		ASSERT_EQ(sched_setaffinity(0, sizeof(Saved), &Saved), 0);
+	}
 }

@@ -92,6 +92,12 @@ TEST(HostImageWrapper, RgbaAndBgraDifferOnlyInByteOrder)
 	TArray64<uint8> Bgra;
 	ASSERT_TRUE(Png->GetRaw(ERGBFormat::BGRA, 8, Bgra));
 	EXPECT_EQ(Bgra, TArray64<uint8>({50, 100, 200, 255}));
+	// Pixels asked for in their own layout are handed over, as the engine's wrapper may consume them:
+	// code that asks twice finds none here too. The size stays.
+	TArray64<uint8> Again;
+	EXPECT_FALSE(Png->GetRaw(ERGBFormat::BGRA, 8, Again));
+	EXPECT_TRUE(Png->GetCompressed().IsEmpty());
+	EXPECT_EQ(Png->GetWidth(), 1);
 }
 
 TEST(HostImageWrapper, WrongOrBrokenBytesAndShortPixelsAreRefused)

@@ -15,6 +15,7 @@
 #include "CoreMinimal.h"
 #include "Capture/Processing/OstraPanoTiler.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
 #include "Host/HostLogCapture.h"
 #include "Host/HostPlugins.h"
 #include "ImageCore.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -54,6 +56,20 @@ namespace
 	double Now()
 	{
 		return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+	}
+
+	/** CPU seconds (user + system) of this process's threads and of its children that have ended. */
+	double CpuSeconds()
+	{
+		double Total = 0;
+		for (const int Who : {RUSAGE_SELF, RUSAGE_CHILDREN})
+		{
+			rusage Usage{};
+			getrusage(Who, &Usage);
+			Total += Usage.ru_utime.tv_sec + Usage.ru_utime.tv_usec / 1e6 + Usage.ru_stime.tv_sec +
+			         Usage.ru_stime.tv_usec / 1e6;
+		}
+		return Total;
 	}
 
 	/** Runs a program with an argument vector, its output discarded; its exit code, -1 when it did not start. */
@@ -124,7 +140,7 @@ namespace
 		FImage Image(Width, Height, 1, ERawImageFormat::RGBA32F, EGammaSpace::Linear);
 		FLinearColor* Pixels = reinterpret_cast<FLinearColor*>(Image.RawData.GetData());
 		std::vector<std::thread> Threads;
-		const int32 Count = int32(std::max(1u, std::thread::hardware_concurrency()));
+		const int32 Count = FPlatformMisc::NumberOfCoresIncludingHyperthreads();
 		for (int32 T = 0; T < Count; ++T)
 		{
 			Threads.emplace_back(
@@ -224,11 +240,13 @@ namespace
 			std::fprintf(stderr, "cannot write the EXR\n");
 			return 1;
 		}
-		const int Parallel = int(std::max(1u, std::thread::hardware_concurrency()));
-		double BestTiles = 1e9, BestAstc = 1e9;
+		// As many at once as the tiler runs its tool: its task workers and the calling thread.
+		const int Parallel = FPlatformMisc::NumberOfWorkerThreadsToSpawn() + 1;
+		double BestTiles = 1e9, BestAstc = 1e9, TilesCpu = 1e9, AstcCpu = 1e9;
 		for (int Run_ = 0; Run_ < Options.Runs; ++Run_)
 		{
 			const fs::path Export = Root / ("export_" + std::to_string(Run_));
+			const double CpuBefore = CpuSeconds();
 			const FOstraTileResult Result =
 			    FOstraPanoTiler::TileRenderOutput(UTF8_TO_TCHAR(Render.c_str()), UTF8_TO_TCHAR(Export.c_str()),
 			                                      TEXT("grid_0"), TEXT("0_0_0"), EOstraExportFormat::Ktx2);
@@ -238,6 +256,7 @@ namespace
 				return 1;
 			}
 			BestTiles = std::min(BestTiles, Result.TilingSeconds);
+			TilesCpu = std::min(TilesCpu, CpuSeconds() - CpuBefore);
 
 			// The reference encodes the very tiles the tiler handed to its tool, as many at once as it ran.
 			std::vector<std::string> Inputs;
@@ -254,6 +273,7 @@ namespace
 				return 1;
 			}
 			std::atomic<int> Next{0}, Failures{0};
+			const double AstcCpuBefore = CpuSeconds();
 			const double Start = Now();
 			std::vector<std::thread> Workers;
 			for (int W = 0; W < Parallel; ++W)
@@ -273,6 +293,7 @@ namespace
 				Worker.join();
 			}
 			const double Astc = Now() - Start;
+			AstcCpu = std::min(AstcCpu, CpuSeconds() - AstcCpuBefore);
 			if (Failures != 0)
 			{
 				std::fprintf(stderr, "astcenc failed on %d tiles\n", Failures.load());
@@ -283,6 +304,9 @@ namespace
 		}
 		std::printf("KTX2 tiles of a 4096 x 2048 panorama, best of %d, %d at a time:\n", Options.Runs, Parallel);
 		Ratio("tile set (32 UASTC HDR 4x4 + zstd)", BestTiles, BestAstc, 1.1);
+		// Not a goal: tells work that does not scale from work that costs more.
+		std::printf("  %-34s %7.3f s   reference %7.3f s   %5.2fx  (whole call and tools, beside astcenc's)\n",
+		            "CPU time, least of the runs", TilesCpu, AstcCpu, TilesCpu / AstcCpu);
 		return 0;
 	}
 

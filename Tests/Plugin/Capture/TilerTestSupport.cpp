@@ -8,7 +8,13 @@
 #include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
+
+// OpenSSL's type UI is renamed while its headers are read: the engine's object macros hold that name.
+#define UI UI_ST
+THIRD_PARTY_INCLUDES_START
 #include <openssl/evp.h>
+THIRD_PARTY_INCLUDES_END
+#undef UI
 
 #include <cstdio>
 #include <cstdlib>

@@ -19,7 +19,13 @@
 #include "Misc/Paths.h"
 #include "Process/ReviewServiceProcess.h"
 
+// The HTTP library includes OpenSSL, whose type UI the engine's object macros already name: renamed meanwhile.
+#define UI UI_ST
+THIRD_PARTY_INCLUDES_START
 #include <httplib.h>
+THIRD_PARTY_INCLUDES_END
+#undef UI
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>

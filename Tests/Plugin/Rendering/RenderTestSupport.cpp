@@ -14,7 +14,12 @@
 #include "Misc/Paths.h"
 #include "UObject/Package.h"
 
+// OpenSSL's type UI is renamed while its headers are read: the engine's object macros hold that name.
+#define UI UI_ST
+THIRD_PARTY_INCLUDES_START
 #include <openssl/sha.h>
+THIRD_PARTY_INCLUDES_END
+#undef UI
 
 namespace OstraRenderTest
 {

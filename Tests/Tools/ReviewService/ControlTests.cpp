@@ -72,7 +72,9 @@ namespace
 		for (const json& Spec :
 		     {json{{"status", 500}}, json{{"path", "/x"}}, json{{"path", "/x"}, {"status", 42}},
 		      json{{"path", "/x"}, {"delay_ms", -1}}, json{{"path", "/x"}, {"status", 500}, {"count", 0}},
-		      json{{"path", 5}, {"status", 500}}})
+		      json{{"path", 5}, {"status", 500}}, json{{"path", "/x"}, {"status", 500.5}},
+		      json{{"path", "/x"}, {"status", 1e300}}, json{{"path", "/x"}, {"delay_ms", -1e300}},
+		      json{{"path", "/x"}, {"status", 500}, {"count", 1e300}}})
 		{
 			EXPECT_EQ(Send("POST", "/_control/faults", Spec).first, 400) << Spec.dump();
 		}

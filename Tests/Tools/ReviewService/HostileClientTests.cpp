@@ -1,7 +1,10 @@
-// Clients that send too much or too slowly: bodies over a route's limit are refused from the head
-// alone, slow request heads hold nobody else up, and odd storage paths get plain answers.
+// Clients that send too much, too deep or too slowly: bodies over a route's limit are refused from the
+// head alone, bodies nested past the service's depth are refused before anything recurses over them,
+// slow request heads hold nobody else up, and odd storage paths get plain answers.
 
 #include "ReviewServiceFixture.h"
+
+#include "RequestBodies.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -134,6 +138,155 @@ namespace
 		EXPECT_EQ(Status, 200);
 		EXPECT_LT(Took, std::chrono::seconds(2));
 		EXPECT_EQ(CutInTime.load(), 64);
+	}
+
+	/** A JSON array nested Depth levels deep around the number 1. */
+	std::string NestedArray(int Depth)
+	{
+		return std::string(size_t(Depth), '[') + "1" + std::string(size_t(Depth), ']');
+	}
+
+	TEST_F(HostileClientTest, BodiesNestedPastTheDepthLimitAreRefusedOnEveryJsonRoute)
+	{
+		const int Limit = OstraReview::RequestBodies::MaxDepth;
+		ASSERT_EQ(SendSignedIn("POST", "/ostra/assets/ast-facade/versions", {{"id", "v-deep"}}).first, 201);
+		struct Case
+		{
+			const char* Method;
+			const char* Target;
+			/** The body around the nested value, "%" standing for it. */
+			std::string Around;
+			/** How many levels lie around it. */
+			int AroundDepth;
+		};
+		const Case Cases[] = {
+		    // Stored and written out as a record: this one took the whole service down.
+		    {"PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", R"({"embeds": [{"node": %}]})", 3},
+		    {"PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", R"([{"node": %, "model_id": "a"}])", 2},
+		    {"POST", "/ostra/assets/ast-facade/versions/v-deep/complete",
+		     R"({"kind": "image", "file": "a.jpg", "x": %})", 1},
+		    {"POST", "/ostra/organisations/org-demo/projects", R"({"id": "p-deep", "name": "P", "x": %})", 1},
+		    {"POST", "/ostra/notes/note-lobby-light/replies", R"({"id": "r-deep", "body": "B", "x": %})", 1},
+		    {"POST", "/ostra/auth/plugin_token", R"({"code": "c", "x": %})", 1},
+		};
+		httplib::Client Http = Client();
+		for (const Case& Each : Cases)
+		{
+			const size_t Slot = Each.Around.find('%');
+			const auto BodyAt = [&](int Depth)
+			{ return Each.Around.substr(0, Slot) + NestedArray(Depth) + Each.Around.substr(Slot + 1); };
+			// The nested value counts with the levels around it.
+			for (const int Depth : {100000, Limit - Each.AroundDepth + 1})
+			{
+				const std::string Body = BodyAt(Depth);
+				const httplib::Result Result = std::string(Each.Method) == "PUT"
+				                                   ? Http.Put(Each.Target, Auth(), Body, "application/json")
+				                                   : Http.Post(Each.Target, Auth(), Body, "application/json");
+				ASSERT_TRUE(Result) << Each.Target << " at depth " << Depth << ": the service is gone";
+				EXPECT_EQ(Result->status, 400) << Each.Target << " at depth " << Depth;
+				EXPECT_NE(Result->body.find("nests deeper than"), std::string::npos) << Result->body;
+			}
+		}
+		// At the limit a body is read as usual, and its record is written and answered.
+		const std::string AtLimit =
+		    R"({"embeds": [{"node": )" + NestedArray(Limit - 3) + R"(, "model_id": "ast-chair"}]})";
+		const httplib::Result Put =
+		    Http.Put("/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", Auth(), AtLimit, "application/json");
+		ASSERT_TRUE(Put);
+		EXPECT_EQ(Put->status, 200);
+		const auto [Status, Embeds] = SendSignedIn("GET", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds");
+		ASSERT_EQ(Status, 200);
+		EXPECT_EQ(Embeds[0]["node"].dump(), NestedArray(Limit - 3));
+		// Brackets inside strings are text, not nesting.
+		const nlohmann::json Texts = {{"embeds", {{{"node", std::string(100000, '[')}, {"model_id", "ast-chair"}}}}};
+		EXPECT_EQ(SendSignedIn("PUT", "/ostra/assets/ast-lobby/versions/ver-lobby-2/embeds", Texts).first, 200);
+		StartServer();
+		EXPECT_EQ(Server->Store().Embeds("ast-lobby", "ver-lobby-2")[0]["node"], std::string(100000, '['))
+		    << "the record was written and reads back";
+	}
+
+	/** A memory figure of this process from /proc/self/status ("VmHWM", "VmRSS"), in bytes. */
+	size_t MemoryFigure(const std::string& Name)
+	{
+		std::ifstream Status("/proc/self/status");
+		std::string Line;
+		while (std::getline(Status, Line))
+		{
+			if (Line.rfind(Name + ":", 0) == 0)
+			{
+				return size_t(std::stoull(Line.substr(Name.size() + 1))) * 1024;
+			}
+		}
+		return 0;
+	}
+
+	TEST_F(HostileClientTest, AFilePostIsStreamedToDiskNotHeldInMemory)
+	{
+		const auto [Staged, Reply] = SendSignedIn("POST", "/ostra/assets/ast-facade/versions", {{"id", "v-large"}});
+		ASSERT_EQ(Staged, 201);
+		const std::string Url = Reply["upload"]["url"].get<std::string>();
+		const std::string Prefix = Reply["upload"]["prefix"].get<std::string>();
+		constexpr size_t FileBytes = size_t(256) << 20;
+		const std::string Head = "--b0und\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + Prefix +
+		                         "large.bin\r\n--b0und\r\nContent-Disposition: form-data; name=\"file\"; "
+		                         "filename=\"large.bin\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+		const std::string Tail = "\r\n--b0und--\r\n";
+		const std::string Request = "POST " + Url.substr(Server->BaseUrl().size()) +
+		                            " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0und\r\n"
+		                            "Content-Length: " +
+		                            std::to_string(Head.size() + FileBytes + Tail.size()) + "\r\n\r\n" + Head;
+
+		// The peak is measured from here: the client below sends from one small buffer, so what grows is the
+		// service's share (the peak resets where the kernel allows it, and a fresh test process starts low).
+		std::ofstream("/proc/self/clear_refs") << "5";
+		const size_t Before = MemoryFigure("VmHWM");
+		const int Fd = Connect(Server->Port());
+		ASSERT_GE(Fd, 0);
+		ASSERT_EQ(send(Fd, Request.data(), Request.size(), MSG_NOSIGNAL), ssize_t(Request.size()));
+		const std::vector<char> Chunk(size_t(1) << 20, 'x');
+		for (size_t Sent = 0; Sent < FileBytes; Sent += Chunk.size())
+		{
+			ASSERT_EQ(send(Fd, Chunk.data(), Chunk.size(), MSG_NOSIGNAL), ssize_t(Chunk.size()));
+		}
+		send(Fd, Tail.data(), Tail.size(), MSG_NOSIGNAL);
+		EXPECT_EQ(ReadStatusLine(Fd), "HTTP/1.1 204 No Content");
+		close(Fd);
+		const size_t Growth = MemoryFigure("VmHWM") - Before;
+
+		EXPECT_EQ(std::filesystem::file_size(DataFolder / "storage" / Prefix / "large.bin"), FileBytes);
+		EXPECT_LT(Growth, size_t(64) << 20)
+		    << "the service's memory grew by " << (Growth >> 20) << " MiB for a " << (FileBytes >> 20) << " MiB file";
+	}
+
+	TEST_F(HostileClientTest, AFilePostRefusedPartWayEndsItsConnection)
+	{
+		// The rest of a refused file must never be read as the connection's next request.
+		ASSERT_EQ(Send("PUT", "/_control/grants", {{"max_bytes", 4}}).first, 200);
+		const auto [Staged, Reply] = SendSignedIn("POST", "/ostra/assets/ast-facade/versions", {{"id", "v-cut"}});
+		ASSERT_EQ(Staged, 201);
+		const std::string Url = Reply["upload"]["url"].get<std::string>().substr(Server->BaseUrl().size());
+		const std::string Key = Reply["upload"]["prefix"].get<std::string>() + "a.bin";
+		const std::string Body =
+		    "--b0und\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\n" + Key +
+		    "\r\n--b0und\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.bin\"\r\n\r\n" +
+		    std::string(200000, 'G') + "ET /ostra/me HTTP/1.1\r\n\r\n\r\n--b0und--\r\n";
+		const std::string Request = "POST " + Url +
+		                            " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0und\r\n"
+		                            "Content-Length: " +
+		                            std::to_string(Body.size()) + "\r\n\r\n" + Body +
+		                            "GET /ostra/me HTTP/1.1\r\nHost: x\r\nAuthorization: " + SessionId + "\r\n\r\n";
+		const int Fd = Connect(Server->Port());
+		ASSERT_GE(Fd, 0);
+		send(Fd, Request.data(), Request.size(), MSG_NOSIGNAL);
+		std::string Answer;
+		char Buffer[4096];
+		for (ssize_t Got; (Got = recv(Fd, Buffer, sizeof(Buffer), 0)) > 0;)
+		{
+			Answer.append(Buffer, size_t(Got));
+		}
+		close(Fd);
+		EXPECT_EQ(Answer.rfind("HTTP/1.1 413 Payload Too Large\r\n", 0), 0u) << Answer;
+		EXPECT_EQ(Answer.find("HTTP/1.1", 1), std::string::npos) << "one answer, then the connection ends: " << Answer;
 	}
 
 	TEST_F(HostileClientTest, StorageWithoutAPathIsNotFound)

@@ -3,6 +3,8 @@
 
 #include "ReviewServiceFixture.h"
 
+#include "StoragePaths.h"
+
 using nlohmann::json;
 
 namespace
@@ -216,6 +218,84 @@ namespace
 		}
 		ASSERT_EQ(Send("PUT", "/_control/releases", {{"refused", {"unreal/0.3.2"}}}).first, 200);
 		EXPECT_EQ(Http.Get("/storage/org-demo/x.jpg", Auth())->status, 426);
+	}
+
+	TEST_F(PublishingTest, StorageServesOnlyTheOrganisationsTheUserBelongsTo)
+	{
+		// u-other belongs to org-other alone; u-demo to org-demo and org-partner.
+		for (const char* Path : {"org-demo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg",
+		                         "org-partner/prj-partner/ast-p/ver-p/t.jpg", "org-other/prj-other/ast-o/ver-o/t.jpg"})
+		{
+			ASSERT_TRUE(OstraReview::StoragePaths::WriteFile(DataFolder / "storage" / Path, Path));
+		}
+		const std::string Other = Server->Store().StartSession("u-other");
+		struct FCase
+		{
+			const char* Target;
+			bool bOther;
+			int Status;
+		};
+		const FCase Cases[] = {
+		    {"/storage/org-demo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg", false, 200},
+		    {"/storage/org-demo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg", true, 404},
+		    {"/storage/org-d%65mo/prj-harbour/ast-lobby/ver-lobby-1/preview.jpg", true, 404},
+		    {"/storage/org-partner/prj-partner/ast-p/ver-p/t.jpg", false, 200},
+		    {"/storage/org-partner/prj-partner/ast-p/ver-p/t.jpg", true, 404},
+		    {"/storage/org-other/prj-other/ast-o/ver-o/t.jpg", true, 200},
+		    {"/storage/org-other/prj-other/ast-o/ver-o/t.jpg", false, 404},
+		    {"/storage/org-nowhere/x.jpg", false, 404},
+		};
+		httplib::Client Http = Client();
+		for (const char* Mode : {"direct", "redirect"})
+		{
+			ASSERT_EQ(Send("PUT", "/_control/storage", {{"mode", Mode}}).first, 200);
+			for (const FCase& Case : Cases)
+			{
+				const httplib::Result Result = Http.Get(Case.Target, Auth(Case.bOther ? Other : std::string()));
+				ASSERT_TRUE(Result) << Case.Target;
+				EXPECT_EQ(Result->status, Case.Status)
+				    << Mode << " " << Case.Target << (Case.bOther ? " as u-other" : "");
+				if (Case.Status == 404)
+				{
+					EXPECT_EQ(Result->body.find("_direct"), std::string::npos) << "no second address is handed out";
+				}
+			}
+		}
+	}
+
+	TEST_F(PublishingTest, VersionFileNamesMustStayInsideTheVersion)
+	{
+		Stage("ast-chair", "v-names");
+		const json Good = {{"kind", "model"}, {"file", "c.glb"}, {"thumbnail", "thumbs/c.jpg"}};
+		const std::pair<const char*, const char*> Bad[] = {
+		    {"file", "../../ast-lobby/ver-lobby-2/x.glb"},
+		    {"thumbnail", "../../../../org-partner/t.jpg"},
+		    {"manifest", "../m.json"},
+		    {"file", "a/../../b.glb"},
+		    {"file", "./c.glb"},
+		    {"file", "a//c.glb"},
+		    {"file", "/c.glb"},
+		    {"thumbnail", "thumbs/"},
+		    {"file", "c\x01.glb"},
+		};
+		for (const auto& [Member, Name] : Bad)
+		{
+			json Files = Good;
+			Files[Member] = Name;
+			for (const json& Body : {Files, json{{"files", Files}}})
+			{
+				EXPECT_EQ(SendSignedIn("POST", "/ostra/assets/ast-chair/versions/v-names/complete", Body).first, 400)
+				    << Body.dump();
+			}
+		}
+		const auto [Staged, Version] = SendSignedIn("GET", "/ostra/assets/ast-chair/versions/v-names");
+		EXPECT_EQ(Version["state"], "staged") << "nothing was completed";
+		EXPECT_TRUE(Version["files"]["file"].is_null());
+
+		const auto [Status, Completed] =
+		    SendSignedIn("POST", "/ostra/assets/ast-chair/versions/v-names/complete", Good);
+		ASSERT_EQ(Status, 200);
+		EXPECT_EQ(Completed["files"]["thumbnail"], "thumbs/c.jpg");
 	}
 
 	TEST_F(PublishingTest, EmbedsNameTheLiveModelOfEachNode)

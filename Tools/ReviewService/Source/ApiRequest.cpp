@@ -1,5 +1,7 @@
 #include "ApiRequest.h"
 
+#include "RequestBodies.h"
+
 namespace OstraReview
 {
 	bool ApiRequest::Matches(std::initializer_list<const char*> Pattern) const
@@ -22,10 +24,24 @@ namespace OstraReview
 
 	bool ApiRequest::JsonBody(nlohmann::json& OutBody, httplib::Response& Response) const
 	{
-		OutBody = nlohmann::json::parse(Http.body, nullptr, false);
+		if (!JsonValue(OutBody, Response))
+		{
+			return false;
+		}
 		if (!OutBody.is_object())
 		{
 			ApiReply::Error(Response, 400, "bad_request", "The request body is not a JSON object.");
+			return false;
+		}
+		return true;
+	}
+
+	bool ApiRequest::JsonValue(nlohmann::json& OutValue, httplib::Response& Response) const
+	{
+		std::string Error;
+		if (!RequestBodies::ParseJson(Http.body, OutValue, Error))
+		{
+			ApiReply::Error(Response, 400, "bad_request", Error);
 			return false;
 		}
 		return true;

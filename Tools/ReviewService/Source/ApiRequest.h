@@ -20,12 +20,17 @@ namespace OstraReview
 		std::string UserId;
 		/** "http://127.0.0.1:<port>": the address under which this server reaches itself. */
 		std::string BaseUrl;
+		/** The reader of a body that is streamed rather than read ahead (file posts); null otherwise. */
+		const httplib::ContentReader* Content = nullptr;
 
 		/** Whether the segments are exactly these, "*" matching any one segment. */
 		bool Matches(std::initializer_list<const char*> Pattern) const;
 
 		/** The request body as a JSON object; false (and an error reply set) when it is not one. */
 		bool JsonBody(nlohmann::json& OutBody, httplib::Response& Response) const;
+
+		/** The request body as any JSON value, its depth checked first; false (and a 400 reply set) otherwise. */
+		bool JsonValue(nlohmann::json& OutValue, httplib::Response& Response) const;
 	};
 
 	/** Helpers for the replies and texts that every handler writes. */

@@ -2,6 +2,7 @@
 
 #include "ControlState.h"
 #include "FaultInjector.h"
+#include "RequestBodies.h"
 #include "RequestLog.h"
 #include "ReviewStore.h"
 #include "UploadGrants.h"
@@ -159,9 +160,11 @@ namespace OstraReview
 			{
 				const bool bLifetime = Body.contains("lifetime_seconds");
 				const bool bMaxBytes = Body.contains("max_bytes");
-				const int Seconds = Body.value("lifetime_seconds", 0);
-				const int64_t MaxBytes = Body.value("max_bytes", int64_t(0));
-				if ((!bLifetime && !bMaxBytes) || (bLifetime && Seconds < 1) || (bMaxBytes && MaxBytes < 1))
+				int64_t Seconds = 0;
+				int64_t MaxBytes = 0;
+				if ((!bLifetime && !bMaxBytes) ||
+				    !RequestBodies::Integer(Body, "lifetime_seconds", 1, INT32_MAX, 1, Seconds) ||
+				    !RequestBodies::Integer(Body, "max_bytes", 1, INT64_MAX, 1, MaxBytes))
 				{
 					ApiReply::Error(Response, 400, "bad_request",
 					                "Give \"lifetime_seconds\" or \"max_bytes\", each at least 1.");
@@ -169,7 +172,7 @@ namespace OstraReview
 				}
 				if (bLifetime)
 				{
-					Control.SetGrantLifetimeSeconds(Seconds);
+					Control.SetGrantLifetimeSeconds(int(Seconds));
 				}
 				if (bMaxBytes)
 				{

@@ -1,5 +1,7 @@
 #include "FaultInjector.h"
 
+#include "RequestBodies.h"
+
 namespace OstraReview
 {
 	bool FaultInjector::Add(const nlohmann::json& Spec, std::string& OutError)
@@ -12,22 +14,30 @@ namespace OstraReview
 		FaultRule Rule;
 		Rule.PathPrefix = Spec["path"].get<std::string>();
 		Rule.Method = Spec.value("method", std::string());
-		Rule.Status = Spec.value("status", 0);
 		Rule.Body = Spec.value("body", std::string());
 		Rule.bDrop = Spec.value("drop", false);
-		Rule.DelayMs = Spec.value("delay_ms", 0);
 		Rule.bAfter = Spec.value("after", false);
-		Rule.Remaining = Spec.value("count", 1);
-		if (Rule.Status != 0 && (Rule.Status < 100 || Rule.Status > 599))
+		int64_t Status = 0;
+		int64_t DelayMs = 0;
+		int64_t Count = 1;
+		if (!RequestBodies::Integer(Spec, "status", 0, 599, 0, Status) || (Status != 0 && Status < 100))
 		{
 			OutError = "\"status\" must be an HTTP status code.";
 			return false;
 		}
-		if (Rule.DelayMs < 0 || Rule.DelayMs > 600000)
+		if (!RequestBodies::Integer(Spec, "delay_ms", 0, 600000, 0, DelayMs))
 		{
 			OutError = "\"delay_ms\" must lie between 0 and 600000.";
 			return false;
 		}
+		if (!RequestBodies::Integer(Spec, "count", INT32_MIN, INT32_MAX, 1, Count))
+		{
+			OutError = "\"count\" must be a whole number.";
+			return false;
+		}
+		Rule.Status = int(Status);
+		Rule.DelayMs = int(DelayMs);
+		Rule.Remaining = int(Count);
 		if (Rule.Status == 0 && !Rule.bDrop && Rule.DelayMs == 0)
 		{
 			OutError = "A fault needs a \"status\", \"drop\" or \"delay_ms\".";

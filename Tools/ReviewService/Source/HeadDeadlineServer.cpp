@@ -30,6 +30,8 @@ namespace OstraReview
 				bInHead = true;
 			}
 			void EndHead() { bInHead = false; }
+			/** Whether the connection ends after the current reply. */
+			bool bCloseAfterReply = false;
 			/** Whether bytes of a next request are already read ahead. */
 			bool HasBuffered() const { return Buffered < Filled; }
 
@@ -162,6 +164,14 @@ namespace OstraReview
 		}
 	}
 
+	void HeadDeadlineServer::CloseAfterReply()
+	{
+		if (CurrentStream)
+		{
+			CurrentStream->bCloseAfterReply = true;
+		}
+	}
+
 	bool HeadDeadlineServer::process_and_close_socket(socket_t Sock)
 	{
 		using std::chrono::microseconds;
@@ -191,12 +201,24 @@ namespace OstraReview
 			Stream.StartHead(Clock::now() + HeadDeadline);
 			bool bClosed = false;
 			bResult = process_request(Stream, Left == 1, bClosed, nullptr);
-			if (!bResult || bClosed)
+			if (!bResult || bClosed || Stream.bCloseAfterReply)
 			{
 				break;
 			}
 		}
 		CurrentStream = nullptr;
+		if (Stream.bCloseAfterReply)
+		{
+			// The client may still be sending the body that was refused: closing with it unread would reset
+			// the connection and could take the reply with it. Read and drop what comes, for a moment.
+			::shutdown(Sock, SHUT_WR);
+			const auto Until = Clock::now() + std::chrono::seconds(2);
+			char Discard[16384];
+			pollfd Poll{Sock, POLLIN, 0};
+			while (Clock::now() < Until && ::poll(&Poll, 1, 200) > 0 && ::recv(Sock, Discard, sizeof(Discard), 0) > 0)
+			{
+			}
+		}
 		::shutdown(Sock, SHUT_RDWR);
 		::close(Sock);
 		return bResult;

@@ -20,6 +20,12 @@ namespace OstraReview
 		/** Called once the head of the calling worker's request is read (the pre-routing handler does). */
 		static void HeadReceived();
 
+		/**
+		 * Ends the calling worker's connection once its reply is written: for a request whose body was refused
+		 * unread or read only in part, whose rest must never be taken for a next request.
+		 */
+		static void CloseAfterReply();
+
 	private:
 		bool process_and_close_socket(socket_t Sock) override;
 

@@ -1,6 +1,7 @@
 #include "RequestLimits.h"
 
 #include "ApiRequest.h"
+#include "HeadDeadlineServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@ namespace OstraReview
 		{
 			ApiReply::Error(Response, Status, Code, Message);
 			Response.set_header("Connection", "close");
+			HeadDeadlineServer::CloseAfterReply();
 		}
 	} // namespace
 

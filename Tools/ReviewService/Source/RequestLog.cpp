@@ -1,6 +1,7 @@
 #include "RequestLog.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace OstraReview
 {
@@ -22,7 +23,11 @@ namespace OstraReview
 			std::string& Slot = Entry.Headers[Lower];
 			Slot = Slot.empty() ? Value : Slot + ", " + Value;
 		}
-		Entry.BodySize = Request.body.size();
+		// A file post's body is streamed to disk rather than read ahead: its size is the one it declared.
+		const bool bStreamed = Request.body.empty() && Request.has_header("Content-Length");
+		Entry.BodySize = bStreamed
+		                     ? size_t(std::strtoull(Request.get_header_value("Content-Length").c_str(), nullptr, 10))
+		                     : Request.body.size();
 		Entry.Body = Request.body.substr(0, BodyLimit);
 
 		std::lock_guard Lock(Mutex);

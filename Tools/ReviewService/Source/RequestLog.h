@@ -19,7 +19,7 @@ namespace OstraReview
 		std::string Target;
 		/** Header names in lower case; a repeated header keeps its values joined by ", ". */
 		std::map<std::string, std::string> Headers;
-		/** The body, cut at BodyLimit bytes. */
+		/** The body, cut at BodyLimit bytes; empty for a file post, whose body goes straight to disk. */
 		std::string Body;
 		/** The full size of the body. */
 		size_t BodySize = 0;

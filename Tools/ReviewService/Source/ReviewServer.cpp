@@ -69,6 +69,32 @@ namespace OstraReview
 		    });
 		const auto Handler = [this](const httplib::Request& Request, httplib::Response& Response)
 		{ Dispatch(Request, Response); };
+		// File posts are read as they arrive, by the upload route itself, instead of whole into memory first.
+		Http.Post(
+		    std::string(UploadsPrefix) + ".*",
+		    [this](const httplib::Request& Request, httplib::Response& Response, const httplib::ContentReader& Content)
+		    {
+			    bool bRead = false;
+			    const httplib::ContentReader Watched(
+			        [&](httplib::ContentReceiver Receiver)
+			        {
+				        bRead = true;
+				        return Content(std::move(Receiver));
+			        },
+			        [&](httplib::MultipartContentHeader Header, httplib::ContentReceiver Receiver)
+			        {
+				        bRead = true;
+				        return Content(std::move(Header), std::move(Receiver));
+			        });
+			    Dispatch(Request, Response, &Watched);
+			    if (!bRead || Response.status >= 400)
+			    {
+				    // The body was refused unread, or its reading stopped part way: the rest of it must
+				    // never be taken for the connection's next request.
+				    Response.set_header("Connection", "close");
+				    HeadDeadlineServer::CloseAfterReply();
+			    }
+		    });
 		Http.Get(".*", Handler);
 		Http.Post(".*", Handler);
 		Http.Put(".*", Handler);
@@ -105,6 +131,7 @@ namespace OstraReview
 		}
 		ApiReply::Error(Response, 403, "grant_expired", "The upload grant is not valid any more.");
 		Response.set_header("Connection", "close");
+		HeadDeadlineServer::CloseAfterReply();
 		return true;
 	}
 
@@ -188,7 +215,8 @@ namespace OstraReview
 		return false;
 	}
 
-	void ReviewServer::Dispatch(const httplib::Request& Request, httplib::Response& Response)
+	void ReviewServer::Dispatch(const httplib::Request& Request, httplib::Response& Response,
+	                            const httplib::ContentReader* Content)
 	{
 		if (!IsLoopback(Request.remote_addr))
 		{
@@ -206,7 +234,7 @@ namespace OstraReview
 		{
 			return;
 		}
-		Handle(Request, Path, Response);
+		Handle(Request, Path, Response, Content);
 		if (Fault && Fault->bAfter)
 		{
 			// The request has taken effect; its answer is replaced (or lost) as asked.
@@ -218,9 +246,10 @@ namespace OstraReview
 		}
 	}
 
-	void ReviewServer::Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response)
+	void ReviewServer::Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response,
+	                          const httplib::ContentReader* Content)
 	{
-		ApiRequest Api{Request, Path, {}, {}, BaseUrl()};
+		ApiRequest Api{Request, Path, {}, {}, BaseUrl(), Content};
 		std::vector<std::string> Segments;
 		if (!ApiReply::SplitPath(Path, Segments) || Segments.size() < 2 || !Segments[0].empty())
 		{

@@ -85,9 +85,12 @@ namespace OstraReview
 		RequestLimits& Limits() { return BodyLimits; }
 
 	private:
-		void Dispatch(const httplib::Request& Request, httplib::Response& Response);
+		/** Answers a request; Content reads its body when it was not read ahead (file posts). */
+		void Dispatch(const httplib::Request& Request, httplib::Response& Response,
+		              const httplib::ContentReader* Content = nullptr);
 		bool ApplyFault(const FaultRule& Fault, httplib::Response& Response);
-		void Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response);
+		void Handle(const httplib::Request& Request, const std::string& Path, httplib::Response& Response,
+		            const httplib::ContentReader* Content);
 		void Route(const std::string& Area, ApiRequest& Request, httplib::Response& Response);
 		bool SignIn(ApiRequest& Request, httplib::Response& Response);
 		/** The upload grant a post to "/_uploads/<token>" names, expired or not. */

@@ -36,6 +36,9 @@ namespace OstraReview
 		{
 			std::error_code Error;
 			std::filesystem::create_directories(DataFolder / "storage", Error);
+			// Posts cut off by a stop leave their partial files behind: none of them is ever finished.
+			std::filesystem::remove_all(IncomingFolder(), Error);
+			std::filesystem::create_directories(IncomingFolder(), Error);
 		}
 	}
 
@@ -48,6 +51,11 @@ namespace OstraReview
 	std::filesystem::path ReviewStore::StorageFolder() const
 	{
 		return DataFolder.empty() ? std::filesystem::path() : DataFolder / "storage";
+	}
+
+	std::filesystem::path ReviewStore::IncomingFolder() const
+	{
+		return DataFolder.empty() ? std::filesystem::path() : DataFolder / "incoming";
 	}
 
 	RecordTable* ReviewStore::TableFor(const std::string& Kind)

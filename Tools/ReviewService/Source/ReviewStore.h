@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordTable.h"
+#include "RequestBodies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,10 @@ namespace OstraReview
 
 		/** The folder holding stored files (empty for a memory-only store). */
 		std::filesystem::path StorageFolder() const;
+
+		/** The folder where posted files are written while they arrive, emptied at every start (empty for a
+		 * memory-only store). */
+		std::filesystem::path IncomingFolder() const;
 
 		/** Seeding: adds a raw record of one kind ("users", "organisations", "projects", "assets", "versions", "notes",
 		 * "replies"). */
@@ -127,11 +132,12 @@ namespace OstraReview
 		                           const std::string& CreatorId, nlohmann::json& OutVersion);
 
 		/**
-		 * Completes a staged version with its version-files document (kind, file, thumbnail, hash): it gets the
-		 * next number. The reply carries no "state", as the completion reply of the service does not.
+		 * Completes a staged version with the files its completion body names (read and checked by
+		 * RequestBodies::ReadVersionFiles): it gets the next number. The reply carries no "state", as the
+		 * completion reply of the service does not.
 		 */
 		ECompleteResult CompleteVersion(const std::string& AssetId, const std::string& VersionId,
-		                                const nlohmann::json& FilesDocument, nlohmann::json& OutVersion);
+		                                const VersionFiles& Files, nlohmann::json& OutVersion);
 
 		/** Whether the version exists under that asset and is still staged. */
 		bool IsStaged(const std::string& AssetId, const std::string& VersionId) const;

@@ -10,18 +10,6 @@ namespace OstraReview
 			return Found != Object.end() && Found->is_string() ? Found->get<std::string>() : std::string();
 		}
 
-		// The version kinds as the companion library numbers them, for documents that give the number.
-		std::string KindName(const nlohmann::json& Kind)
-		{
-			if (Kind.is_string())
-			{
-				return Kind.get<std::string>();
-			}
-			static const char* Names[] = {"image", "video", "model", "environment"};
-			return Kind.is_number_integer() && Kind.get<int>() >= 0 && Kind.get<int>() < 4 ? Names[Kind.get<int>()]
-			                                                                               : "";
-		}
-
 		nlohmann::json NullIfEmpty(const std::string& Value)
 		{
 			return Value.empty() ? nlohmann::json() : nlohmann::json(Value);
@@ -72,7 +60,7 @@ namespace OstraReview
 	}
 
 	ECompleteResult ReviewStore::CompleteVersion(const std::string& AssetId, const std::string& VersionId,
-	                                             const nlohmann::json& FilesDocument, nlohmann::json& OutVersion)
+	                                             const VersionFiles& Files, nlohmann::json& OutVersion)
 	{
 		std::lock_guard Lock(Mutex);
 		const nlohmann::json* Found = Versions.Find(VersionId);
@@ -84,13 +72,7 @@ namespace OstraReview
 		{
 			return ECompleteResult::AlreadyComplete;
 		}
-		// The document may give the members at its top level or inside "files".
-		const nlohmann::json& Files = FilesDocument.contains("files") && FilesDocument["files"].is_object()
-		                                  ? FilesDocument["files"]
-		                                  : FilesDocument;
-		const std::string Kind = KindName(Files.value("kind", nlohmann::json()));
-		const std::string File = Text(Files, "file");
-		if (!IsAssetType(Kind) || File.empty() || File.find('/') == 0)
+		if (!IsAssetType(Files.Kind) || Files.File.empty())
 		{
 			return ECompleteResult::Invalid;
 		}
@@ -99,12 +81,12 @@ namespace OstraReview
 		Version["number"] = LatestVersionNumber(AssetId) + 1;
 		Version["date_completed"] = NowIso();
 		// A panorama's main file is its environment manifest.
-		const std::string Manifest = Kind == "environment" ? File : Text(Files, "manifest");
-		Version["files"] = {{"kind", Kind},
-		                    {"file", File},
+		const std::string Manifest = Files.Kind == "environment" ? Files.File : Files.Manifest;
+		Version["files"] = {{"kind", Files.Kind},
+		                    {"file", Files.File},
 		                    {"manifest", NullIfEmpty(Manifest)},
-		                    {"thumbnail", NullIfEmpty(Text(Files, "thumbnail"))},
-		                    {"hash", NullIfEmpty(Text(Files, "hash"))},
+		                    {"thumbnail", NullIfEmpty(Files.Thumbnail)},
+		                    {"hash", NullIfEmpty(Files.Hash)},
 		                    {"source", nullptr}};
 		if (!Versions.Update(VersionId, Version))
 		{

@@ -5,6 +5,7 @@
 #include "ServiceCrypto.h"
 #include "StoragePaths.h"
 #include "UploadGrants.h"
+#include "UploadReceiver.h"
 
 #include <fstream>
 
@@ -42,6 +43,12 @@ namespace OstraReview
 		if (!StoragePaths::ToLocal(Store.StorageFolder(), StoragePath, true, File))
 		{
 			ApiReply::Error(Response, 400, "bad_request", "The storage path is not valid.");
+			return;
+		}
+		// Storage is read only by members of the organisation that its first segment names.
+		if (Request.Segments.empty() || !Store.IsMember(Request.UserId, Request.Segments[0]))
+		{
+			ApiReply::Error(Response, 404, "not_found", "No such file.");
 			return;
 		}
 		std::string Decoded;
@@ -105,22 +112,36 @@ namespace OstraReview
 			ApiReply::Error(Response, 403, "version_complete", "The version takes no more files.");
 			return;
 		}
-		if (!Request.Http.has_file("file"))
+		// The post is read as it streams in: the file part goes straight to a temporary file of the data
+		// folder, so a large file is never held in memory, and reading stops once it passes the grant's size.
+		UploadReceiver Form(Store.IncomingFolder() / (ServiceCrypto::RandomToken(24) + ".part"), Grant->MaxBytes);
+		if (Request.Content)
+		{
+			switch (Form.Receive(*Request.Content))
+			{
+			case UploadReceiver::EResult::Received:
+				break;
+			case UploadReceiver::EResult::TooLarge:
+				ApiReply::Error(Response, 413, "too_large", "The file is larger than the grant allows.");
+				return;
+			case UploadReceiver::EResult::Malformed:
+				ApiReply::Error(Response, 400, "bad_request", "The post is not a complete multipart form.");
+				return;
+			case UploadReceiver::EResult::StorageFailed:
+				ApiReply::Error(Response, 500, "storage_failed", "The file could not be stored.");
+				return;
+			}
+		}
+		if (!Form.HasFile())
 		{
 			ApiReply::Error(Response, 400, "bad_request", "The post has no \"file\" part.");
 			return;
 		}
-		const httplib::MultipartFormData Part = Request.Http.get_file_value("file");
 		// The form must carry the grant's fields as handed out, the key naming this very file.
-		const std::string Key = Request.Http.has_file("key") ? Request.Http.get_file_value("key").content : "";
-		if (Key.empty() || Key != Grant->Prefix + Part.filename)
+		const std::string& Key = Form.Key();
+		if (Key.empty() || Key != Grant->Prefix + Form.FileName())
 		{
 			ApiReply::Error(Response, 403, "bad_fields", "The post does not carry the grant's fields.");
-			return;
-		}
-		if (Part.content.size() > Grant->MaxBytes)
-		{
-			ApiReply::Error(Response, 413, "too_large", "The file is larger than the grant allows.");
 			return;
 		}
 		std::filesystem::path File;
@@ -130,7 +151,7 @@ namespace OstraReview
 			ApiReply::Error(Response, 403, "bad_key", "The key lies outside the grant's prefix.");
 			return;
 		}
-		if (!StoragePaths::WriteFile(File, Part.content))
+		if (!Form.MoveTo(File))
 		{
 			ApiReply::Error(Response, 500, "storage_failed", "The file could not be stored.");
 			return;

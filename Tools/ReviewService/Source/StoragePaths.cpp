@@ -10,12 +10,29 @@ namespace OstraReview
 	bool StoragePaths::ToLocal(const std::filesystem::path& Root, const std::string& StoragePath, bool bDecode,
 	                           std::filesystem::path& OutFile)
 	{
-		static const char Hex[] = "0123456789ABCDEF";
-		if (Root.empty() || StoragePath.empty() || StoragePath.size() > 1024)
+		std::filesystem::path Relative;
+		if (Root.empty() || !ToRelative(StoragePath, bDecode, Relative))
 		{
 			return false;
 		}
-		std::filesystem::path Local = Root;
+		OutFile = Root / Relative;
+		return true;
+	}
+
+	bool StoragePaths::IsValidPath(const std::string& StoragePath)
+	{
+		std::filesystem::path Relative;
+		return ToRelative(StoragePath, false, Relative);
+	}
+
+	bool StoragePaths::ToRelative(const std::string& StoragePath, bool bDecode, std::filesystem::path& OutRelative)
+	{
+		static const char Hex[] = "0123456789ABCDEF";
+		if (StoragePath.empty() || StoragePath.size() > 1024)
+		{
+			return false;
+		}
+		std::filesystem::path Local;
 		size_t Start = 0;
 		while (Start <= StoragePath.size())
 		{
@@ -43,7 +60,7 @@ namespace OstraReview
 			Local /= Name;
 			Start = Slash + 1;
 		}
-		OutFile = Local;
+		OutRelative = Local;
 		return true;
 	}
 
@@ -95,6 +112,14 @@ namespace OstraReview
 			}
 		}
 		std::filesystem::rename(Part, File, Error);
+		return !Error;
+	}
+
+	bool StoragePaths::MoveInto(const std::filesystem::path& From, const std::filesystem::path& File)
+	{
+		std::error_code Error;
+		std::filesystem::create_directories(File.parent_path(), Error);
+		std::filesystem::rename(From, File, Error);
 		return !Error;
 	}
 } // namespace OstraReview

@@ -18,10 +18,23 @@ namespace OstraReview
 		static bool ToLocal(const std::filesystem::path& Root, const std::string& StoragePath, bool bDecode,
 		                    std::filesystem::path& OutFile);
 
+		/**
+		 * Whether a storage path, taken as it is (no percent-decoding), is one that ToLocal accepts: the one
+		 * check of every name that ends up in storage, upload keys and the file names of a version alike.
+		 */
+		static bool IsValidPath(const std::string& StoragePath);
+
 		/** The content type that storage answers a file with, from its extension. */
 		static std::string ContentTypeFor(const std::string& StoragePath);
 
 		/** Writes bytes to a file under a ".part" name first and then moves it into place, making folders. */
 		static bool WriteFile(const std::filesystem::path& File, const std::string& Bytes);
+
+		/** Moves a finished file (of the same file system) into place, making folders. */
+		static bool MoveInto(const std::filesystem::path& From, const std::filesystem::path& File);
+
+	private:
+		/** The relative local path of a storage path; false when a segment is refused. */
+		static bool ToRelative(const std::string& StoragePath, bool bDecode, std::filesystem::path& OutRelative);
 	};
 } // namespace OstraReview

@@ -1,6 +1,7 @@
 #include "VersionApi.h"
 
 #include "ControlState.h"
+#include "RequestBodies.h"
 #include "ReviewStore.h"
 #include "UploadGrants.h"
 
@@ -104,8 +105,15 @@ namespace OstraReview
 		{
 			return;
 		}
+		VersionFiles Files;
+		std::string Error;
+		if (!RequestBodies::ReadVersionFiles(Body, Files, Error))
+		{
+			ApiReply::Error(Response, 400, "bad_request", Error);
+			return;
+		}
 		nlohmann::json Version;
-		switch (Store.CompleteVersion(Request.Segments[1], Request.Segments[3], Body, Version))
+		switch (Store.CompleteVersion(Request.Segments[1], Request.Segments[3], Files, Version))
 		{
 		case ECompleteResult::Completed:
 			ApiReply::Json(Response, 200, Version);
@@ -141,10 +149,13 @@ namespace OstraReview
 			ApiReply::Error(Response, 405, "method_not_allowed", "Embeds are read with GET and replaced with PUT.");
 			return;
 		}
-		// The list comes as a JSON array, or as an object holding it under "embeds".
-		const nlohmann::json Body = nlohmann::json::parse(Request.Http.body, nullptr, false);
-		const nlohmann::json List = Body.is_object() && Body.contains("embeds") ? Body["embeds"] : Body;
-		if (!List.is_array())
+		nlohmann::json Body;
+		nlohmann::json List;
+		if (!Request.JsonValue(Body, Response))
+		{
+			return;
+		}
+		if (!RequestBodies::ReadEmbeds(Body, List))
 		{
 			ApiReply::Error(Response, 400, "bad_request", "The embeds are not a list.");
 			return;

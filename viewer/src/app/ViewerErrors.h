@@ -10,6 +10,13 @@ namespace ostra::common
 	public:
 		using std::runtime_error::runtime_error;
 	};
+
+	/** A file that had to be read is larger than its reader takes. */
+	class FileTooLargeError : public std::runtime_error
+	{
+	public:
+		using std::runtime_error::runtime_error;
+	};
 } // namespace ostra::common
 
 namespace ostra::capture

@@ -1,16 +1,20 @@
 #include "data/AnnotationData.h"
 
+#include "app/ViewerErrors.h"
+#include "io/WholeFile.h"
+
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace ostra::viewer
 {
 	namespace
 	{
 		using Json = nlohmann::json;
+
+		// Notes, markers and strokes of one asset: far below this even with long drawings.
+		constexpr uintmax_t kMaxDataFileBytes = uintmax_t(64) << 20;
 
 		const Json* Find(const Json& obj, const char* key)
 		{
@@ -317,16 +321,19 @@ namespace ostra::viewer
 
 	AnnotationReadResult ReadAnnotationData(const std::string& path)
 	{
-		std::ifstream in(path, std::ios::binary);
-		if (!in)
+		std::vector<uint8_t> bytes;
+		try
+		{
+			bytes = ReadWholeFile(path, kMaxDataFileBytes);
+		}
+		catch (const std::runtime_error& e)
 		{
 			AnnotationReadResult result;
-			result.message = "Could not open annotation data file: " + path;
+			const bool tooLarge = dynamic_cast<const common::FileTooLargeError*>(&e) != nullptr;
+			result.message = "Could not open annotation data file: " + (tooLarge ? std::string(e.what()) : path);
 			return result;
 		}
-		std::ostringstream text;
-		text << in.rdbuf();
-		return ParseAnnotationData(text.str());
+		return ParseAnnotationData(std::string(bytes.begin(), bytes.end()));
 	}
 
 	void RescaleForModel(AnnotationData& data, float scale, float offset)

@@ -1,10 +1,11 @@
 #include "image/CappedImage.h"
 
+#include "io/WholeFile.h"
+
 #include <stb_image.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 
 namespace ostra::viewer
 {
@@ -47,20 +48,13 @@ namespace ostra::viewer
 
 	DecodedPixels DecodeCappedImageFile(const std::string& path, int channels, int maxSide, std::string& reason)
 	{
-		// Only a regular file of a sane size is read: a path naming a device or a pipe must not hang.
-		const std::filesystem::path fsPath = std::filesystem::u8path(path);
-		std::error_code ec;
-		const bool regular = std::filesystem::is_regular_file(fsPath, ec);
-		const uintmax_t fileSize = regular ? std::filesystem::file_size(fsPath, ec) : 0;
-		if (ec || !regular || fileSize > static_cast<uintmax_t>(INT_MAX))
+		// Only a regular file of a size the decoder can index is read: a device or a pipe must not hang.
+		std::vector<uint8_t> bytes;
+		try
 		{
-			reason = "cannot read " + path;
-			return {};
+			bytes = ReadWholeFile(path);
 		}
-		std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
-		std::ifstream in(fsPath, std::ios::binary);
-		in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-		if (!in || static_cast<uintmax_t>(in.gcount()) != fileSize)
+		catch (const std::runtime_error&)
 		{
 			reason = "cannot read " + path;
 			return {};

@@ -1,14 +1,14 @@
 #include "model/GlbModel.h"
 
+#include "app/ViewerErrors.h"
 #include "image/CappedImage.h"
+#include "io/WholeFile.h"
 #include "model/GlbModelInternal.h"
 
 #include <tiny_gltf.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -19,6 +19,8 @@ namespace ostra::viewer
 	namespace
 	{
 		constexpr int kMaxJsonDepth = 128;
+		// Far above any model the viewer is meant to show, and below what the loader can index.
+		constexpr uintmax_t kMaxModelFileBytes = uintmax_t(1) << 30;
 		// All embedded images together: a file of many large pictures must not exhaust memory.
 		constexpr size_t kMaxEmbeddedPixels = size_t(1) << 26;
 		constexpr size_t kMaxDrawnVertices = size_t(1) << 25;
@@ -130,9 +132,16 @@ namespace ostra::viewer
 
 	GlbModel LoadGlb(const std::string& path)
 	{
-		std::ifstream in(path, std::ios::binary);
-		const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-		if (!in.is_open())
+		std::vector<unsigned char> bytes;
+		try
+		{
+			bytes = ReadWholeFile(path, kMaxModelFileBytes);
+		}
+		catch (const common::FileTooLargeError& e)
+		{
+			throw std::runtime_error("Could not read/parse GLB: " + std::string(e.what()));
+		}
+		catch (const std::runtime_error&)
 		{
 			throw std::runtime_error("Could not read/parse GLB: " + path);
 		}

@@ -1,5 +1,6 @@
 #include "panorama/Ktx2Decoder.h"
 
+#include "io/WholeFile.h"
 #include "panorama/TileDecoder.h"
 
 #include <astcenc.h>
@@ -33,7 +34,7 @@ namespace ostra::viewer
 
 		// Asks for huge pages on the stretch of heap that the next allocation of about `bytes` will take.
 		// The decoding tables are scattered over it, and touching them page by page costs about a thousand
-		// page faults per decoder, which the decoders of a batch would all take at once. It helps only while
+		// page faults per decoder, which the decoding threads would all take at once. It helps only while
 		// the heap keeps freed memory (while a tile grid decodes); otherwise the stretch is simply released.
 		void AdviseHugePagesForNextAllocation(size_t bytes)
 		{

@@ -28,8 +28,8 @@ namespace ostra::viewer
 		/** Decodes a whole KTX2 file to float RGB. Throws runtime_error. */
 		capture::RgbImage Decode(const uint8_t* file, size_t size);
 
-		/** Reads the file at path (as ReadWholeFile does, with its errors) into a buffer kept for the next
-		 * tile, and decodes it. */
+		/** Reads the file at path (as ReadWholeFile of io/WholeFile.h does, with its errors) into a buffer kept for the
+		 * next tile, and decodes it. */
 		capture::RgbImage DecodeFile(const std::string& path);
 
 	private:

@@ -1,6 +1,7 @@
 #include "panorama/TileDecoder.h"
 
 #include "app/ViewerErrors.h"
+#include "io/WholeFile.h"
 #include "panorama/ExrReader.h"
 #include "panorama/Ktx2Decoder.h"
 
@@ -8,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace ostra::viewer
@@ -52,51 +52,6 @@ namespace ostra::viewer
 			name += hash + "_";
 		}
 		return name + std::to_string(column) + "_" + std::to_string(row) + "." + TileExtension(format);
-	}
-
-	// Behind both forms of ReadWholeFile.
-	template <class Bytes> static void ReadFileInto(const std::string& path, Bytes& bytes)
-	{
-		std::error_code ec;
-		const std::filesystem::path fsPath = std::filesystem::u8path(path);
-		const bool exists = std::filesystem::exists(fsPath, ec);
-		if (ec)
-		{
-			throw std::runtime_error("Could not check file : " + path);
-		}
-		if (!exists)
-		{
-			throw common::FileNotFoundError("File not found : " + path);
-		}
-		const std::runtime_error openError("Could not open file for reading: " + path);
-		if (!std::filesystem::is_regular_file(fsPath, ec))
-		{
-			throw openError;
-		}
-		const uintmax_t size = std::filesystem::file_size(fsPath, ec);
-		std::ifstream in(fsPath, std::ios::binary);
-		if (ec || !in)
-		{
-			throw openError;
-		}
-		bytes.resize(static_cast<size_t>(size));
-		in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-		if (static_cast<uintmax_t>(in.gcount()) != size)
-		{
-			throw openError;
-		}
-	}
-
-	std::vector<uint8_t> ReadWholeFile(const std::string& path)
-	{
-		std::vector<uint8_t> bytes;
-		ReadFileInto(path, bytes);
-		return bytes;
-	}
-
-	void ReadWholeFile(const std::string& path, capture::PixelVector<uint8_t>& bytes)
-	{
-		ReadFileInto(path, bytes);
 	}
 
 	capture::RgbImage DecodeExr(const std::string& path)

@@ -32,12 +32,6 @@ namespace ostra::viewer
 	std::string TileFileName(const std::string& folder, const std::string& hash, int column, int row,
 	                         TileFormat format);
 
-	/** Reads a whole file; throws FileNotFoundError for a missing path, runtime_error otherwise. */
-	std::vector<uint8_t> ReadWholeFile(const std::string& path);
-
-	/** The same, into a buffer whose memory is reused from one file to the next. */
-	void ReadWholeFile(const std::string& path, capture::PixelVector<uint8_t>& bytes);
-
 	/** Decodes KTX2 bytes holding ASTC 4x4 HDR blocks (plain or Zstandard). Throws runtime_error. */
 	capture::RgbImage DecodeKtx2(const std::vector<uint8_t>& file);
 

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -43,10 +47,138 @@ namespace ostra::viewer
 		};
 	} // namespace
 
-	int TileBatchSize(unsigned hardwareThreads)
+	int TileBatchSize(unsigned usableCpus)
 	{
-		return static_cast<int>(std::clamp(hardwareThreads, 1u, 8u));
+		return static_cast<int>(std::clamp(usableCpus, 1u, 8u));
 	}
+
+	namespace
+	{
+		// The decoding threads and the caller, which hands the tiles to the sink in order. A thread takes the
+		// next tile as soon as it is done with one, so a thread slowed down (by another program on its CPU)
+		// holds up only its own tile, not a whole batch. No tile starts more than two batches ahead of the
+		// sink: that bounds the decoded tiles alive, and one batch would not be enough, since the threads
+		// would then wait for the slowest tile of the batch before them as the batches did.
+		class TileDecodeQueue
+		{
+		public:
+			TileDecodeQueue(const std::vector<std::string>& names, TileFormat format, int threads)
+			    : names_(names), format_(format), window_(2 * threads), slots_(names.size())
+			{
+				workers_.reserve(static_cast<size_t>(threads));
+				try
+				{
+					for (int i = 0; i < threads; ++i)
+					{
+						workers_.emplace_back([this] { Work(); });
+					}
+				}
+				catch (...)
+				{
+					Stop();
+					throw;
+				}
+			}
+
+			// Waits for the threads: a tile still decoding finishes before the caller leaves.
+			~TileDecodeQueue() { Stop(); }
+
+			TileDecodeQueue(const TileDecodeQueue&) = delete;
+			TileDecodeQueue& operator=(const TileDecodeQueue&) = delete;
+
+			/** Tile t once it is decoded (t counting up from 0); rethrows its failure. */
+			capture::RgbImage Take(int t)
+			{
+				std::unique_lock<std::mutex> lock(mutex_);
+				changed_.wait(lock, [&] { return slots_[t].done; });
+				Slot slot = std::move(slots_[t]);
+				lock.unlock();
+				if (slot.error)
+				{
+					std::rethrow_exception(slot.error);
+				}
+				return std::move(slot.image);
+			}
+
+			/** Tile t has left the sink: one more tile may start. */
+			void Release(int t)
+			{
+				{
+					const std::lock_guard<std::mutex> lock(mutex_);
+					released_ = t + 1;
+				}
+				changed_.notify_all();
+			}
+
+		private:
+			struct Slot
+			{
+				capture::RgbImage image;
+				std::exception_ptr error;
+				bool done = false;
+			};
+
+			void Work()
+			{
+				// One decoder per thread: setting one up costs about as much as decoding a tile.
+				Ktx2Decoder decoder;
+				const int count = static_cast<int>(names_.size());
+				for (;;)
+				{
+					int t = 0;
+					{
+						std::unique_lock<std::mutex> lock(mutex_);
+						changed_.wait(lock, [&] { return stopping_ || next_ >= count || next_ < released_ + window_; });
+						if (stopping_ || next_ >= count)
+						{
+							return;
+						}
+						t = next_++;
+					}
+					Slot slot;
+					try
+					{
+						slot.image = DecodeTile(names_[t], format_, &decoder);
+					}
+					catch (...)
+					{
+						slot.error = std::current_exception();
+					}
+					slot.done = true;
+					{
+						const std::lock_guard<std::mutex> lock(mutex_);
+						slots_[t] = std::move(slot);
+					}
+					changed_.notify_all();
+				}
+			}
+
+			void Stop()
+			{
+				{
+					const std::lock_guard<std::mutex> lock(mutex_);
+					stopping_ = true;
+				}
+				changed_.notify_all();
+				for (std::thread& worker : workers_)
+				{
+					worker.join();
+				}
+				workers_.clear();
+			}
+
+			const std::vector<std::string>& names_;
+			const TileFormat format_;
+			const int window_;
+			std::mutex mutex_;
+			std::condition_variable changed_;
+			std::vector<Slot> slots_;
+			int next_ = 0;
+			int released_ = 0;
+			bool stopping_ = false;
+			std::vector<std::thread> workers_;
+		};
+	} // namespace
 
 	void DecodeTileGrid(const std::string& folder, const std::string& hash, TileFormat format, int batchSize,
 	                    const TileSink& sink)
@@ -70,49 +202,23 @@ namespace ostra::viewer
 		const TileHeapScope heap;
 		// Tile pixels and decoder buffers released during the grid are reused by the tiles after them.
 		const capture::PixelMemoryScope pixelMemory;
-		batchSize = std::max(batchSize, 1);
-		// One decoder per place in the batch, each used by one task at a time: setting one up costs about as
-		// much as decoding a tile, so it is done once per place instead of once per tile.
-		std::vector<Ktx2Decoder> decoders(static_cast<size_t>(std::min(batchSize, tileCount)));
+		TileDecodeQueue queue(names, format, std::clamp(batchSize, 1, tileCount));
 		int tileSize = 0;
-		for (int first = 0; first < tileCount; first += batchSize)
+		for (int t = 0; t < tileCount; ++t)
 		{
-			const int last = std::min(first + batchSize, tileCount);
-			std::vector<std::future<capture::RgbImage>> tasks;
-			for (int t = first; t < last; ++t)
+			capture::RgbImage image = queue.Take(t);
+			if (image.width != image.height)
 			{
-				tasks.push_back(std::async(std::launch::async, DecodeTile, names[t], format, &decoders[t - first]));
+				throw std::runtime_error("Panorama tile isn't square: " + names[t]);
 			}
-			try
+			if (t > 0 && image.width != tileSize)
 			{
-				for (int t = first; t < last; ++t)
-				{
-					capture::RgbImage image = tasks[t - first].get();
-					if (image.width != image.height)
-					{
-						throw std::runtime_error("Panorama tile isn't square: " + names[t]);
-					}
-					if (t > 0 && image.width != tileSize)
-					{
-						throw std::runtime_error("Panorama tile " + names[t] + " is " + std::to_string(image.width) +
-						                         "px, the rest of the grid is " + std::to_string(tileSize) + "px");
-					}
-					tileSize = image.width;
-					sink(t % kTileColumns, t / kTileColumns, std::move(image));
-				}
+				throw std::runtime_error("Panorama tile " + names[t] + " is " + std::to_string(image.width) +
+				                         "px, the rest of the grid is " + std::to_string(tileSize) + "px");
 			}
-			catch (...)
-			{
-				// Tasks of this batch still running must finish before the failure leaves.
-				for (auto& task : tasks)
-				{
-					if (task.valid())
-					{
-						task.wait();
-					}
-				}
-				throw;
-			}
+			tileSize = image.width;
+			sink(t % kTileColumns, t / kTileColumns, std::move(image));
+			queue.Release(t);
 		}
 	}
 } // namespace ostra::viewer

@@ -14,15 +14,17 @@ namespace ostra::viewer
 	constexpr int kTileColumns = 8;
 	constexpr int kTileRows = 4;
 
-	/** Decoding tasks per batch: the hardware threads clamped to 1..8. */
-	int TileBatchSize(unsigned hardwareThreads);
+	/** Decoding threads: the usable CPUs clamped to 1..8. */
+	int TileBatchSize(unsigned usableCpus);
 
 	/** Receives each decoded tile on the calling thread, in tile order (row-major from row 0). */
 	using TileSink = std::function<void(int column, int row, capture::RgbImage&& image)>;
 
 	/**
-	 * Checks that all 32 tiles exist, decodes them in parallel batches and hands each to the sink after
-	 * checking that it is square and the same size as the ones before. Throws runtime_error on any failure.
+	 * Checks that all 32 tiles exist, decodes them on batchSize threads, each taking the next tile as soon as it
+	 * is free, and hands each to the sink after checking that it is square and the same size as the ones
+	 * before. At most 2 x batchSize tiles are decoded or waiting for the sink at any time. Throws runtime_error on
+	 * any failure, after the tiles before the failing one have reached the sink.
 	 */
 	void DecodeTileGrid(const std::string& folder, const std::string& hash, TileFormat format, int batchSize,
 	                    const TileSink& sink);

@@ -1,7 +1,6 @@
 #include "panorama/PanoramaView.h"
 #include "panorama/TileGrid.h"
-
-#include <thread>
+#include "platform/UsableCpus.h"
 
 namespace ostra::viewer
 {
@@ -20,7 +19,7 @@ namespace ostra::viewer
 		glBindTexture(GL_TEXTURE_2D, texture);
 		try
 		{
-			DecodeTileGrid(folder, hash, *format, TileBatchSize(std::thread::hardware_concurrency()),
+			DecodeTileGrid(folder, hash, *format, TileBatchSize(UsableCpuCount()),
 			               [&](int column, int row, capture::RgbImage&& tile)
 			               {
 				               const int n = tile.width;
@@ -38,7 +37,7 @@ namespace ostra::viewer
 				               glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 				               glTexSubImage2D(GL_TEXTURE_2D, 0, column * n, (kTileRows - 1 - row) * n, n, n, GL_RGB,
 				                               GL_FLOAT, tile.pixels.data());
-				               // Release the pixels now so that at most one batch of decoded tiles is alive.
+				               // Release the pixels now: the decoding threads may already hold the tiles after it.
 				               decltype(tile.pixels)().swap(tile.pixels);
 			               });
 		}

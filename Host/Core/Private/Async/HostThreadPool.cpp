@@ -1,6 +1,6 @@
 #include "HostThreadPool.h"
 
-#include "Math/UnrealMathUtility.h"
+#include "HAL/PlatformMisc.h"
 
 FHostThreadPool& FHostThreadPool::Get()
 {
@@ -10,10 +10,9 @@ FHostThreadPool& FHostThreadPool::Get()
 
 FHostThreadPool::FHostThreadPool()
 {
-	// One worker per spare core, but at least two so that parallel paths really run in parallel
-	// on small machines too.
-	const int32 Cores = (int32)std::thread::hardware_concurrency();
-	const int32 Count = FMath::Clamp(Cores - 1, 2, 15);
+	// Sized from the CPUs this process may use, as the engine sizes its task workers: more workers than
+	// that only take turns on the same CPUs.
+	const int32 Count = FPlatformMisc::NumberOfWorkerThreadsToSpawn();
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		Workers.emplace_back([this] { WorkerLoop(); });

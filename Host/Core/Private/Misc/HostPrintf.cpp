@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -30,6 +31,27 @@ namespace UE::Core::Private
 					return;
 				}
 			}
+		}
+
+		// A string conversion is laid out here rather than by swprintf, whose int-sized result cannot
+		// hold a long argument: the text is never dropped, whatever its length.
+		void AppendString(std::wstring& Out, const std::wstring& Flags, const std::wstring& Width, bool bHasPrecision,
+		                  const std::wstring& Precision, const wchar_t* Text)
+		{
+			size_t Length = std::wcslen(Text);
+			if (bHasPrecision)
+			{
+				const size_t Limit = Precision.empty() ? 0 : size_t(std::wcstoull(Precision.c_str(), nullptr, 10));
+				Length = Length < Limit ? Length : Limit;
+			}
+			const size_t Field = Width.empty() ? 0 : size_t(std::wcstoull(Width.c_str(), nullptr, 10));
+			const size_t Padding = Field > Length ? Field - Length : 0;
+			const bool bLeft = Flags.find(L'-') != std::wstring::npos;
+			if (!bLeft)
+				Out.append(Padding, L' ');
+			Out.append(Text, Length);
+			if (bLeft)
+				Out.append(Padding, L' ');
 		}
 
 		std::wstring Digits(int Value)
@@ -187,12 +209,12 @@ namespace UE::Core::Private
 							Widened.push_back(wchar_t((unsigned char)*Narrow));
 					else
 						Widened = L"(null)";
-					AppendOne(Out, Prefix + L"ls", Widened.c_str());
+					AppendString(Out, Flags, Width, bHasPrecision, Precision, Widened.c_str());
 				}
 				else
 				{
 					const wchar_t* Wide = va_arg(Ap, const wchar_t*);
-					AppendOne(Out, Prefix + L"ls", Wide ? Wide : L"(null)");
+					AppendString(Out, Flags, Width, bHasPrecision, Precision, Wide ? Wide : L"(null)");
 				}
 				break;
 			case L'p':

@@ -54,3 +54,17 @@ typedef std::intptr_t PTRINT;
 #define SLATE_API
 #define SLATECORE_API
 #define UNREALED_API
+
+// Third-party headers are included between these two. They hold the compiler's warnings as they were
+// before the block and silence the ones that third-party code raises but the module's own code must
+// not, then restore them. Names that clash with the engine's own (OpenSSL's "UI" against the object
+// macros' specifier namespace) are renamed by the including file around the same block.
+// clang-format off
+#define THIRD_PARTY_INCLUDES_START \
+	_Pragma("GCC diagnostic push") \
+	_Pragma("GCC diagnostic ignored \"-Wshadow\"") \
+	_Pragma("GCC diagnostic ignored \"-Wundef\"") \
+	_Pragma("GCC diagnostic ignored \"-Wdeprecated-declarations\"") \
+	_Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")
+#define THIRD_PARTY_INCLUDES_END _Pragma("GCC diagnostic pop")
+// clang-format on

@@ -35,6 +35,31 @@ class FObjectInitializer;
 #define UPARAM(...)
 #define UDELEGATE(...)
 
+// The specifier names of each macro, one namespace per macro: UC (classes), UI (interfaces), UF
+// (functions), UP (properties), US (structures), UM (metadata). Declared as the engine declares them,
+// these six names are taken at global scope in every file that sees the object macros, so a
+// third-party header declaring one of them collides here as it does there: OpenSSL's types declare
+// "UI", and its headers must be included with UI renamed for the time (see THIRD_PARTY_INCLUDES_START
+// in HAL/Platform.h).
+namespace UC
+{
+} // namespace UC
+namespace UI
+{
+} // namespace UI
+namespace UF
+{
+} // namespace UF
+namespace UP
+{
+} // namespace UP
+namespace US
+{
+} // namespace US
+namespace UM
+{
+} // namespace UM
+
 // GENERATED_BODY picks the macro that the generated header defined for this line.
 #define HOST_BODY_MACRO_COMBINE_INNER(A, B, C, D) A##B##C##D
 #define HOST_BODY_MACRO_COMBINE(A, B, C, D) HOST_BODY_MACRO_COMBINE_INNER(A, B, C, D)

@@ -6,13 +6,6 @@
 
 namespace
 {
-	/** The grid's root transform; identity when it has no root. */
-	FTransform OwnerTransform(const AActor& Owner)
-	{
-		const USceneComponent* Root = Owner.GetRootComponent();
-		return Root ? Root->GetComponentTransform() : FTransform::Identity;
-	}
-
 	/** Draws the cage that joins neighbouring grid nodes. */
 	class FOstraGridVisualizerSceneProxy final : public FOstraVisualizerSceneProxyBase
 	{
@@ -108,7 +101,7 @@ void UOstraGridVisualizerComponent::TickComponent(float DeltaTime, ELevelTick Ti
 		MarkRenderStateDirty();
 		return;
 	}
-	const FTransform Transform = OwnerTransform(*Owner);
+	const FTransform Transform = GetOwnerRootTransform(*Owner);
 	for (int32 Index = 0; Index < Owner->ChildMarkers.Num(); ++Index)
 	{
 		const AOstraCaptureMarker* Child = Owner->ChildMarkers[Index];
@@ -153,7 +146,7 @@ FPrimitiveSceneProxy* UOstraGridVisualizerComponent::CreateSceneProxy()
 {
 	if (const AOstraGridMarker* Owner = OwnerGrid.Get())
 	{
-		const FTransform Transform = OwnerTransform(*Owner);
+		const FTransform Transform = GetOwnerRootTransform(*Owner);
 		NodePositions.SetNum(Owner->ChildMarkers.Num());
 		for (int32 Index = 0; Index < Owner->ChildMarkers.Num(); ++Index)
 		{

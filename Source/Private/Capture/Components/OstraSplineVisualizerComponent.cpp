@@ -9,12 +9,6 @@ namespace
 {
 	constexpr int32 CurveSamples = 64;
 
-	FTransform OwnerTransform(const AActor& Owner)
-	{
-		const USceneComponent* Root = Owner.GetRootComponent();
-		return Root ? Root->GetComponentTransform() : FTransform::Identity;
-	}
-
 	/** The 64 sample distances along a path of length Length (all 0 for an empty path). */
 	float SampleDistance(int32 Index, float Length)
 	{
@@ -120,7 +114,7 @@ void UOstraSplineVisualizerComponent::TickComponent(float DeltaTime, ELevelTick 
 		}
 		if (CurvePoints.Num() == CurveSamples)
 		{
-			const FTransform Transform = OwnerTransform(*Owner);
+			const FTransform Transform = GetOwnerRootTransform(*Owner);
 			const float Length = Spline->GetSplineLength();
 			bool bSame = true;
 			for (int32 Index = 0; Index < CurveSamples && bSame; ++Index)
@@ -168,7 +162,7 @@ FPrimitiveSceneProxy* UOstraSplineVisualizerComponent::CreateSceneProxy()
 	const USplineComponent* Spline = Owner ? Owner->SplineComponent.Get() : nullptr;
 	if (Owner && IsValid(Spline))
 	{
-		const FTransform Transform = OwnerTransform(*Owner);
+		const FTransform Transform = GetOwnerRootTransform(*Owner);
 		const float Length = Spline->GetSplineLength();
 		auto LocalAt = [&](float Distance)
 		{

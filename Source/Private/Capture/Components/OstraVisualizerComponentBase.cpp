@@ -1,5 +1,6 @@
 #include "Capture/Components/OstraVisualizerComponentBase.h"
 
+#include "GameFramework/Actor.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Core/OstraSettingsKeys.h"
 
@@ -13,7 +14,7 @@ namespace
 		{
 			GConfig->GetFloat(OstraSettings::Section, Key, Value, GEditorPerProjectIni);
 		}
-		return FMath::Max(FMath::Min(Value, Max), Min);
+		return OstraSettings::Clamp(Value, Min, Max);
 	}
 } // namespace
 
@@ -39,3 +40,8 @@ float UOstraVisualizerComponentBase::GetPersistedThicknessScale()
 	return ReadPersistedScale(OstraSettings::CaptureMarkerThickness, 0.25f, 5.0f);
 }
 
+FTransform UOstraVisualizerComponentBase::GetOwnerRootTransform(const AActor& Owner)
+{
+	const USceneComponent* Root = Owner.GetRootComponent();
+	return Root ? Root->GetComponentTransform() : FTransform::Identity;
+}

@@ -1,5 +1,6 @@
 #include "Capture/Processing/OstraPanoTiler.h"
 
+#include "Async/ParallelFor.h"
 #include "Core/OstraLib.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
@@ -48,8 +49,8 @@ namespace
 		return Width > 0 && Width == 2 * Height && Width % 8 == 0 && Height % 4 == 0;
 	}
 
-	TArray<FTilerCandidate> FindCandidates(const FString& OutputDir, const FString& ExportDir, const FString& GroupPath,
-	                                       EOstraExportFormat Format)
+	TArray<FTilerCandidate> FindTilerSources(const FString& OutputDir, const FString& ExportDir,
+	                                         const FString& GroupPath, EOstraExportFormat Format)
 	{
 		IFileManager& FileManager = IFileManager::Get();
 		TArray<FString> Found;
@@ -120,7 +121,7 @@ FOstraTileResult FOstraPanoTiler::TileRenderOutput(const FString& OutputDir, con
 		       *GroupPath, *NodeFolder);
 		return Result;
 	}
-	const TArray<FTilerCandidate> Candidates = FindCandidates(OutputDir, ExportDir, GroupPath, Format);
+	const TArray<FTilerCandidate> Candidates = FindTilerSources(OutputDir, ExportDir, GroupPath, Format);
 	if (Candidates.IsEmpty())
 	{
 		return Result;
@@ -211,30 +212,47 @@ FOstraTileResult FOstraPanoTiler::TileRenderOutput(const FString& OutputDir, con
 		}
 
 		IFileManager::Get().MakeDirectory(*NodeDir, true);
-		const double Start = FPlatformTime::Seconds();
 		const int32 FilesBefore = Result.Files.Num();
 		bool bTiled = false;
-		switch (Format)
-		{
-		case EOstraExportFormat::Jpg:
-			bTiled = WriteJpgTiles(Panorama.Pixels, Panorama.Width, Panorama.Height, NodeDir, Panorama.TileHash,
-			                       Result.Files);
-			break;
-		case EOstraExportFormat::Exr:
-			bTiled = WriteExrTiles(Panorama.FloatImage, NodeDir, Panorama.TileHash, Result.Files);
-			break;
-		default:
-			bTiled = WriteKtxTiles(Panorama.FloatImage, NodeDir, Panorama.TileHash, Result.Files);
-			break;
-		}
+		// The full-size node image takes about as long to encode as all the tiles: it is encoded on a worker
+		// while the tiles are made, and written only once they all are.
+		TArray64<uint8> NodeJpeg;
+		bool bNodeEncoded = false;
+		ParallelFor(
+		    TEXT("OstraTilesAndNode"), 2, 1,
+		    [&](int32 Part)
+		    {
+			    if (Part == 1)
+			    {
+				    bNodeEncoded =
+				        EncodeJpeg(ImageWrapperModule, Panorama.Pixels, Panorama.Width, Panorama.Height, 80, NodeJpeg);
+				    return;
+			    }
+			    const double Start = FPlatformTime::Seconds();
+			    switch (Format)
+			    {
+			    case EOstraExportFormat::Jpg:
+				    bTiled = WriteJpgTiles(Panorama.Pixels, Panorama.Width, Panorama.Height, NodeDir, Panorama.TileHash,
+				                           Result.Files);
+				    break;
+			    case EOstraExportFormat::Exr:
+				    bTiled = WriteExrTiles(Panorama.FloatImage, NodeDir, Panorama.TileHash, Result.Files);
+				    break;
+			    default:
+				    bTiled = WriteKtxTiles(Panorama.FloatImage, NodeDir, Panorama.TileHash, Result.Files);
+				    break;
+			    }
+			    Result.TilingSeconds = FPlatformTime::Seconds() - Start;
+		    },
+		    EParallelForFlags::Unbalanced);
 		if (!bTiled)
 		{
 			// The failed attempt's tiles stay on disk but not in the list, so that a later candidate publishes
 			// only its own.
 			Result.Files.SetNum(FilesBefore);
+			Result.TilingSeconds = 0.0;
 			continue;
 		}
-		Result.TilingSeconds = FPlatformTime::Seconds() - Start;
 		for (int32 Index = FilesBefore; Index < Result.Files.Num(); ++Index)
 		{
 			const int64 Size = IFileManager::Get().FileSize(*Result.Files[Index]);
@@ -254,7 +272,7 @@ FOstraTileResult FOstraPanoTiler::TileRenderOutput(const FString& OutputDir, con
 			Result.Files.Add(NodePreview);
 		}
 		const FString NodeImage = NodeDir / FString::Printf(TEXT("%s_node.jpg"), *Panorama.TileHash);
-		if (WriteJpeg(Panorama.Pixels, Panorama.Width, Panorama.Height, NodeImage, 80))
+		if (bNodeEncoded && FFileHelper::SaveArrayToFile(NodeJpeg, *NodeImage))
 		{
 			Result.Files.Add(NodeImage);
 		}

@@ -7,6 +7,8 @@
 #include "Capture/Types/OstraRenderTypes.h"
 #include "ImageCore.h"
 
+class IImageWrapperModule;
+
 /** What one tiling call produced; read by the panorama upload. */
 struct FOstraTileResult
 {
@@ -29,6 +31,10 @@ struct FOstraTileResult
 /** The panorama tiler: the companion library when it delivers, else the engine's own tiler. */
 struct FOstraPanoTiler
 {
+	/** The published tile grid: columns around the panorama, rows from the bottom up. */
+	static constexpr int32 TileColumns = 8;
+	static constexpr int32 TileRows = 4;
+
 	/**
 	 * Tiles the newest usable render found in OutputDir ("*_equirect.exr" for EXR and KTX2 tiles, "*.png" for JPG)
 	 * into ExportDir / GroupPath / NodeFolder and copies its preview to ExportDir. GroupPath and NodeFolder are
@@ -57,6 +63,9 @@ private:
 	static void ConvertEquirectToBGRA8(const FImage& Image, TArray<uint8>& OutPixels);
 
 	static bool WriteJpeg(const TArray<uint8>& Pixels, int32 Width, int32 Height, const FString& Path, int32 Quality);
+	/** The JPEG bytes of the pixels, made with a wrapper of its own from Module: safe on a worker thread. */
+	static bool EncodeJpeg(IImageWrapperModule& Module, const TArray<uint8>& Pixels, int32 Width, int32 Height,
+	                       int32 Quality, TArray64<uint8>& OutJpeg);
 	static bool WritePreviewJpeg(const TArray<uint8>& Pixels, int32 Width, int32 Height, const FString& Path);
 	static bool EncodeKtx2(const FString& InputPath, const FString& OutputPath);
 	static FString ResolveKtxExePath();

@@ -24,21 +24,26 @@ namespace
 #endif
 } // namespace
 
+bool FOstraPanoTiler::EncodeJpeg(IImageWrapperModule& Module, const TArray<uint8>& Pixels, int32 Width, int32 Height,
+                                 int32 Quality, TArray64<uint8>& OutJpeg)
+{
+	if (Width <= 0 || Height <= 0 || Pixels.Num() < int64(Width) * Height * 4)
+	{
+		return false;
+	}
+	// Encoded where the pixels are: a wrapper would first copy them, a hundred megabytes for a node image.
+	const FImageView View(Pixels.GetData(), Width, Height, ERawImageFormat::BGRA8, EGammaSpace::sRGB);
+	OutJpeg.Reset();
+	return Module.CompressImage(OutJpeg, EImageFormat::JPEG, View, Quality) && !OutJpeg.IsEmpty();
+}
+
 bool FOstraPanoTiler::WriteJpeg(const TArray<uint8>& Pixels, int32 Width, int32 Height, const FString& Path,
                                 int32 Quality)
 {
 	IImageWrapperModule& Module = FModuleManager::LoadModuleChecked<IImageWrapperModule>(FName(TEXT("ImageWrapper")));
-	const TSharedPtr<IImageWrapper> Jpeg = Module.CreateImageWrapper(EImageFormat::JPEG);
-	if (!Jpeg.IsValid() || !Jpeg->SetRaw(Pixels.GetData(), Pixels.Num(), Width, Height, ERGBFormat::BGRA, 8))
-	{
-		return false;
-	}
-	const TArray64<uint8> Compressed = Jpeg->GetCompressed(Quality);
-	if (Compressed.IsEmpty())
-	{
-		return false;
-	}
-	return FFileHelper::SaveArrayToFile(Compressed, *Path);
+	TArray64<uint8> Compressed;
+	return EncodeJpeg(Module, Pixels, Width, Height, Quality, Compressed) &&
+	       FFileHelper::SaveArrayToFile(Compressed, *Path);
 }
 
 bool FOstraPanoTiler::WritePreviewJpeg(const TArray<uint8>& Pixels, int32 Width, int32 Height, const FString& Path)

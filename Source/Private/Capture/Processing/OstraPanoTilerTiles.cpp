@@ -17,9 +17,6 @@
 
 namespace
 {
-	constexpr int32 TileColumns = 8;
-	constexpr int32 TileRows = 4;
-
 	/** Writes one tile (column X, row Y counted from the bottom) and gives its path, or empty on failure. */
 	using FTileEncoder = TFunctionRef<FString(int32 X, int32 Y, const TArray<uint8>& TilePixels)>;
 
@@ -28,21 +25,21 @@ namespace
 	bool WriteTileGrid(const uint8* Pixels, int32 Width, int32 Height, int32 BytesPerPixel, TArray<FString>& OutFiles,
 	                   FTileEncoder Encode)
 	{
-		const int32 TileWidth = Width / TileColumns;
-		const int32 TileHeight = Height / TileRows;
+		const int32 TileWidth = Width / FOstraPanoTiler::TileColumns;
+		const int32 TileHeight = Height / FOstraPanoTiler::TileRows;
 		const int64 TileRowBytes = int64(TileWidth) * BytesPerPixel;
 		TArray<FString> Slots;
-		Slots.SetNum(TileColumns * TileRows);
+		Slots.SetNum(FOstraPanoTiler::TileColumns * FOstraPanoTiler::TileRows);
 		bool bSuccess = true;
 		FCriticalSection SuccessLock;
 		SuccessLock.SetSpinCount(4000);
 
-		ParallelFor(TEXT("OstraTileGrid"), TileColumns * TileRows, 1,
+		ParallelFor(TEXT("OstraTileGrid"), FOstraPanoTiler::TileColumns * FOstraPanoTiler::TileRows, 1,
 		            [&](int32 Index)
 		            {
-			            const int32 X = Index % TileColumns;
-			            const int32 Band = Index / TileColumns;
-			            const int32 Y = TileRows - 1 - Band;
+			            const int32 X = Index % FOstraPanoTiler::TileColumns;
+			            const int32 Band = Index / FOstraPanoTiler::TileColumns;
+			            const int32 Y = FOstraPanoTiler::TileRows - 1 - Band;
 			            TArray<uint8> Tile;
 			            Tile.SetNumUninitialized(int32(TileRowBytes * TileHeight));
 			            for (int32 Row = 0; Row < TileHeight; ++Row)
@@ -77,8 +74,8 @@ namespace
 	/** Creates NodeDir / (Width / 8), the tile folder, and gives the tile size. */
 	FString MakeTileDir(const FString& NodeDir, int32 Width, int32 Height, int32& OutTileWidth, int32& OutTileHeight)
 	{
-		OutTileWidth = Width / TileColumns;
-		OutTileHeight = Height / TileRows;
+		OutTileWidth = Width / FOstraPanoTiler::TileColumns;
+		OutTileHeight = Height / FOstraPanoTiler::TileRows;
 		const FString TileDir = NodeDir / FString::FromInt(OutTileWidth);
 		IFileManager::Get().MakeDirectory(*TileDir, true);
 		return TileDir;

@@ -7,6 +7,7 @@
 #include "Capture/Types/OstraRenderTypes.h"
 #include "Math/Float16Color.h"
 #include "Templates/Function.h"
+#include "UObject/ObjectMacros.h"
 
 class AActor;
 class AOstraCaptureMarker;
@@ -43,6 +44,8 @@ public:
 
 	/** The soft object path of the render graph preset in the plug-in's content. */
 	static constexpr const TCHAR* GraphPresetPath = TEXT("/OstraPlugin/MRG_OstraPanorama.MRG_OstraPanorama");
+	/** The flags of every render graph made here: visible outside its package, kept without references, undoable. */
+	static constexpr EObjectFlags GraphFlags = RF_Public | RF_Standalone | RF_Transactional;
 
 	/** The panorama render graph built in code under the temporary folder; null when it cannot be made. */
 	static UMovieGraphConfig* BuildTransientGraph(FIntPoint Size, const FString& OutputToken, bool bIs8K,

@@ -25,8 +25,6 @@
 namespace
 {
 	const TCHAR* const LayerBranch = TEXT("DefaultLayer");
-	constexpr EObjectFlags GraphFlags = RF_Public | RF_Standalone | RF_Transactional;
-
 	int32 GGraphCounter = 0;
 	int32 GGraphCopyCounter = 0;
 

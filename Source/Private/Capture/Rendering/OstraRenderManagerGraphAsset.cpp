@@ -19,8 +19,6 @@
 
 namespace
 {
-	constexpr EObjectFlags GraphFlags = RF_Public | RF_Standalone | RF_Transactional;
-
 	/** Declares an int32 variable and feeds it into one of the global output node's resolution pins. */
 	void AddResolutionVariable(UMovieGraphConfig& Graph, UMovieGraphGlobalOutputSettingNode& Output,
 	                           const TCHAR* VariableName, const TCHAR* PinName, int32 DefaultValue)

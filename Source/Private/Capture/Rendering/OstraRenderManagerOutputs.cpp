@@ -30,7 +30,7 @@ namespace
 	}
 
 	/** Files matching Pattern directly in Folder, else anywhere below it, as full paths. */
-	TArray<FString> FindCandidates(const FString& Folder, const TCHAR* Pattern)
+	TArray<FString> FindRenderOutputs(const FString& Folder, const TCHAR* Pattern)
 	{
 		IFileManager& FileManager = IFileManager::Get();
 		TArray<FString> Names;
@@ -53,7 +53,7 @@ namespace
 		IFileManager& FileManager = IFileManager::Get();
 		FString Best;
 		FDateTime BestTime;
-		for (const FString& Path : FindCandidates(Folder, TEXT("*.exr")))
+		for (const FString& Path : FindRenderOutputs(Folder, TEXT("*.exr")))
 		{
 			const FString Name = FPaths::GetCleanFilename(Path);
 			if (Name.Contains(TEXT("cryptomatte"), ESearchCase::IgnoreCase) || HasHashName(Name))
@@ -72,7 +72,7 @@ namespace
 
 	FString FindBeautyPng(const FString& Folder)
 	{
-		const TArray<FString> Candidates = FindCandidates(Folder, TEXT("*.png"));
+		const TArray<FString> Candidates = FindRenderOutputs(Folder, TEXT("*.png"));
 		for (const FString& Path : Candidates)
 		{
 			if (FPaths::GetCleanFilename(Path).Contains(TEXT("FinalImage"), ESearchCase::IgnoreCase))

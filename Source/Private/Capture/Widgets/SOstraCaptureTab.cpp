@@ -2,6 +2,7 @@
 
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
+#include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
@@ -16,20 +17,6 @@
 #include "Widgets/Text/STextBlock.h"
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
-
-namespace
-{
-	FLinearColor Hex(uint8 R, uint8 G, uint8 B)
-	{
-		return FLinearColor(FColor(R, G, B, 255));
-	}
-
-	const FButtonStyle& NoBorderButtonStyle()
-	{
-		static const FButtonStyle Style = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
-		return Style;
-	}
-} // namespace
 
 SOstraCaptureTab::SOstraCaptureTab() = default;
 
@@ -97,7 +84,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 		.Padding(0, 0, 10, 0)
 		[
 			SNew(SButton)
-			.ButtonStyle(&NoBorderButtonStyle())
+			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 			.ContentPadding(0)
 			.ToolTipText(LOCTEXT("ReloadQueueTip", "Re-scan the level for grids, splines, and cameras"))
 			.OnClicked_Lambda([this] {
@@ -111,7 +98,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush("Icons.Refresh"))
-					.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+					.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 				]
 			]
 		]
@@ -120,13 +107,13 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 		.VAlign(VAlign_Center)
 		[
 			SNew(SButton)
-			.ButtonStyle(&NoBorderButtonStyle())
+			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 			.ContentPadding(0)
 			.OnClicked(this, &SOstraCaptureTab::OnSelectAllClicked)
 			[
 				SNew(STextBlock)
 				.Font(BodyFont)
-				.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+				.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 				.Text_Lambda([this] {
 					return QueueItems.Num() > 0 && GetSelectedRowCount() == QueueItems.Num()
 						? LOCTEXT("ClearAll", "Clear all")
@@ -182,7 +169,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 					SNew(STextBlock)
 					.Text(LOCTEXT("QueueEmpty", "No captures yet \u2014 add a grid, spline, or camera above."))
 					.Font(BodyFont)
-					.ColorAndOpacity(Hex(0x8E, 0x8E, 0x8E))
+					.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
 				]
 			]
 			+ SVerticalBox::Slot()
@@ -214,14 +201,14 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	TSharedRef<SWidget> Footer =
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Hex(0x23, 0x22, 0x21))
+		.BorderBackgroundColor(OstraColors::Hex(0x23, 0x22, 0x21))
 		.Padding(FMargin(20, 14, 20, 14))
 		[
 			OstraStyle::MakeFlowRow(
 				SNew(STextBlock)
 				.Text(this, &SOstraCaptureTab::GetVersionLabelText)
 				.Font(SmallFont)
-				.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B)),
+				.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B)),
 				OstraStyle::MakeFooterButton(
 					TAttribute<FText>::CreateLambda([this] {
 						return bIsRendering ? LOCTEXT("CancelRenderBtn", "Cancel render") : GetRenderButtonText();
@@ -229,9 +216,9 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 					TAttribute<FSlateColor>::CreateLambda([this] {
 						if (bIsRendering)
 						{
-							return FSlateColor(Hex(0x4A, 0x49, 0x48));
+							return FSlateColor(OstraColors::Hex(0x4A, 0x49, 0x48));
 						}
-						return FSlateColor(SelectedMarkers.Num() > 0 ? Hex(0xD8, 0x45, 0x1B) : Hex(0x14, 0x14, 0x14));
+						return FSlateColor(SelectedMarkers.Num() > 0 ? OstraColors::Hex(0xD8, 0x45, 0x1B) : OstraColors::Hex(0x14, 0x14, 0x14));
 					}),
 					TAttribute<bool>::CreateLambda([this] {
 						return bIsRendering || (SelectedMarkers.Num() > 0 && !bIsExportingModels);
@@ -246,7 +233,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Hex(0x1E, 0x1E, 0x1E))
+		.BorderBackgroundColor(OstraColors::Hex(0x1E, 0x1E, 0x1E))
 		.Padding(0)
 		[
 			SNew(SVerticalBox)
@@ -272,7 +259,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeCreateTile(const FSlateBrush* Icon, co
                                                      TFunction<bool()> IsEnabled)
 {
 	return SNew(SButton)
-		.ButtonStyle(&NoBorderButtonStyle())
+		.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 		.ContentPadding(0)
 		.IsEnabled_Lambda([IsEnabled] { return IsEnabled(); })
 		.OnClicked_Lambda([this, OnClick] { return (this->*OnClick)(); })
@@ -301,7 +288,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeCreateTile(const FSlateBrush* Icon, co
 					SNew(STextBlock)
 					.Text(Title)
 					.Font(TileTitleFont)
-					.ColorAndOpacity(Hex(0xF0, 0xF0, 0xF0))
+					.ColorAndOpacity(OstraColors::Hex(0xF0, 0xF0, 0xF0))
 					.AutoWrapText(true)
 				]
 				+ SVerticalBox::Slot()
@@ -311,7 +298,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeCreateTile(const FSlateBrush* Icon, co
 					SNew(STextBlock)
 					.Text(Description)
 					.Font(SmallFont)
-					.ColorAndOpacity(Hex(0x8E, 0x8E, 0x8E))
+					.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
 					.AutoWrapText(true)
 				],
 				FMargin(12))
@@ -326,7 +313,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeFieldLabel(const FText& Text, float Wi
 			SNew(STextBlock)
 			.Text(Text)
 			.Font(BodyFont)
-			.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+			.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 		];
 }
 // clang-format on
@@ -336,17 +323,18 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeTabSectionHeader(const FText& Title, b
 {
 	return OstraStyle::MakeCollapsibleSectionHeader(
 	    Title, SectionFont, [this, Flag] { return this->*Flag; }, [this, Flag] { this->*Flag = !(this->*Flag); }, First,
-	    Second, Hex(0x3A, 0x39, 0x37), Hex(0xE9, 0xE9, 0xE9));
+	    Second, OstraColors::Hex(0x3A, 0x39, 0x37), OstraColors::Hex(0xE9, 0xE9, 0xE9));
 }
 
 TSharedRef<SWidget> SOstraCaptureTab::MakeSectionCard(TSharedRef<SWidget> Content, const FMargin& Padding) const
 {
-	return OstraStyle::MakeCard(Content, Padding, Hex(0x3F, 0x3E, 0x3C), Hex(0x33, 0x32, 0x30));
+	return OstraStyle::MakeCard(Content, Padding, OstraColors::Hex(0x3F, 0x3E, 0x3C),
+	                            OstraColors::Hex(0x33, 0x32, 0x30));
 }
 
 TSharedRef<SWidget> SOstraCaptureTab::MakeReadoutText(TAttribute<FText> Text) const
 {
-	return SNew(STextBlock).Text(Text).Font(SmallFont).ColorAndOpacity(Hex(0x8E, 0x8E, 0x8E));
+	return SNew(STextBlock).Text(Text).Font(SmallFont).ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E));
 }
 
 void SOstraCaptureTab::LayoutCreateTiles(int32 Columns)

@@ -17,14 +17,6 @@
 
 namespace
 {
-	void Broadcast(const FString& Text)
-	{
-		if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
-		{
-			Subsystem->BroadcastStatus(Text);
-		}
-	}
-
 	void AddValidChildren(TSet<AOstraCaptureMarker*>& Selection,
 	                      const TArray<TObjectPtr<AOstraCaptureMarker>>& Children)
 	{
@@ -118,7 +110,8 @@ FReply SOstraCaptureTab::OnCreateAtViewport()
 		    FTransform(Rotation.Quaternion(), Client->GetViewLocation() + 15.0 * Rotation.Vector(), FVector::OneVector);
 	}
 	const FString Name = GetNextMarkerName();
-	Broadcast(FText::Format(LOCTEXT("MarkerName", "Marker -- {0}."), FText::FromString(Name)).ToString());
+	FOstraEngineUtils::BroadcastStatus(
+	    FText::Format(LOCTEXT("MarkerName", "Marker -- {0}."), FText::FromString(Name)).ToString());
 	SpawnMarker(Transform, Name);
 	return FReply::Handled();
 }
@@ -180,9 +173,9 @@ FReply SOstraCaptureTab::OnCreateGrid()
 	ActiveGrid = Grid;
 	AddValidChildren(SelectedMarkers, Grid->ChildMarkers);
 	RefreshMarkerList();
-	Broadcast(FText::Format(LOCTEXT("GridCreated", "Created {0}  ({1} cameras)."), FText::FromString(Name),
-	                        FText::AsNumber(Grid->ChildMarkers.Num()))
-	              .ToString());
+	FOstraEngineUtils::BroadcastStatus(FText::Format(LOCTEXT("GridCreated", "Created {0}  ({1} cameras)."),
+	                                                 FText::FromString(Name), FText::AsNumber(Grid->ChildMarkers.Num()))
+	                                       .ToString());
 	return FReply::Handled();
 }
 
@@ -216,9 +209,10 @@ FReply SOstraCaptureTab::OnCreateSpline()
 	ActiveSpline = Spline;
 	AddValidChildren(SelectedMarkers, Spline->ChildMarkers);
 	RefreshMarkerList();
-	Broadcast(FText::Format(LOCTEXT("SplineCreated", "Created {0}  ({1} cameras)."), FText::FromString(Name),
-	                        FText::AsNumber(Spline->ChildMarkers.Num()))
-	              .ToString());
+	FOstraEngineUtils::BroadcastStatus(FText::Format(LOCTEXT("SplineCreated", "Created {0}  ({1} cameras)."),
+	                                                 FText::FromString(Name),
+	                                                 FText::AsNumber(Spline->ChildMarkers.Num()))
+	                                       .ToString());
 	return FReply::Handled();
 }
 

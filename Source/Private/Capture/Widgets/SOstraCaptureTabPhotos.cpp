@@ -16,14 +16,6 @@
 
 namespace
 {
-	void Report(UOstraEditorSubsystem* Subsystem, const FString& Text)
-	{
-		if (Subsystem)
-		{
-			Subsystem->BroadcastStatus(Text);
-		}
-	}
-
 	FString PhotoOutputRoot()
 	{
 		return FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraSinglePhotos")));
@@ -68,7 +60,7 @@ void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*>
 				SetMarkerStatus(Marker, EOstraQueueRowStatus::None);
 			}
 		}
-		Report(Subsystem, TEXT("Cannot render \u2014 select a project first."));
+		FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Cannot render \u2014 select a project first."));
 		Finish();
 		return;
 	}
@@ -91,10 +83,11 @@ void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*>
 		Finish();
 		return;
 	}
-	Report(Subsystem, RenderList.Num() == 1 ? FString(TEXT("Rendering photo..."))
-	                                        : FText::Format(LOCTEXT("SinglePhotoQueuedN", "Rendering {0} photos..."),
-	                                                        FText::AsNumber(RenderList.Num()))
-	                                              .ToString());
+	FOstraEngineUtils::BroadcastStatus(
+	    Subsystem, RenderList.Num() == 1 ? FString(TEXT("Rendering photo..."))
+	                                     : FText::Format(LOCTEXT("SinglePhotoQueuedN", "Rendering {0} photos..."),
+	                                                     FText::AsNumber(RenderList.Num()))
+	                                           .ToString());
 
 	const TWeakPtr<SOstraCaptureTab> WeakTab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
 	FString Error;
@@ -118,8 +111,8 @@ void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*>
 			    {
 				    Tab->SetMarkerStatus(Entry.Value, EOstraQueueRowStatus::None);
 			    }
-			    Report(FOstraEngineUtils::GetOstraSubsystem(),
-			           FString::Printf(TEXT("Photo render failed for '%s'."), *Entry.Key));
+			    FOstraEngineUtils::BroadcastStatus(FOstraEngineUtils::GetOstraSubsystem(),
+			                                       FString::Printf(TEXT("Photo render failed for '%s'."), *Entry.Key));
 		    }
 		    Finish();
 	    });
@@ -129,7 +122,7 @@ void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*>
 		{
 			SetMarkerStatus(Entry.Value, EOstraQueueRowStatus::None);
 		}
-		Report(Subsystem, Error);
+		FOstraEngineUtils::BroadcastStatus(Subsystem, Error);
 		Finish();
 	}
 }
@@ -172,7 +165,7 @@ void SOstraCaptureTab::UploadRenderedPhoto(const FString& ProjectId, const FStri
 
 	auto Fail = [Context](const FString& Message)
 	{
-		Report(Context->Subsystem, Message);
+		FOstraEngineUtils::BroadcastStatus(Context->Subsystem, Message);
 		if (TSharedPtr<SOstraCaptureTab> Tab = Context->Tab.Pin())
 		{
 			Tab->SetMarkerStatus(Context->Marker, EOstraQueueRowStatus::None);
@@ -222,10 +215,11 @@ void SOstraCaptureTab::UploadRenderedPhoto(const FString& ProjectId, const FStri
 					    Tab->RowRenderDates.Add(Context->Marker, FDateTime::Now());
 				    }
 			    }
-			    Report(Context->Subsystem, bOk ? FString::Printf(TEXT("Uploaded photo '%s'."), *Context->Name)
-			                               : Error.IsEmpty()
-			                                   ? FString::Printf(TEXT("Upload failed for '%s'."), *Context->Name)
-			                                   : Error);
+			    FOstraEngineUtils::BroadcastStatus(
+			        Context->Subsystem, bOk ? FString::Printf(TEXT("Uploaded photo '%s'."), *Context->Name)
+			                            : Error.IsEmpty()
+			                                ? FString::Printf(TEXT("Upload failed for '%s'."), *Context->Name)
+			                                : Error);
 		    });
 	};
 

@@ -4,6 +4,7 @@
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
+#include "Core/OstraColors.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
@@ -22,17 +23,6 @@
 
 namespace
 {
-	FLinearColor Hex(uint8 R, uint8 G, uint8 B)
-	{
-		return FLinearColor(FColor(R, G, B, 255));
-	}
-
-	const FButtonStyle& NoBorderButtonStyle()
-	{
-		static const FButtonStyle Style = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
-		return Style;
-	}
-
 	/** The cameras of a row whose owner is still valid. */
 	const TArray<TObjectPtr<AOstraCaptureMarker>>* RowChildren(const FOstraRenderListItem& Item)
 	{
@@ -357,7 +347,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				SNew(STextBlock)
 				.Text(FText::FromString(Name))
 				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
-				.ColorAndOpacity(Hex(0xF0, 0xF0, 0xF0))
+				.ColorAndOpacity(OstraColors::Hex(0xF0, 0xF0, 0xF0))
 				.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 			]
 			+ SVerticalBox::Slot()
@@ -379,8 +369,8 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 						.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
 						.Padding(FMargin(8, 3))
 						.BorderBackgroundColor_Lambda([this, Actor] {
-							return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? Hex(0x2F, 0x4A, 0x2F)
-							                                                                         : Hex(0x5A, 0x21, 0x16));
+							return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? OstraColors::Hex(0x2F, 0x4A, 0x2F)
+							                                                                         : OstraColors::Hex(0x5A, 0x21, 0x16));
 						})
 						[
 							SNew(STextBlock)
@@ -391,8 +381,8 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 									: LOCTEXT("StatusRendering", "Rendering");
 							})
 							.ColorAndOpacity_Lambda([this, Actor] {
-								return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? Hex(0x8F, 0xD4, 0x8F)
-								                                                                         : Hex(0xFF, 0x5A, 0x2B));
+								return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? OstraColors::Hex(0x8F, 0xD4, 0x8F)
+								                                                                         : OstraColors::Hex(0xFF, 0x5A, 0x2B));
 							})
 						]
 					]
@@ -403,7 +393,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				[
 					SNew(STextBlock)
 					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-					.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+					.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 					.Text_Lambda([this, Actor, Detail] {
 						const FDateTime* Date = Actor.IsValid() ? RowRenderDates.Find(Actor) : nullptr;
 						return FText::FromString(Date ? Detail + TEXT("  \u00B7  ") + Date->ToString(TEXT("%Y-%m-%d")) : Detail);
@@ -417,7 +407,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 		.Padding(14, 0, 0, 0)
 		[
 			SNew(SButton)
-			.ButtonStyle(&NoBorderButtonStyle())
+			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 			.ToolTipText(LOCTEXT("PreviewCaptureTip", "Show/hide camera preview for the first camera in this capture"))
 			.OnClicked_Lambda([this, Item] {
 				if (const TArray<TObjectPtr<AOstraCaptureMarker>>* Children = RowChildren(*Item))
@@ -440,7 +430,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush("Icons.Visible"))
-					.ColorAndOpacity(Hex(0x8E, 0x8E, 0x8E))
+					.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
 				]
 			]
 		]
@@ -450,7 +440,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 		.Padding(10, 0, 0, 0)
 		[
 			SNew(SButton)
-			.ButtonStyle(&NoBorderButtonStyle())
+			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 			.ToolTipText(LOCTEXT("DeleteCaptureTip", "Remove this capture"))
 			.OnClicked_Lambda([this, Item] {
 				if (Item->Grid)
@@ -474,12 +464,12 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush("Cross"))
-					.ColorAndOpacity(Hex(0xD9, 0x53, 0x4F))
+					.ColorAndOpacity(OstraColors::Hex(0xD9, 0x53, 0x4F))
 				]
 			]
 		];
 
-	return OstraStyle::MakeCard(Content, FMargin(16, 12), Hex(0x3F, 0x3E, 0x3C), Hex(0x33, 0x32, 0x30));
+	return OstraStyle::MakeCard(Content, FMargin(16, 12), OstraColors::Hex(0x3F, 0x3E, 0x3C), OstraColors::Hex(0x33, 0x32, 0x30));
 }
 // clang-format on
 

@@ -12,14 +12,6 @@
 
 namespace
 {
-	void Report(UOstraEditorSubsystem* Subsystem, const FString& Text)
-	{
-		if (Subsystem)
-		{
-			Subsystem->BroadcastStatus(Text);
-		}
-	}
-
 	TArray<FString> OutputDirs(const TArray<FOstraExportMarker>& Markers)
 	{
 		TArray<FString> Dirs;
@@ -72,8 +64,9 @@ void SOstraCaptureTab::CheckForResumableExport()
 		{
 			UE_LOG(LogTemp, Warning, TEXT("Ostra: the export state of asset '%s' names the folder '%s' outside '%s'"),
 			       *AssetId, *Marker.OutputDir, *Captures);
-			Report(Subsystem, TEXT("The interrupted export cannot be resumed \u2014 its saved state names a folder "
-			                       "outside the project's capture output folder."));
+			FOstraEngineUtils::BroadcastStatus(Subsystem,
+			                                   TEXT("The interrupted export cannot be resumed \u2014 its saved state "
+			                                        "names a folder outside the project's capture output folder."));
 			return;
 		}
 	}
@@ -110,30 +103,34 @@ FReply SOstraCaptureTab::OnResumeUploadClicked()
 	}
 	if (!Subsystem->IsAuthenticated() || Subsystem->ActiveAsset.Id.IsEmpty())
 	{
-		Report(Subsystem, TEXT("Cannot resume \u2014 not authenticated or no asset linked."));
+		FOstraEngineUtils::BroadcastStatus(Subsystem,
+		                                   TEXT("Cannot resume \u2014 not authenticated or no asset linked."));
 		return FReply::Handled();
 	}
 	// The version belongs to the asset it was saved for; publishing it into another asset would mix them.
 	if (!SavedExport.AssetId.Equals(Subsystem->ActiveAsset.Id, ESearchCase::IgnoreCase))
 	{
-		Report(Subsystem, TEXT("Cannot resume \u2014 the asset selection no longer matches the saved export. Please "
-		                       "re-select the original asset."));
+		FOstraEngineUtils::BroadcastStatus(
+		    Subsystem, TEXT("Cannot resume \u2014 the asset selection no longer matches the saved export. Please "
+		                    "re-select the original asset."));
 		return FReply::Handled();
 	}
 	if (!SavedExport.ProjectId.IsEmpty() &&
 	    !SavedExport.ProjectId.Equals(Subsystem->ActiveProject.Id, ESearchCase::IgnoreCase))
 	{
-		Report(Subsystem, TEXT("Cannot resume \u2014 the project selection no longer matches the saved export. Please "
-		                       "re-select the original project and asset."));
+		FOstraEngineUtils::BroadcastStatus(
+		    Subsystem, TEXT("Cannot resume \u2014 the project selection no longer matches the saved export. Please "
+		                    "re-select the original project and asset."));
 		return FReply::Handled();
 	}
 	const TArray<FString> Dirs = OutputDirs(SavedExport.Markers);
 	if (FOstraUploadingFolders::IsAnyUploading(Dirs))
 	{
-		Report(Subsystem, TEXT("Cannot resume \u2014 the upload of these cameras is still running."));
+		FOstraEngineUtils::BroadcastStatus(Subsystem,
+		                                   TEXT("Cannot resume \u2014 the upload of these cameras is still running."));
 		return FReply::Handled();
 	}
-	Report(Subsystem, TEXT("Resuming upload..."));
+	FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Resuming upload..."));
 
 	TArray<FOstraMarkerUploadData> Markers;
 	for (const FOstraExportMarker& Marker : SavedExport.Markers)
@@ -150,20 +147,22 @@ FReply SOstraCaptureTab::OnResumeUploadClicked()
 	    SavedExport.ExportFormat,
 	    [Subsystem](int32 Done, int32 Total, FString FileName)
 	    {
-		    Report(Subsystem, FText::Format(LOCTEXT("ResumeProgress", "Uploading {0}  {1} / {2}..."),
-		                                    FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
-		                          .ToString());
+		    FOstraEngineUtils::BroadcastStatus(
+		        Subsystem, FText::Format(LOCTEXT("ResumeProgress", "Uploading {0}  {1} / {2}..."),
+		                                 FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
+		                       .ToString());
 	    },
 	    [Subsystem, AssetId, VersionId, Dirs, WeakTab](bool bOk, FString Error)
 	    {
 		    FOstraUploadingFolders::Remove(Dirs);
 		    if (bOk && Error.IsEmpty())
 		    {
-			    Report(Subsystem, TEXT("Export complete."));
+			    FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Export complete."));
 		    }
 		    else
 		    {
-			    Report(Subsystem, Error.IsEmpty() ? FString(TEXT("Upload failed.")) : Error);
+			    FOstraEngineUtils::BroadcastStatus(Subsystem,
+			                                       Error.IsEmpty() ? FString(TEXT("Upload failed.")) : Error);
 		    }
 		    if (bOk)
 		    {

@@ -18,14 +18,6 @@
 
 namespace
 {
-	void Report(UOstraEditorSubsystem* Subsystem, const FString& Text)
-	{
-		if (Subsystem)
-		{
-			Subsystem->BroadcastStatus(Text);
-		}
-	}
-
 	FString CaptureName(const AOstraCaptureMarker* Marker)
 	{
 		return Marker->MarkerName.IsEmpty() ? Marker->GetName() : Marker->MarkerName;
@@ -233,7 +225,7 @@ FReply SOstraCaptureTab::OnRenderClicked()
 	const FString Reason = GetSelectionMismatchReason(*Subsystem);
 	if (!Reason.IsEmpty())
 	{
-		Report(Subsystem, CannotExportText(Reason));
+		FOstraEngineUtils::BroadcastStatus(Subsystem, CannotExportText(Reason));
 		return FReply::Handled();
 	}
 	bIsExportingModels = true;
@@ -253,8 +245,9 @@ FReply SOstraCaptureTab::OnRenderClicked()
 		                         }
 		                         else
 		                         {
-			                         Report(FOstraEngineUtils::GetOstraSubsystem(),
-			                                FString::Printf(TEXT("Capture stopped, model export failed: %s"), *Error));
+			                         FOstraEngineUtils::BroadcastStatus(
+			                             FOstraEngineUtils::GetOstraSubsystem(),
+			                             FString::Printf(TEXT("Capture stopped, model export failed: %s"), *Error));
 		                         }
 	                         });
 	return FReply::Handled();
@@ -345,8 +338,9 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	}
 	if (FOstraUploadingFolders::IsAnyUploading(Dirs))
 	{
-		Report(Subsystem, TEXT("Cannot render \u2014 the upload of these cameras is still running. Please wait for "
-		                       "it to finish, then try again."));
+		FOstraEngineUtils::BroadcastStatus(
+		    Subsystem, TEXT("Cannot render \u2014 the upload of these cameras is still running. Please wait for "
+		                    "it to finish, then try again."));
 		return;
 	}
 	if (Subsystem)
@@ -354,7 +348,7 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 		const FString Reason = GetSelectionMismatchReason(*Subsystem);
 		if (!Reason.IsEmpty())
 		{
-			Report(Subsystem, CannotExportText(Reason));
+			FOstraEngineUtils::BroadcastStatus(Subsystem, CannotExportText(Reason));
 			return;
 		}
 	}
@@ -393,7 +387,7 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 			{
 				DeleteExportStateFile(RenderAssetId);
 			}
-			Report(Subsystem, TEXT("Render failed."));
+			FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Render failed."));
 			if (Tab)
 			{
 				Tab->bIsRendering = false;
@@ -414,14 +408,16 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 			{
 				DeleteExportStateFile(RenderAssetId);
 			}
-			Report(Subsystem, TEXT("Render complete. No asset linked \u2014 skipping upload."));
+			FOstraEngineUtils::BroadcastStatus(Subsystem,
+			                                   TEXT("Render complete. No asset linked \u2014 skipping upload."));
 			return;
 		}
 		State.Save(TEXT("upload_pending"));
 		if (!Subsystem->ActiveAsset.Id.Equals(RenderAssetId, ESearchCase::IgnoreCase))
 		{
-			Report(Subsystem, TEXT("Render complete, but the asset selection changed during render. Re-select the "
-			                       "original asset to resume the upload."));
+			FOstraEngineUtils::BroadcastStatus(
+			    Subsystem, TEXT("Render complete, but the asset selection changed during render. Re-select the "
+			                    "original asset to resume the upload."));
 			if (Tab)
 			{
 				Tab->CheckForResumableExport();
@@ -430,15 +426,16 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 		}
 		if (!State.ProjectId.IsEmpty() && !State.ProjectId.Equals(Subsystem->ActiveProject.Id, ESearchCase::IgnoreCase))
 		{
-			Report(Subsystem, TEXT("Render complete, but the project selection changed during render. Re-select the "
-			                       "original project and asset to resume the upload."));
+			FOstraEngineUtils::BroadcastStatus(
+			    Subsystem, TEXT("Render complete, but the project selection changed during render. Re-select the "
+			                    "original project and asset to resume the upload."));
 			if (Tab)
 			{
 				Tab->CheckForResumableExport();
 			}
 			return;
 		}
-		Report(Subsystem, TEXT("Tiling panoramas and uploading..."));
+		FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Tiling panoramas and uploading..."));
 		TArray<FOstraMarkerUploadData> Uploads;
 		for (const FOstraExportMarker& Record : Records)
 		{
@@ -449,17 +446,17 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 		    Uploads, VersionId, Size, Format,
 		    [Subsystem](int32 Done, int32 Total, FString FileName)
 		    {
-			    Report(Subsystem,
-			           FText::Format(LOCTEXT("UploadProgress", "Uploading {0}  {1} / {2}..."),
-			                         FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
-			               .ToString());
+			    FOstraEngineUtils::BroadcastStatus(
+			        Subsystem, FText::Format(LOCTEXT("UploadProgress", "Uploading {0}  {1} / {2}..."),
+			                                 FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
+			                       .ToString());
 		    },
 		    [Subsystem, RenderAssetId, VersionId, Dirs, WeakTab](bool bOk, FString Error)
 		    {
 			    FOstraUploadingFolders::Remove(Dirs);
-			    Report(Subsystem, bOk && Error.IsEmpty() ? FString(TEXT("Export complete."))
-			                      : Error.IsEmpty()      ? FString(TEXT("Upload failed."))
-			                                             : Error);
+			    FOstraEngineUtils::BroadcastStatus(Subsystem, bOk && Error.IsEmpty() ? FString(TEXT("Export complete."))
+			                                                  : Error.IsEmpty()      ? FString(TEXT("Upload failed."))
+			                                                                         : Error);
 			    if (bOk)
 			    {
 				    // A newer render of the asset may have saved its own state meanwhile: only this version's goes.
@@ -486,7 +483,7 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	FString Error;
 	if (!FOstraCaptureRenderCalls::Get().RenderPanoramas(RenderList, Format, Error, OnRendered))
 	{
-		Report(Subsystem, Error);
+		FOstraEngineUtils::BroadcastStatus(Subsystem, Error);
 		return;
 	}
 	if (*bCompleted)
@@ -500,20 +497,20 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	}
 	bIsRendering = true;
 	SetGroupStatus(GroupActors, EOstraQueueRowStatus::Rendering, false);
-	Report(Subsystem,
-	       Records.Num() == 1
-	           ? FText::Format(LOCTEXT("RenderQueued", "Rendering {0}... will upload when complete."),
-	                           FText::FromString(Records[0].Name))
-	                 .ToString()
-	           : FText::Format(LOCTEXT("RenderQueuedN", "Rendering {0} cameras... will upload when complete."),
-	                           FText::AsNumber(Records.Num()))
-	                 .ToString());
+	FOstraEngineUtils::BroadcastStatus(
+	    Subsystem, Records.Num() == 1
+	                   ? FText::Format(LOCTEXT("RenderQueued", "Rendering {0}... will upload when complete."),
+	                                   FText::FromString(Records[0].Name))
+	                         .ToString()
+	                   : FText::Format(LOCTEXT("RenderQueuedN", "Rendering {0} cameras... will upload when complete."),
+	                                   FText::AsNumber(Records.Num()))
+	                         .ToString());
 }
 
 FReply SOstraCaptureTab::OnCancelRenderClicked()
 {
 	FOstraCaptureRenderCalls::Get().CancelPanoramas();
-	Report(FOstraEngineUtils::GetOstraSubsystem(), TEXT("Cancelling render..."));
+	FOstraEngineUtils::BroadcastStatus(FOstraEngineUtils::GetOstraSubsystem(), TEXT("Cancelling render..."));
 	return FReply::Handled();
 }
 

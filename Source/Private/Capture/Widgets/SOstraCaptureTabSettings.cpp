@@ -6,6 +6,7 @@
 #include "Capture/Components/OstraGridVisualizerComponent.h"
 #include "Capture/Components/OstraSplineVisualizerComponent.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
+#include "Core/OstraColors.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
@@ -25,11 +26,6 @@
 
 namespace
 {
-	FLinearColor Hex(uint8 R, uint8 G, uint8 B)
-	{
-		return FLinearColor(FColor(R, G, B, 255));
-	}
-
 	FText FormatText(EOstraExportFormat Format)
 	{
 		return FText::AsCultureInvariant(Format == EOstraExportFormat::Jpg   ? TEXT("JPG")
@@ -285,7 +281,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRenderSettingsBody()
 		return SNew(SBox)
 			.WidthOverride(72.f)
 			[
-				SNew(STextBlock).Text(Text).Font(BodyFont).ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+				SNew(STextBlock).Text(Text).Font(BodyFont).ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 			];
 	};
 	return MakeSectionCard(
@@ -369,7 +365,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 							SNew(STextBlock)
 							.Text(this, &SOstraCaptureTab::GetRecoveryText)
 							.Font(BodyFont)
-							.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+							.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 							.WrapTextAt(400.f)
 						]
 						+ SVerticalBox::Slot()
@@ -386,7 +382,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 								[
 									SNew(SButton)
 									.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-									.ButtonColorAndOpacity(Hex(0xD8, 0x45, 0x1B))
+									.ButtonColorAndOpacity(OstraColors::Hex(0xD8, 0x45, 0x1B))
 									.HAlign(HAlign_Center)
 									.VAlign(VAlign_Center)
 									.IsEnabled_Lambda([this] { return !bIsResumingUpload; })
@@ -408,7 +404,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 								[
 									SNew(SButton)
 									.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-									.ButtonColorAndOpacity(Hex(0x4A, 0x49, 0x48))
+									.ButtonColorAndOpacity(OstraColors::Hex(0x4A, 0x49, 0x48))
 									.HAlign(HAlign_Center)
 									.VAlign(VAlign_Center)
 									.OnClicked(this, &SOstraCaptureTab::OnDiscardProgressClicked)
@@ -416,7 +412,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 										SNew(STextBlock)
 										.Text(LOCTEXT("DiscardBtn", "Discard"))
 										.Font(BodyFont)
-										.ColorAndOpacity(Hex(0xDC, 0xDC, 0xDC))
+										.ColorAndOpacity(OstraColors::Hex(0xDC, 0xDC, 0xDC))
 									]
 								]
 							]
@@ -433,7 +429,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeSubHeader(const FText& Caption) const
 		return SNew(SBox)
 			.HeightOverride(1.f)
 			[
-				SNew(SBorder).BorderImage(FAppStyle::Get().GetBrush("WhiteBrush")).BorderBackgroundColor(Hex(0x3F, 0x3E, 0x3C))
+				SNew(SBorder).BorderImage(FAppStyle::Get().GetBrush("WhiteBrush")).BorderBackgroundColor(OstraColors::Hex(0x3F, 0x3E, 0x3C))
 			];
 	};
 	return SNew(SHorizontalBox)
@@ -446,7 +442,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeSubHeader(const FText& Caption) const
 			SNew(STextBlock)
 			.Text(Caption)
 			.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-			.ColorAndOpacity(Hex(0x8E, 0x8E, 0x8E))
+			.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
 		]
 		+ SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)
 		[

@@ -1,5 +1,6 @@
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 
+#include "Core/OstraColors.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraHelp.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-	const FLinearColor PanelBackground(0.02f, 0.02f, 0.02f, 1.f);
 	const FLinearColor BarBackground(0.04f, 0.04f, 0.04f, 1.f);
 	const FLinearColor WelcomeColour(0.28f, 0.28f, 0.28f, 1.f);
 	const FLinearColor AccentColour(0.65f, 0.06f, 0.01f, 1.f);
@@ -178,7 +178,7 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(FAppStyle::Get().GetBrush("Border"))
-		.BorderBackgroundColor(PanelBackground)
+		.BorderBackgroundColor(OstraColors::DashboardBackground)
 		.Padding(0)
 		[
 			SNew(SVerticalBox)

@@ -1,5 +1,6 @@
 #include "Dashboard/Widgets/SOstraLoginPanel.h"
 
+#include "Core/OstraColors.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
@@ -16,7 +17,6 @@
 
 namespace
 {
-	const FLinearColor PanelBackground(0.02f, 0.02f, 0.02f, 1.f);
 	const FLinearColor CardColour(0.03f, 0.03f, 0.03f, 1.f);
 	const FLinearColor SubtitleColour(0.28f, 0.28f, 0.28f, 1.f);
 	const FLinearColor IdleButtonColour(0.65f, 0.06f, 0.01f, 1.f);
@@ -35,7 +35,7 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(FAppStyle::Get().GetBrush("Border"))
-		.BorderBackgroundColor(PanelBackground)
+		.BorderBackgroundColor(OstraColors::DashboardBackground)
 		.Padding(0)
 		[
 			SNew(SBox)

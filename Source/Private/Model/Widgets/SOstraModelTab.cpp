@@ -20,8 +20,6 @@
 
 #define LOCTEXT_NAMESPACE "SOstraModelTab"
 
-using namespace OstraModelTabColors;
-
 // clang-format off
 void SOstraModelTab::Construct(const FArguments& InArgs)
 {
@@ -62,7 +60,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 					SNew(STextBlock)
 					.Text(LOCTEXT("AddRowPlus", "\u271A"))
 					.Font(Body)
-					.ColorAndOpacity(AddGlyph)
+					.ColorAndOpacity(OstraModelTabColors::AddGlyph)
 				]
 				+ SHorizontalBox::Slot()
 				.FillWidth(1.0f)
@@ -71,9 +69,9 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 					SNew(STextBlock)
 					.Text(this, &SOstraModelTab::GetAddButtonLabel)
 					.Font(Body)
-					.ColorAndOpacity(AddText)
+					.ColorAndOpacity(OstraModelTabColors::AddText)
 				],
-				FMargin(17, 12, 17, 12), AddBorder, AddFill)
+				FMargin(17, 12, 17, 12), OstraModelTabColors::AddBorder, OstraModelTabColors::AddFill)
 		];
 
 	TSharedRef<SWidget> Content =
@@ -94,7 +92,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 				SNew(STextBlock)
 				.Text(this, &SOstraModelTab::GetStatusText)
 				.Font(Body)
-				.ColorAndOpacity(HintText)
+				.ColorAndOpacity(OstraModelTabColors::HintText)
 				.AutoWrapText(true)
 			]
 		]
@@ -104,7 +102,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(SectionBand)
+			.BorderBackgroundColor(OstraModelTabColors::SectionBand)
 			.Padding(FMargin(20, 10, 20, 10))
 			.Visibility(this, &SOstraModelTab::GetListVisibility)
 			[
@@ -120,7 +118,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 			SNew(SBox)
 			.Visibility(this, &SOstraModelTab::GetListVisibility)
 			[
-				OstraStyle::MakeCard(SAssignNew(ListBox, SVerticalBox), FMargin(0), ListBorder, ListFill)
+				OstraStyle::MakeCard(SAssignNew(ListBox, SVerticalBox), FMargin(0), OstraModelTabColors::ListBorder, OstraModelTabColors::ListFill)
 			]
 		]
 		+ SVerticalBox::Slot()
@@ -147,7 +145,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(FooterDivider)
+			.BorderBackgroundColor(OstraModelTabColors::FooterDivider)
 			.Padding(0)
 			[
 				SNew(SBox).HeightOverride(1.f)
@@ -158,15 +156,15 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(FooterBand)
+			.BorderBackgroundColor(OstraModelTabColors::FooterBand)
 			.Padding(FMargin(20, 14, 20, 14))
 			[
 				OstraStyle::MakeFlowRow(
 					SNew(STextBlock)
 					.Text(this, &SOstraModelTab::GetSummaryText)
 					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-					.ColorAndOpacity(SummaryText),
-					OstraStyle::MakeFooterButton(LOCTEXT("ExportBtn", "Export Models"), FSlateColor(ExportButton),
+					.ColorAndOpacity(OstraModelTabColors::SummaryText),
+					OstraStyle::MakeFooterButton(LOCTEXT("ExportBtn", "Export Models"), FSlateColor(OstraModelTabColors::ExportButton),
 					                             TAttribute<bool>::CreateSP(this, &SOstraModelTab::IsIdle),
 					                             FOnClicked::CreateSP(this, &SOstraModelTab::OnExportClicked), 32.f))
 			]
@@ -176,7 +174,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(TabBackground)
+		.BorderBackgroundColor(OstraModelTabColors::TabBackground)
 		.Padding(0)
 		[
 			SNew(SVerticalBox)

@@ -22,8 +22,6 @@
 
 #define LOCTEXT_NAMESPACE "SOstraModelTab"
 
-using namespace OstraModelTabColors;
-
 namespace
 {
 	/** Signed in with an asset active: what an export needs of the subsystem. */
@@ -52,7 +50,7 @@ void SOstraModelTab::RefreshExportList()
 		{
 			ListBox->AddSlot().AutoHeight()[SNew(SBorder)
 			                                    .BorderImage(WhiteBrush)
-			                                    .BorderBackgroundColor(RowDivider)
+			                                    .BorderBackgroundColor(OstraModelTabColors::RowDivider)
 			                                    .Padding(0)[SNew(SBox).HeightOverride(1.f)]];
 		}
 		ListBox->AddSlot().AutoHeight().Padding(18, 13, 18, 13)[GenerateExportRow(MarkedActors[Index], Index)];
@@ -76,7 +74,7 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 				SNew(STextBlock)
 				.Text(FText::FromString(TEXT("MESH")))
 				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-				.ColorAndOpacity(RowType)
+				.ColorAndOpacity(OstraModelTabColors::RowType)
 			]
 		]
 		+ SHorizontalBox::Slot()
@@ -86,7 +84,7 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 			SNew(STextBlock)
 			.Text(FText::FromString(Resolved ? Resolved->GetActorLabel() : FString(TEXT("(stale)"))))
 			.Font(Body)
-			.ColorAndOpacity(RowName)
+			.ColorAndOpacity(OstraModelTabColors::RowName)
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -101,7 +99,7 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 				SNew(STextBlock)
 				.Text(LOCTEXT("RemoveBtn", "\u2715"))
 				.Font(Body)
-				.ColorAndOpacity(RemoveGlyph)
+				.ColorAndOpacity(OstraModelTabColors::RemoveGlyph)
 			]
 		];
 }

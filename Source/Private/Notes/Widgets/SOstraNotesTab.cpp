@@ -21,11 +21,6 @@
 
 namespace
 {
-	FLinearColor Grey(float Linear)
-	{
-		return FLinearColor(Linear, Linear, Linear, 1.f);
-	}
-
 	/** A header chip that turns one of the tab's filter flags on and off. */
 	TSharedRef<SWidget> MakeFilterChip(const TWeakPtr<SOstraNotesTab>& WeakTab, const FText& Label,
 	                                   bool SOstraNotesTab::*Flag, TFunction<void(SOstraNotesTab&)> Rebuild,
@@ -42,8 +37,8 @@ namespace
 		              .HAlign(HAlign_Center)
 		              .VAlign(VAlign_Center)
 		              .ContentPadding(FMargin(10, 0, 10, 0))
-		              .ButtonColorAndOpacity_Lambda([IsOn, ActiveFill]
-		                                            { return FSlateColor(IsOn() ? ActiveFill : Grey(0.05f)); })
+		              .ButtonColorAndOpacity_Lambda(
+		                  [IsOn, ActiveFill] { return FSlateColor(IsOn() ? ActiveFill : OstraColors::Grey(0.05f)); })
 		              .OnClicked_Lambda(
 		                  [WeakTab, Flag, Rebuild]
 		                  {
@@ -56,8 +51,9 @@ namespace
 		                  })[SNew(STextBlock)
 		                         .Text(Label)
 		                         .Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-		                         .ColorAndOpacity_Lambda([IsOn, ActiveText]
-		                                                 { return FSlateColor(IsOn() ? ActiveText : Grey(0.35f)); })]];
+		                         .ColorAndOpacity_Lambda(
+		                             [IsOn, ActiveText]
+		                             { return FSlateColor(IsOn() ? ActiveText : OstraColors::Grey(0.35f)); })]];
 	}
 
 	/** One labelled number field of the note-marker style; it reads and writes the subsystem's style. */
@@ -72,7 +68,7 @@ namespace
 		           .Padding(0, 0, 6, 0)[SNew(STextBlock)
 		                                    .Text(Label)
 		                                    .Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-		                                    .ColorAndOpacity(Grey(0.45f))] +
+		                                    .ColorAndOpacity(OstraColors::Grey(0.45f))] +
 		       SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[SNew(SBox).WidthOverride(52.f).HeightOverride(
 		           22.f)[SNew(SSpinBox<float>)
 		                     .Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
@@ -106,10 +102,10 @@ namespace
 		const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
 		return SNew(SBorder)
 		    .BorderImage(WhiteBrush)
-		    .BorderBackgroundColor(Grey(0.04f))
+		    .BorderBackgroundColor(OstraColors::Grey(0.04f))
 		    .Padding(FMargin(0, 0, 0, 1))[SNew(SBorder)
 		                                      .BorderImage(WhiteBrush)
-		                                      .BorderBackgroundColor(Grey(0.016f))
+		                                      .BorderBackgroundColor(OstraColors::Grey(0.016f))
 		                                      .Padding(FMargin(15, 8, 15, 8))[Content]];
 	}
 } // namespace
@@ -158,14 +154,14 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 				.HAlign(HAlign_Center)
 				.VAlign(VAlign_Center)
 				.ContentPadding(FMargin(12, 0, 12, 0))
-				.ButtonColorAndOpacity(Grey(0.05f))
+				.ButtonColorAndOpacity(OstraColors::Grey(0.05f))
 				.IsEnabled(this, &SOstraNotesTab::CanRefreshNotes)
 				.OnClicked_Lambda([this] { RefreshNotes(); return FReply::Handled(); })
 				[
 					SNew(STextBlock)
 					.Text(LOCTEXT("RefreshBtn", "\u21BB  Refresh"))
 					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-					.ColorAndOpacity(Grey(0.55f))
+					.ColorAndOpacity(OstraColors::Grey(0.55f))
 				]
 			]
 		];
@@ -173,7 +169,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 	TSharedRef<SWidget> Header =
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Grey(0.03f))
+		.BorderBackgroundColor(OstraColors::Grey(0.03f))
 		.Padding(FMargin(0, 0, 0, 1))
 		[
 			SNew(SBorder)
@@ -250,7 +246,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 				SNew(STextBlock)
 				.Text(LOCTEXT("NoAsset", "No notes yet. Select an asset from the Project tab to view its notes, or add a note to one of this project's photos."))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-				.ColorAndOpacity(Grey(0.28f))
+				.ColorAndOpacity(OstraColors::Grey(0.28f))
 				.WrapTextAt(300.f)
 				.Justification(ETextJustify::Center)
 			]
@@ -266,7 +262,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 				SNew(STextBlock)
 				.Text(LOCTEXT("NoNotes", "No notes found for this asset."))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-				.ColorAndOpacity(Grey(0.28f))
+				.ColorAndOpacity(OstraColors::Grey(0.28f))
 				.Justification(ETextJustify::Center)
 			]
 		]
@@ -294,7 +290,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Grey(0.01f))
+		.BorderBackgroundColor(OstraColors::Grey(0.01f))
 		.Padding(0)
 		[
 			SNew(SVerticalBox)

@@ -22,13 +22,7 @@
 
 namespace
 {
-	const FLinearColor Orange(0.65f, 0.06f, 0.01f);
 	const FString Separator(TEXT("  \u00B7  "));
-
-	FLinearColor Grey(float Linear)
-	{
-		return FLinearColor(Linear, Linear, Linear, 1.f);
-	}
 
 	bool IsResolved(const FOstraNote& Note)
 	{
@@ -213,13 +207,13 @@ TSharedRef<SWidget> SOstraNotesTab::BuildBubble(const FOstraComment& Reply, cons
 					[
 						SNew(SBorder)
 						.BorderImage(WhiteBrush)
-						.BorderBackgroundColor(bOwn ? Orange : Grey(0.032f))
+						.BorderBackgroundColor(bOwn ? OstraColors::Orange : OstraColors::Grey(0.032f))
 						.Padding(FMargin(14, 10, 14, 10))
 						[
 							SNew(STextBlock)
 							.Text(FText::FromString(Reply.Body))
 							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-							.ColorAndOpacity(bOwn ? FLinearColor::White : Grey(0.862f))
+							.ColorAndOpacity(bOwn ? FLinearColor::White : OstraColors::Grey(0.862f))
 							.WrapTextAt(260.f)
 						]
 					]
@@ -231,7 +225,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildBubble(const FOstraComment& Reply, cons
 						SNew(STextBlock)
 						.Text(FText::FromString(Author + Separator + Date))
 						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
-						.ColorAndOpacity(Grey(0.16f))
+						.ColorAndOpacity(OstraColors::Grey(0.16f))
 					]
 				]
 			]
@@ -281,7 +275,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 				SNew(STextBlock)
 				.Text(FText::FromString(TEXT("\u2039")))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 18))
-				.ColorAndOpacity(Orange)
+				.ColorAndOpacity(OstraColors::Orange)
 			]
 		]
 		+ SHorizontalBox::Slot()
@@ -303,7 +297,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 				SNew(STextBlock)
 				.Text(FText::FromString(Subtitle))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-				.ColorAndOpacity(Grey(0.18f))
+				.ColorAndOpacity(OstraColors::Grey(0.18f))
 			]
 		];
 
@@ -326,7 +320,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 					return FReply::Handled();
 				})
 				[
-					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(Grey(0.55f))
+					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(OstraColors::Grey(0.55f))
 				]
 			]
 		]
@@ -340,7 +334,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 				.HAlign(HAlign_Center)
 				.VAlign(VAlign_Center)
 				.ContentPadding(FMargin(12, 0, 12, 0))
-				.ButtonColorAndOpacity(bResolved ? Grey(0.085f) : Orange)
+				.ButtonColorAndOpacity(bResolved ? OstraColors::Grey(0.085f) : OstraColors::Orange)
 				.OnClicked_Lambda([WeakTab] {
 					const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
 					return Tab.IsValid() ? Tab->OnToggleStatusClicked() : FReply::Handled();
@@ -373,7 +367,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			SNew(STextBlock)
 			.Text(LOCTEXT("NoComments", "No comments yet."))
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-			.ColorAndOpacity(Grey(0.25f))
+			.ColorAndOpacity(OstraColors::Grey(0.25f))
 		];
 	}
 
@@ -383,7 +377,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 		FooterContent = SNew(STextBlock)
 			.Text(LOCTEXT("LegacyReply", "Legacy note, replies no longer supported"))
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-			.ColorAndOpacity(Grey(0.28f))
+			.ColorAndOpacity(OstraColors::Grey(0.28f))
 			.Justification(ETextJustify::Center);
 	}
 	else
@@ -415,7 +409,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 					.HAlign(HAlign_Center)
 					.VAlign(VAlign_Center)
 					.ContentPadding(FMargin(22, 0, 22, 0))
-					.ButtonColorAndOpacity(Orange)
+					.ButtonColorAndOpacity(OstraColors::Orange)
 					.IsEnabled_Lambda([WeakTab] {
 						const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
 						return Tab.IsValid() && !Tab->IsReplyInFlight();
@@ -436,7 +430,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Grey(0.01f))
+		.BorderBackgroundColor(OstraColors::Grey(0.01f))
 		.Padding(0)
 		[
 			SNew(SVerticalBox)
@@ -445,7 +439,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Grey(0.03f))
+				.BorderBackgroundColor(OstraColors::Grey(0.03f))
 				.Padding(FMargin(0, 0, 0, 1))
 				[
 					SNew(SBorder)
@@ -472,12 +466,12 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Grey(0.03f))
+				.BorderBackgroundColor(OstraColors::Grey(0.03f))
 				.Padding(FMargin(0, 1, 0, 0))
 				[
 					SNew(SBorder)
 					.BorderImage(WhiteBrush)
-					.BorderBackgroundColor(Grey(0.01f))
+					.BorderBackgroundColor(OstraColors::Grey(0.01f))
 					.Padding(FMargin(16, 12, 16, 12))
 					[
 						FooterContent.ToSharedRef()

@@ -1,5 +1,6 @@
 // The Notes tab's list: the Camera and Model sections, one card per note group and one row per note.
 
+#include "Core/OstraColors.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Misc/DateTime.h"
@@ -19,12 +20,6 @@
 namespace
 {
 	const FLinearColor Green(0.127f, 0.583f, 0.247f);
-	const FLinearColor Orange(0.65f, 0.06f, 0.01f);
-
-	FLinearColor Grey(float Linear)
-	{
-		return FLinearColor(Linear, Linear, Linear, 1.f);
-	}
 
 	bool IsOpen(const FOstraNote& Note)
 	{
@@ -187,14 +182,14 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush(bExpanded ? "TreeArrow_Expanded" : "TreeArrow_Collapsed"))
-					.ColorAndOpacity(Grey(0.48f))
+					.ColorAndOpacity(OstraColors::Grey(0.48f))
 				]
 				+ SHorizontalBox::Slot().FillWidth(1.f)
 				[
 					SNew(STextBlock)
 					.Text(FText::FromString(DisplayName.ToUpper()))
 					.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
-					.ColorAndOpacity(Grey(0.92f))
+					.ColorAndOpacity(OstraColors::Grey(0.92f))
 					.AutoWrapText(true)
 				]
 				+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(10, 0, 0, 0)
@@ -202,7 +197,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 					SNew(STextBlock)
 					.Text(FText::FromString(Tag))
 					.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-					.ColorAndOpacity(bAllResolved ? Green : Orange)
+					.ColorAndOpacity(bAllResolved ? Green : OstraColors::Orange)
 				]
 			]
 			+ SVerticalBox::Slot()
@@ -212,14 +207,14 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 				SNew(STextBlock)
 				.Text(FText::FromString(Summary))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-				.ColorAndOpacity(Grey(0.4f))
+				.ColorAndOpacity(OstraColors::Grey(0.4f))
 				.AutoWrapText(true)
 			]
 		];
 
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Grey(0.024f))
+		.BorderBackgroundColor(OstraColors::Grey(0.024f))
 		.Padding(0)
 		[
 			SNew(SVerticalBox)
@@ -231,7 +226,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 				SNew(SBox)
 				.HeightOverride(1.f)
 				[
-					SNew(SBorder).BorderImage(WhiteBrush).BorderBackgroundColor(Grey(0.08f))
+					SNew(SBorder).BorderImage(WhiteBrush).BorderBackgroundColor(OstraColors::Grey(0.08f))
 				]
 			]
 			+ SVerticalBox::Slot()
@@ -256,7 +251,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 						SNew(SBox)
 						.WidthOverride(2.f)
 						[
-							SNew(SBorder).BorderImage(WhiteBrush).BorderBackgroundColor(Grey(0.22f))
+							SNew(SBorder).BorderImage(WhiteBrush).BorderBackgroundColor(OstraColors::Grey(0.22f))
 						]
 					]
 					+ SHorizontalBox::Slot().FillWidth(1.f)[NotesBox]
@@ -304,7 +299,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 			SNew(STextBlock)
 			.Text(FText::FromString(FString::Printf(TEXT("%02d"), Index + 1)))
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-			.ColorAndOpacity(Grey(0.4f))
+			.ColorAndOpacity(OstraColors::Grey(0.4f))
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -316,7 +311,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 				SNew(STextBlock)
 				.Text(FText::FromString(Title))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-				.ColorAndOpacity(bOpen ? Grey(0.9f) : Green)
+				.ColorAndOpacity(bOpen ? OstraColors::Grey(0.9f) : Green)
 			]
 			+ SVerticalBox::Slot()
 			.AutoHeight()
@@ -325,7 +320,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 				SNew(STextBlock)
 				.Text(FText::FromString(Meta))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
-				.ColorAndOpacity(Grey(0.4f))
+				.ColorAndOpacity(OstraColors::Grey(0.4f))
 			]
 		];
 
@@ -336,7 +331,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 			SNew(STextBlock)
 			.Text(FText::FromString(FOstraNoteVersion::GetVersionLabel(*Note)))
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
-			.ColorAndOpacity(bOutdated ? Orange : Grey(0.4f))
+			.ColorAndOpacity(bOutdated ? OstraColors::Orange : OstraColors::Grey(0.4f))
 			.ToolTipText(LOCTEXT("VersionTooltip", "Asset version this note was left on"))
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 4, 0)
@@ -350,7 +345,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 				.ToolTipText(PreviewTip)
 				.OnClicked_Lambda(OnTab(&SOstraNotesTab::OpenNotePreview))
 				[
-					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(Grey(0.55f))
+					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(OstraColors::Grey(0.55f))
 				]
 			]
 		]
@@ -362,7 +357,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 			.ToolTipText(LOCTEXT("FrameNoteTooltip", "Frame marker in viewport"))
 			.OnClicked_Lambda(OnTab(&SOstraNotesTab::FrameNoteInViewport))
 			[
-				SNew(SImage).Image(FAppStyle::Get().GetBrush("Icons.Find")).ColorAndOpacity(Grey(0.55f))
+				SNew(SImage).Image(FAppStyle::Get().GetBrush("Icons.Find")).ColorAndOpacity(OstraColors::Grey(0.55f))
 			]
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 0, 0)
@@ -370,17 +365,17 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 			SNew(STextBlock)
 			.Text(FText::FromString(TEXT("\u203A")))
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-			.ColorAndOpacity(Grey(0.35f))
+			.ColorAndOpacity(OstraColors::Grey(0.35f))
 		];
 
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Grey(0.085f))
+		.BorderBackgroundColor(OstraColors::Grey(0.085f))
 		.Padding(FMargin(0, 0, 0, 1))
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Index % 2 == 0 ? Grey(0.031f) : Grey(0.042f))
+			.BorderBackgroundColor(Index % 2 == 0 ? OstraColors::Grey(0.031f) : OstraColors::Grey(0.042f))
 			.Padding(0)
 			[
 				SNew(SButton)

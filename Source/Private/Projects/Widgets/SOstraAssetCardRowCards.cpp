@@ -1,5 +1,6 @@
 // The asset card row's widgets: one card per asset and the pager bar.
 
+#include "Core/OstraColors.h"
 #include "Misc/DateTime.h"
 #include "Projects/OstraAssetThumbnailCache.h"
 #include "Core/OstraEngineUtils.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-	FLinearColor Hex(uint8 R, uint8 G, uint8 B)
-	{
-		return FLinearColor(FColor(R, G, B, 255));
-	}
-
 	/** "Mar 7" for a parseable modification date of an asset with versions; empty otherwise. */
 	FString MakeDateLabel(int32 LatestVersion, const FString& DateModified)
 	{
@@ -69,12 +65,12 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor_Lambda([IsActive] { return FSlateColor(IsActive() ? Hex(0xE0, 0x4A, 0x1E) : Hex(0x3F, 0x3E, 0x3C)); })
+			.BorderBackgroundColor_Lambda([IsActive] { return FSlateColor(IsActive() ? OstraColors::Hex(0xE0, 0x4A, 0x1E) : OstraColors::Hex(0x3F, 0x3E, 0x3C)); })
 			.Padding_Lambda([IsActive] { return FMargin(IsActive() ? 2.f : 1.f); })
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Hex(0x33, 0x32, 0x30))
+				.BorderBackgroundColor(OstraColors::Hex(0x33, 0x32, 0x30))
 				.Padding(0)
 				[
 					SNew(SVerticalBox)
@@ -89,7 +85,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 						[
 							SNew(SBorder)
 							.BorderImage(WhiteBrush)
-							.BorderBackgroundColor(Hex(0x10, 0x10, 0x10))
+							.BorderBackgroundColor(OstraColors::Hex(0x10, 0x10, 0x10))
 							.Padding(0)
 							[
 								SNew(SOverlay)
@@ -110,7 +106,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 									SNew(STextBlock)
 									.Text(LOCTEXT("ThumbnailPlaceholder", "THUMBNAIL"))
 									.Font(FCoreStyle::GetDefaultFontStyle("Bold", 8))
-									.ColorAndOpacity(Hex(0x5C, 0x5B, 0x58))
+									.ColorAndOpacity(OstraColors::Hex(0x5C, 0x5B, 0x58))
 									.Visibility_Lambda([HasThumbnail] { return HasThumbnail() ? EVisibility::Collapsed : EVisibility::Visible; })
 								]
 							]
@@ -128,7 +124,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 							.Text(FText::FromString(Asset.Name))
 							.ToolTipText(FText::FromString(Asset.Name))
 							.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
-							.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? FLinearColor::White : Hex(0xEC, 0xEC, 0xEC)); })
+							.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? FLinearColor::White : OstraColors::Hex(0xEC, 0xEC, 0xEC)); })
 							.WrapTextAt(240.f)
 						]
 						+ SVerticalBox::Slot()
@@ -148,7 +144,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 										                FText::FromString(DateLabel));
 								})
 								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-								.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+								.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 								.AutoWrapText(true)
 							]
 							+ SHorizontalBox::Slot()
@@ -164,7 +160,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 									return IsActive() ? FCoreStyle::GetDefaultFontStyle("Bold", 8)
 									                  : FCoreStyle::GetDefaultFontStyle("Regular", 10);
 								})
-								.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? Hex(0xE0, 0x4A, 0x1E) : Hex(0x8E, 0x8E, 0x8E)); })
+								.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? OstraColors::Hex(0xE0, 0x4A, 0x1E) : OstraColors::Hex(0x8E, 0x8E, 0x8E)); })
 							]
 						]
 					]
@@ -194,7 +190,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
 				.Padding(1)
-				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? Hex(0x6A, 0x69, 0x68) : Hex(0x4C, 0x4B, 0x4A)); })
+				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0x6A, 0x69, 0x68) : OstraColors::Hex(0x4C, 0x4B, 0x4A)); })
 				[
 					SNew(SButton)
 					.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
@@ -202,7 +198,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 					.VAlign(VAlign_Center)
 					.ContentPadding(FMargin(18, 0, 18, 0))
 					.IsEnabled_Lambda(IsEnabled)
-					.ButtonColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? Hex(0x4A, 0x49, 0x48) : Hex(0x3A, 0x39, 0x37)); })
+					.ButtonColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0x4A, 0x49, 0x48) : OstraColors::Hex(0x3A, 0x39, 0x37)); })
 					.OnClicked_Lambda([WeakRow, bForward] {
 						if (const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin())
 						{
@@ -214,7 +210,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 						SNew(STextBlock)
 						.Text(Label)
 						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-						.ColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? Hex(0xF0, 0xF0, 0xF0) : Hex(0x6D, 0x6D, 0x6D)); })
+						.ColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0xF0, 0xF0, 0xF0) : OstraColors::Hex(0x6D, 0x6D, 0x6D)); })
 					]
 				]
 			];
@@ -225,12 +221,12 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x3F, 0x3E, 0x3C))
+			.BorderBackgroundColor(OstraColors::Hex(0x3F, 0x3E, 0x3C))
 			.Padding(1)
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Hex(0x2B, 0x2A, 0x29))
+				.BorderBackgroundColor(OstraColors::Hex(0x2B, 0x2A, 0x29))
 				.Padding(FMargin(12, 10, 12, 10))
 				[
 					SNew(SHorizontalBox)
@@ -248,7 +244,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 						SNew(STextBlock)
 						.Text(this, &SOstraAssetCardRow::GetPagerReadoutText)
 						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-						.ColorAndOpacity(Hex(0x9B, 0x9B, 0x9B))
+						.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
 					]
 					+ SHorizontalBox::Slot()
 					.AutoWidth()

@@ -22,18 +22,6 @@ namespace
 {
 	// Below this width a selector goes under its label instead of beside it.
 	constexpr float StackedSelectorWidth = 390.f;
-
-	FLinearColor Hex(uint8 R, uint8 G, uint8 B)
-	{
-		return FLinearColor(FColor(R, G, B, 255));
-	}
-
-	/** The application's borderless button style, copied once. */
-	const FButtonStyle& GetLinkButtonStyle()
-	{
-		static const FButtonStyle Style = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
-		return Style;
-	}
 } // namespace
 
 // clang-format off
@@ -55,7 +43,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 			.VAlign(VAlign_Center)
 			[
 				MakeBreadcrumbItem(TAttribute<FText>::CreateSP(this, &SOstraProjectTab::GetActiveOrgText),
-				                   FCoreStyle::GetDefaultFontStyle("Regular", 12), Hex(0xA9, 0xA9, 0xA9))
+				                   FCoreStyle::GetDefaultFontStyle("Regular", 12), OstraColors::Hex(0xA9, 0xA9, 0xA9))
 			]
 			+ SWrapBox::Slot()
 			.VAlign(VAlign_Center)
@@ -121,7 +109,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 			MakeSelectorRow(LOCTEXT("ProjectLabel", "Project"), MakeProjectCombo(),
 			                [this]() -> TSharedRef<SWidget> {
 				                return SNew(SButton)
-					                .ButtonStyle(&GetLinkButtonStyle())
+					                .ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 					                .Cursor(EMouseCursor::Hand)
 					                .ContentPadding(0)
 					                .OnClicked(this, &SOstraProjectTab::ShowCreateProjectDialog)

@@ -1,8 +1,8 @@
 #include "Video/Widgets/SOstraVideoTab.h"
 
+#include "Core/OstraColors.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
-#include "Editor.h"
 #include "LevelSequence.h"
 #include "Projects/OstraAssetThumbnailCache.h"
 #include "Styling/AppStyle.h"
@@ -20,20 +20,8 @@
 
 #define LOCTEXT_NAMESPACE "SOstraVideoTab"
 
-using OstraVideoTabWidgets::Hex;
-
 namespace
 {
-	const FButtonStyle& NoBorderStyle()
-	{
-		return FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
-	}
-
-	UWorld* GetEditorWorld()
-	{
-		return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
-	}
-
 	void FillOptions(TArray<TSharedPtr<FString>>& Options, std::initializer_list<const TCHAR*> Entries)
 	{
 		Options.Reset();
@@ -73,12 +61,12 @@ void SOstraVideoTab::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Hex(0x333333))
+		.BorderBackgroundColor(OstraColors::Hex(0x333333))
 		.Padding(1)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x1E1E1E))
+			.BorderBackgroundColor(OstraColors::Hex(0x1E1E1E))
 			.Padding(0)
 			[
 				SNew(SVerticalBox)
@@ -129,7 +117,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 				[
 					SNew(SBorder)
 					.BorderImage(OstraVideoTabWidgets::GetRoundedBrush(3.5f))
-					.BorderBackgroundColor(Hex(0x4CAF72))
+					.BorderBackgroundColor(OstraColors::Hex(0x4CAF72))
 				]
 			]
 			+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
@@ -137,19 +125,19 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 				SNew(STextBlock)
 				.Text(LOCTEXT("Watching", "Watching"))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-				.ColorAndOpacity(Hex(0x9A9A9A))
+				.ColorAndOpacity(OstraColors::Hex(0x9A9A9A))
 			]
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
 		[
 			SNew(SButton)
-			.ButtonStyle(&NoBorderStyle())
+			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 			.OnClicked(this, &SOstraVideoTab::OnRescanClicked)
 			[
 				SNew(STextBlock)
 				.Text(LOCTEXT("Rescan", "Rescan"))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-				.ColorAndOpacity(Hex(0xEF5223))
+				.ColorAndOpacity(OstraColors::Hex(0xEF5223))
 			]
 		];
 
@@ -158,12 +146,12 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x333333))
+			.BorderBackgroundColor(OstraColors::Hex(0x333333))
 			.Padding(FMargin(0, 0, 1, 0))
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Hex(0x1E1E1E))
+				.BorderBackgroundColor(OstraColors::Hex(0x1E1E1E))
 				.Padding(0)
 				[
 					SNew(SVerticalBox)
@@ -174,7 +162,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 					+ SVerticalBox::Slot().AutoHeight()
 					[
 						SNew(SButton)
-						.ButtonStyle(&NoBorderStyle())
+						.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 						.Visibility_Lambda([this]
 						{ return bHasResumableUpload ? EVisibility::Visible : EVisibility::Collapsed; })
 						.OnClicked(this, &SOstraVideoTab::OnResumeUploadClicked)
@@ -182,7 +170,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 							SNew(STextBlock)
 							.Text(LOCTEXT("ResumeUpload", "Resume upload"))
 							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-							.ColorAndOpacity(Hex(0xEF5223))
+							.ColorAndOpacity(OstraColors::Hex(0xEF5223))
 						]
 					]
 					+ SVerticalBox::Slot().FillHeight(1.f)
@@ -210,7 +198,7 @@ void SOstraVideoTab::RefreshSequenceList()
 			Ticks.Add(Sequence.AssetPath + TEXT("\n") + Cut.CameraActorName, Cut.bSelected);
 		}
 	}
-	Sequences = FOstraSequenceDiscovery::DiscoverSequencesInLevel(GetEditorWorld());
+	Sequences = FOstraSequenceDiscovery::DiscoverSequencesInLevel(FOstraEngineUtils::GetEditorWorld());
 	for (FOstraSequenceInfo& Sequence : Sequences)
 	{
 		for (FOstraCutInfo& Cut : Sequence.Cuts)
@@ -248,25 +236,25 @@ void SOstraVideoTab::RefreshSequenceList()
 	SequenceListBox->AddSlot().AutoHeight().Padding(0, 0, 0, 8)
 	[
 		SNew(SButton)
-		.ButtonStyle(&NoBorderStyle())
+		.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 		.ContentPadding(FMargin(0))
 		.OnClicked(this, &SOstraVideoTab::OnAddSequenceClicked)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x4A4A4A))
+			.BorderBackgroundColor(OstraColors::Hex(0x4A4A4A))
 			.Padding(1)
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Hex(0x1E1E1E))
+				.BorderBackgroundColor(OstraColors::Hex(0x1E1E1E))
 				.Padding(12)
 				.HAlign(HAlign_Center)
 				[
 					SNew(STextBlock)
 					.Text(LOCTEXT("AddSeq", "+ Add sequence manually"))
 					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-					.ColorAndOpacity(Hex(0x9A9A9A))
+					.ColorAndOpacity(OstraColors::Hex(0x9A9A9A))
 				]
 			]
 		]
@@ -301,8 +289,8 @@ FReply SOstraVideoTab::OnAddSequenceClicked()
 		    {
 			    return;
 		    }
-		    ULevelSequence* Sequence =
-		        FOstraSequenceCreation::CreateNewSequence(GetEditorWorld(), SequenceName, CameraName);
+		    ULevelSequence* Sequence = FOstraSequenceCreation::CreateNewSequence(FOstraEngineUtils::GetEditorWorld(),
+		                                                                         SequenceName, CameraName);
 		    if (!Sequence)
 		    {
 			    return;

@@ -1,5 +1,6 @@
 // The Video tab's sequence cards and cut rows.
 
+#include "Core/OstraColors.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Video/Widgets/SOstraVideoTab.h"
@@ -11,8 +12,6 @@
 #include "Widgets/Text/STextBlock.h"
 
 #define LOCTEXT_NAMESPACE "SOstraVideoTab"
-
-using OstraVideoTabWidgets::Hex;
 
 namespace
 {
@@ -36,13 +35,13 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 	{
 		return SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x3A3A3A))
+			.BorderBackgroundColor(OstraColors::Hex(0x3A3A3A))
 			.Padding(1)
 			.RenderOpacity(0.55f)
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(Hex(0x242424))
+				.BorderBackgroundColor(OstraColors::Hex(0x242424))
 				.Padding_Lambda([this] { return GetSequenceRowPadding(); })
 				[
 					SNew(SHorizontalBox)
@@ -58,7 +57,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 							SNew(STextBlock)
 							.Text(FText::FromString(Sequence.DisplayName))
 							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
-							.ColorAndOpacity(Hex(0xCFCFCF))
+							.ColorAndOpacity(OstraColors::Hex(0xCFCFCF))
 							.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 						]
 						+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
@@ -66,7 +65,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 							SNew(STextBlock)
 							.Text(LOCTEXT("NoCutTrack", "No camera found"))
 							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-							.ColorAndOpacity(Hex(0xC9822F))
+							.ColorAndOpacity(OstraColors::Hex(0xC9822F))
 							.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 						]
 					]
@@ -94,12 +93,12 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 		.BorderImage(WhiteBrush)
 		.Padding(1)
 		.BorderBackgroundColor_Lambda([this, Index]
-		{ return FSlateColor(IsSequenceSelected(Index) ? Hex(0xEF5223) : Hex(0x3A3A3A)); })
+		{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xEF5223) : OstraColors::Hex(0x3A3A3A)); })
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
 			.BorderBackgroundColor_Lambda([this, Index]
-			{ return FSlateColor(IsSequenceSelected(Index) ? Hex(0x2A211D) : Hex(0x242424)); })
+			{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0x2A211D) : OstraColors::Hex(0x242424)); })
 			.Padding_Lambda([this] { return GetSequenceRowPadding(); })
 			[
 				SNew(SVerticalBox)
@@ -127,7 +126,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 								.Text(FText::FromString(Sequence.DisplayName))
 								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
 								.ColorAndOpacity_Lambda([this, Index]
-								{ return FSlateColor(IsSequenceSelected(Index) ? Hex(0xFFFFFF) : Hex(0xE6E6E6)); })
+								{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xFFFFFF) : OstraColors::Hex(0xE6E6E6)); })
 								.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 							]
 							+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
@@ -140,7 +139,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 								})
 								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
 								.ColorAndOpacity_Lambda([this, Index]
-								{ return FSlateColor(IsSequenceSelected(Index) ? Hex(0xC9A396) : Hex(0x8A8A8A)); })
+								{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xC9A396) : OstraColors::Hex(0x8A8A8A)); })
 								.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 							]
 						]
@@ -151,7 +150,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 						.Text_Lambda([this, Index] { return FText::FromString(IsSequenceSelected(Index) ? TEXT("v") : TEXT(">")); })
 						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
 						.ColorAndOpacity_Lambda([this, Index]
-						{ return FSlateColor(IsSequenceSelected(Index) ? Hex(0xC9A396) : Hex(0x7E7E7E)); })
+						{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xC9A396) : OstraColors::Hex(0x7E7E7E)); })
 					]
 				]
 				+ SVerticalBox::Slot().AutoHeight()
@@ -195,7 +194,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildCutRow(int32 SequenceIndex, int32 CutIn
 				           : FText::GetEmpty();
 			})
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-			.ColorAndOpacity(Hex(0xE6E6E6))
+			.ColorAndOpacity(OstraColors::Hex(0xE6E6E6))
 			.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
@@ -209,7 +208,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildCutRow(int32 SequenceIndex, int32 CutIn
 			})
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
 			.ColorAndOpacity_Lambda([this, SequenceIndex]
-			{ return FSlateColor(IsSequenceSelected(SequenceIndex) ? Hex(0xB09287) : Hex(0x8A8A8A)); })
+			{ return FSlateColor(IsSequenceSelected(SequenceIndex) ? OstraColors::Hex(0xB09287) : OstraColors::Hex(0x8A8A8A)); })
 		];
 }
 // clang-format on

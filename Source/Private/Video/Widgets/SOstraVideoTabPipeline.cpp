@@ -36,14 +36,6 @@ struct SOstraVideoTab::FVideoRun
 
 namespace
 {
-	void Broadcast(const FString& Text)
-	{
-		if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem())
-		{
-			Subsystem->BroadcastStatus(Text);
-		}
-	}
-
 	TArray<FOstraCutInfo> TickedCuts(const FOstraSequenceInfo& Sequence)
 	{
 		TArray<FOstraCutInfo> Cuts;
@@ -73,7 +65,6 @@ namespace
 		}
 		return true;
 	}
-
 } // namespace
 
 FReply SOstraVideoTab::OnRenderAndUploadClicked()
@@ -143,7 +134,7 @@ void SOstraVideoTab::StartRenderForSequence(const TSharedRef<FVideoRun>& Run)
 	{
 		bIsRendering = false;
 		ActiveRun.Reset();
-		Broadcast(
+		FOstraEngineUtils::BroadcastStatus(
 		    FString::Printf(TEXT("The sequence '%s' is no longer listed. Rescan and try again."), *Run->DisplayName));
 		return;
 	}
@@ -152,7 +143,7 @@ void SOstraVideoTab::StartRenderForSequence(const TSharedRef<FVideoRun>& Run)
 	{
 		bIsRendering = false;
 		ActiveRun.Reset();
-		Broadcast(
+		FOstraEngineUtils::BroadcastStatus(
 		    FString::Printf(TEXT("The sequence '%s' could not be loaded. Rescan and try again."), *Run->DisplayName));
 		return;
 	}
@@ -218,21 +209,23 @@ void SOstraVideoTab::StartRenderForSequence(const TSharedRef<FVideoRun>& Run)
 	{
 		bIsRendering = false;
 		ActiveRun.Reset();
-		Broadcast(Error);
+		FOstraEngineUtils::BroadcastStatus(Error);
 		return;
 	}
 	if (Run->Cuts.Num() == 1)
 	{
-		Broadcast(FText::Format(LOCTEXT("VideoRenderQueued", "Rendering '{0}' ({1})... will upload when complete."),
-		                        FText::FromString(Run->DisplayName), FText::FromString(Run->Cuts[0].CameraActorName))
-		              .ToString());
+		FOstraEngineUtils::BroadcastStatus(
+		    FText::Format(LOCTEXT("VideoRenderQueued", "Rendering '{0}' ({1})... will upload when complete."),
+		                  FText::FromString(Run->DisplayName), FText::FromString(Run->Cuts[0].CameraActorName))
+		        .ToString());
 	}
 	else
 	{
-		Broadcast(FText::Format(
-		              LOCTEXT("VideoRenderQueuedN", "Rendering {0} cameras for '{1}'... will upload when complete."),
-		              FText::AsNumber(Run->Cuts.Num()), FText::FromString(Run->DisplayName))
-		              .ToString());
+		FOstraEngineUtils::BroadcastStatus(
+		    FText::Format(
+		        LOCTEXT("VideoRenderQueuedN", "Rendering {0} cameras for '{1}'... will upload when complete."),
+		        FText::AsNumber(Run->Cuts.Num()), FText::FromString(Run->DisplayName))
+		        .ToString());
 	}
 }
 
@@ -250,7 +243,8 @@ void SOstraVideoTab::OnClipFinished(const TSharedRef<FVideoRun>& Run, const FOst
 	}
 	if (Job.Status != 1)
 	{
-		Broadcast(FString::Printf(TEXT("Render failed for '%s' (cut %d)."), *Job.CameraActorName, Job.CutIndex));
+		FOstraEngineUtils::BroadcastStatus(
+		    FString::Printf(TEXT("Render failed for '%s' (cut %d)."), *Job.CameraActorName, Job.CutIndex));
 	}
 	else if (Run->Settings.bUploadOnFinish && Run->Settings.Codec != EOstraVideoCodec::PNG_Sequence)
 	{
@@ -284,9 +278,10 @@ void SOstraVideoTab::EndRenderPhase(const TSharedRef<FVideoRun>& Run)
 	if (Run->Settings.Codec == EOstraVideoCodec::PNG_Sequence)
 	{
 		// A video version holds one clip file; a folder of frames is not one, so it stays local.
-		Broadcast(FString::Printf(TEXT("PNG sequences are not uploaded: a video version holds one clip file. The "
-		                               "frames of '%s' are in '%s'."),
-		                          *Run->DisplayName, *FOstraVideoResumeFile::GetSequenceOutputDir(Run->DisplayName)));
+		FOstraEngineUtils::BroadcastStatus(
+		    FString::Printf(TEXT("PNG sequences are not uploaded: a video version holds one clip file. The "
+		                         "frames of '%s' are in '%s'."),
+		                    *Run->DisplayName, *FOstraVideoResumeFile::GetSequenceOutputDir(Run->DisplayName)));
 		return;
 	}
 	const TWeakPtr<SOstraVideoTab> WeakTab = StaticCastSharedRef<SOstraVideoTab>(AsShared());
@@ -335,7 +330,7 @@ FReply SOstraVideoTab::OnStopClicked()
 			FOstraVideoResumeFile::Delete(ActiveRun->SequenceAssetPath);
 		}
 		ActiveRun.Reset();
-		Broadcast(TEXT("Render stopped."));
+		FOstraEngineUtils::BroadcastStatus(TEXT("Render stopped."));
 	}
 	return FReply::Handled();
 }
@@ -372,7 +367,8 @@ void SOstraVideoTab::StageFinishedClip(const FOstraVideoClipJob& Job)
 	const FString* AssetId = CutAssetIds.Find(Job.CutIndex);
 	if (!AssetId || AssetId->IsEmpty())
 	{
-		Broadcast(FString::Printf(TEXT("No video asset resolved for cut %d \u2014 skipping upload."), Job.CutIndex));
+		FOstraEngineUtils::BroadcastStatus(
+		    FString::Printf(TEXT("No video asset resolved for cut %d \u2014 skipping upload."), Job.CutIndex));
 		Fail();
 		return;
 	}
@@ -381,7 +377,8 @@ void SOstraVideoTab::StageFinishedClip(const FOstraVideoClipJob& Job)
 	if (!FOstraLib::ContentHashFile(Job.OutputFilePath, Hash, Error) || !IsContentHash(Hash))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Ostra: could not hash '%s': %s"), *Job.OutputFilePath, *Error);
-		Broadcast(FString::Printf(TEXT("Could not read rendered clip '%s' \u2014 upload skipped."), *ClipName));
+		FOstraEngineUtils::BroadcastStatus(
+		    FString::Printf(TEXT("Could not read rendered clip '%s' \u2014 upload skipped."), *ClipName));
 		Fail();
 		return;
 	}
@@ -392,7 +389,7 @@ void SOstraVideoTab::StageFinishedClip(const FOstraVideoClipJob& Job)
 	if (IFileManager::Get().Copy(*Staged, *Job.OutputFilePath, true) != COPY_OK)
 	{
 		IFileManager::Get().DeleteDirectory(*VersionDir, false, true);
-		Broadcast(FString::Printf(TEXT("Could not stage clip '%s' for upload."), *ClipName));
+		FOstraEngineUtils::BroadcastStatus(FString::Printf(TEXT("Could not stage clip '%s' for upload."), *ClipName));
 		Fail();
 		return;
 	}
@@ -499,15 +496,17 @@ void SOstraVideoTab::FinalizeSequenceVersion(int32 SequenceIndex)
 			    }
 			    if (!Batch->bAllOk)
 			    {
-				    Broadcast(TEXT("Video upload finished with errors \u2014 some versions may not have saved."));
+				    FOstraEngineUtils::BroadcastStatus(
+				        TEXT("Video upload finished with errors \u2014 some versions may not have saved."));
 			    }
 			    else if (Total == 1)
 			    {
-				    Broadcast(TEXT("Video upload complete."));
+				    FOstraEngineUtils::BroadcastStatus(TEXT("Video upload complete."));
 			    }
 			    else
 			    {
-				    Broadcast(FString::Printf(TEXT("Video upload complete \u2014 %d camera assets updated."), Total));
+				    FOstraEngineUtils::BroadcastStatus(
+				        FString::Printf(TEXT("Video upload complete \u2014 %d camera assets updated."), Total));
 			    }
 		    });
 	}

@@ -1,5 +1,6 @@
 // The Video tab's right pane: the selected sequence's facts, render settings, upload switch and footer.
 
+#include "Core/OstraColors.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
@@ -21,8 +22,6 @@
 #include "Widgets/Text/STextBlock.h"
 
 #define LOCTEXT_NAMESPACE "SOstraVideoTab"
-
-using OstraVideoTabWidgets::Hex;
 
 namespace
 {
@@ -69,7 +68,7 @@ namespace
 		return SNew(SHorizontalBox)
 			+ SHorizontalBox::Slot().AutoWidth()
 			[
-				SNew(STextBlock).Text(Label).Font(FCoreStyle::GetDefaultFontStyle("Regular", 11)).ColorAndOpacity(Hex(0x8A8A8A))
+				SNew(STextBlock).Text(Label).Font(FCoreStyle::GetDefaultFontStyle("Regular", 11)).ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
 			]
 			+ SHorizontalBox::Slot().FillWidth(1.f)
 			[
@@ -77,7 +76,7 @@ namespace
 				.Text(Value)
 				.Justification(ETextJustify::Right)
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-				.ColorAndOpacity(Hex(0xE6E6E6))
+				.ColorAndOpacity(OstraColors::Hex(0xE6E6E6))
 			];
 		// clang-format on
 	}
@@ -88,7 +87,7 @@ namespace
 		return SNew(SVerticalBox)
 			+ SVerticalBox::Slot().AutoHeight().Padding(0, 0, 0, 7)
 			[
-				SNew(STextBlock).Text(Label).Font(FCoreStyle::GetDefaultFontStyle("Regular", 12)).ColorAndOpacity(Hex(0x8A8A8A))
+				SNew(STextBlock).Text(Label).Font(FCoreStyle::GetDefaultFontStyle("Regular", 12)).ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
 			]
 			+ SVerticalBox::Slot().AutoHeight()
 			[
@@ -130,7 +129,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 		CountWidget = SNew(STextBlock)
 			.Text(FText::FromString(FString::Printf(TEXT("%d of %d cuts selected"), Ticked, Sequence->Cuts.Num())))
 			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-			.ColorAndOpacity(Hex(0x9A9A9A));
+			.ColorAndOpacity(OstraColors::Hex(0x9A9A9A));
 	}
 	const int32 Frames = Sequence ? Sequence->TotalFrames : 0;
 	const int32 RenderSeconds = int32(float(Frames) * float(Settings.Resolution.X * Settings.Resolution.Y) * 7.233797e-8f);
@@ -184,7 +183,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x161616))
+			.BorderBackgroundColor(OstraColors::Hex(0x161616))
 			.HAlign(HAlign_Center)
 			.VAlign(VAlign_Center)
 			[
@@ -200,7 +199,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 					SNew(STextBlock)
 					.Text(LOCTEXT("PreviewPlaceholder", "PREVIEW \u00B7 CUT 1"))
 					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-					.ColorAndOpacity(Hex(0x5C5C5C))
+					.ColorAndOpacity(OstraColors::Hex(0x5C5C5C))
 					.Visibility_Lambda([this] { return GetPreviewThumbnailBrush() ? EVisibility::Collapsed : EVisibility::Visible; })
 				]
 			]
@@ -249,7 +248,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 			[
 				SNew(SBorder)
 				.BorderImage(OstraVideoTabWidgets::GetRoundedBrush(9.f))
-				.BorderBackgroundColor_Lambda([UploadOn] { return FSlateColor(UploadOn() ? Hex(0xEF5223) : Hex(0x3A3A3A)); })
+				.BorderBackgroundColor_Lambda([UploadOn] { return FSlateColor(UploadOn() ? OstraColors::Hex(0xEF5223) : OstraColors::Hex(0x3A3A3A)); })
 				.Padding_Lambda([UploadOn] { return UploadOn() ? FMargin(18, 2, 2, 2) : FMargin(2, 2, 18, 2); })
 				[
 					SNew(SBox).WidthOverride(14).HeightOverride(14)
@@ -269,7 +268,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 				SNew(STextBlock)
 				.Text(LOCTEXT("UploadLabel", "Upload to Ostra web app when render finishes"))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
-				.ColorAndOpacity(Hex(0xE6E6E6))
+				.ColorAndOpacity(OstraColors::Hex(0xE6E6E6))
 			]
 			+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
 			[
@@ -288,34 +287,34 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 					                             : FText::GetEmpty();
 				})
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-				.ColorAndOpacity(Hex(0x8A8A8A))
+				.ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
 			]
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(16, 0, 0, 0)
 		[
 			Switch
 		],
-		FMargin(16, 18, 16, 18), Hex(0x3F3E3C), Hex(0x333230));
+		FMargin(16, 18, 16, 18), OstraColors::Hex(0x3F3E3C), OstraColors::Hex(0x333230));
 
 	TSharedRef<SWidget> Footer = SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(Hex(0x2C2C2C))
+		.BorderBackgroundColor(OstraColors::Hex(0x2C2C2C))
 		.Padding(FMargin(0, 1, 0, 0))
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Hex(0x232221))
+			.BorderBackgroundColor(OstraColors::Hex(0x232221))
 			.Padding(FMargin(20, 18, 20, 18))
 			[
 				OstraStyle::MakeFlowRow(
 					SNew(STextBlock)
 					.Text_Lambda([this] { return GetFooterText(); })
 					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-					.ColorAndOpacity(Hex(0x8A8A8A)),
+					.ColorAndOpacity(OstraColors::Hex(0x8A8A8A)),
 					OstraStyle::MakeFooterButton(
 						TAttribute<FText>::CreateLambda([this] { return GetRenderButtonText(); }),
 						TAttribute<FSlateColor>::CreateLambda([this]
-						{ return FSlateColor(bIsRendering ? Hex(0x4A4948) : IsAnyClipTicked() ? Hex(0xEF5223) : Hex(0x141414)); }),
+						{ return FSlateColor(bIsRendering ? OstraColors::Hex(0x4A4948) : IsAnyClipTicked() ? OstraColors::Hex(0xEF5223) : OstraColors::Hex(0x141414)); }),
 						TAttribute<bool>::CreateLambda([this] { return bIsRendering || IsAnyClipTicked(); }),
 						FOnClicked::CreateLambda([this] { return bIsRendering ? OnStopClicked() : OnRenderAndUploadClicked(); }),
 						36.f))

@@ -1,5 +1,6 @@
 #include "Video/Widgets/SOstraVideoTabWidgets.h"
 
+#include "Core/OstraColors.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
@@ -10,11 +11,6 @@
 
 namespace OstraVideoTabWidgets
 {
-	FLinearColor Hex(uint32 Rgb)
-	{
-		return FLinearColor(FColor(uint8(Rgb >> 16), uint8(Rgb >> 8), uint8(Rgb), 255));
-	}
-
 	// clang-format off
 	TSharedRef<SWidget> MakeSectionBar(const FText& Title, TSharedPtr<SWidget> RightWidget)
 	{
@@ -24,7 +20,7 @@ namespace OstraVideoTabWidgets
 				SNew(STextBlock)
 				.Text(Title)
 				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 10))
-				.ColorAndOpacity(Hex(0xC8C8C8))
+				.ColorAndOpacity(OstraColors::Hex(0xC8C8C8))
 			];
 		if (RightWidget.IsValid())
 		{
@@ -32,7 +28,7 @@ namespace OstraVideoTabWidgets
 		}
 		return SNew(SBorder)
 			.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
-			.BorderBackgroundColor(Hex(0x333333))
+			.BorderBackgroundColor(OstraColors::Hex(0x333333))
 			.Padding(FMargin(20, 11, 20, 11))
 			[
 				Row
@@ -77,9 +73,9 @@ namespace OstraVideoTabWidgets
 					{
 						if (!bEnabled)
 						{
-							return FSlateColor(Hex(0x4A4A4A));
+							return FSlateColor(OstraColors::Hex(0x4A4A4A));
 						}
-						return FSlateColor(IsChecked.Get(false) ? Hex(0x2F6FD0) : Hex(0x555555));
+						return FSlateColor(IsChecked.Get(false) ? OstraColors::Hex(0x2F6FD0) : OstraColors::Hex(0x555555));
 					})
 					[
 						SNew(SBorder)
@@ -87,7 +83,7 @@ namespace OstraVideoTabWidgets
 						.HAlign(HAlign_Center)
 						.VAlign(VAlign_Center)
 						.BorderBackgroundColor_Lambda([IsChecked]
-						{ return FSlateColor(IsChecked.Get(false) ? Hex(0x2F6FD0) : Hex(0x1B1B1B)); })
+						{ return FSlateColor(IsChecked.Get(false) ? OstraColors::Hex(0x2F6FD0) : OstraColors::Hex(0x1B1B1B)); })
 						[
 							SNew(STextBlock)
 							.Text(FText::FromString(TEXT("\u2713")))

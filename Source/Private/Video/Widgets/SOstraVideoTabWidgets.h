@@ -17,6 +17,4 @@ namespace OstraVideoTabWidgets
 	const FSlateBrush* GetRoundedBrush(float Radius);
 	/** The square tick box of cards and cut rows. */
 	TSharedRef<SWidget> MakeTickBox(float Size, TAttribute<bool> IsChecked, FOnClicked OnClicked, bool bEnabled);
-	/** An sRGB colour from its hex components. */
-	FLinearColor Hex(uint32 Rgb);
 } // namespace OstraVideoTabWidgets

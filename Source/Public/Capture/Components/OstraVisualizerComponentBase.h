@@ -6,6 +6,8 @@
 #include "Components/PrimitiveComponent.h"
 #include "OstraVisualizerComponentBase.generated.h"
 
+class AActor;
+
 /** What every visualizer shares: editor only, hidden in game, no shadow, no navigation. */
 UCLASS(Abstract, ClassGroup = (Ostra), HideCategories = (Mobility, VirtualTexture, Trigger))
 class OSTRAPLUGIN_API UOstraVisualizerComponentBase : public UPrimitiveComponent
@@ -24,4 +26,8 @@ public:
 	static float GetPersistedIconScale();
 	/** The persisted capture-marker line thickness scale, 1.0 when unset, within 0.25 to 5. */
 	static float GetPersistedThicknessScale();
+
+protected:
+	/** The transform of the owner's root, in which the visualizers keep their points; identity without a root. */
+	static FTransform GetOwnerRootTransform(const AActor& Owner);
 };
