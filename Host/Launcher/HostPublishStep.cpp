@@ -26,7 +26,8 @@ namespace
 		Files.MakeDirectory(*Folder, true);
 		return Files.Copy(*FPaths::Combine(Folder, TEXT("render_equirect.exr")), *Source) == COPY_OK &&
 		       FFileHelper::SaveStringToFile(FString::Printf(TEXT("{\"a8fce865\": \"%s\"}"), Object),
-		                                     *FPaths::Combine(Folder, TEXT("manifest.json")));
+		                                     *FPaths::Combine(Folder, TEXT("manifest.json")),
+		                                     FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 	}
 } // namespace
 

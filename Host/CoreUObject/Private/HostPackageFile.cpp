@@ -136,7 +136,8 @@ bool FHostPackageFile::Save(UPackage* Package, const FString& Filename, FString&
 	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Filename), true);
 	// A failed write must not leave a half-written package behind.
 	const FString Temporary = Filename + TEXT(".saving");
-	if (!FFileHelper::SaveStringToFile(Text, *Temporary) || !IFileManager::Get().Move(*Filename, *Temporary, true))
+	if (!FFileHelper::SaveStringToFile(Text, *Temporary, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM) ||
+	    !IFileManager::Get().Move(*Filename, *Temporary, true))
 	{
 		IFileManager::Get().Delete(*Temporary);
 		OutError = FString::Printf(TEXT("Could not write %s."), *Filename);

@@ -43,6 +43,17 @@ namespace
 		return int64(Truncated);
 	}
 
+	/** A point's "x", "y" and "z"; a coordinate that is missing or not a number reads 0. */
+	FVector CoordinatesOf(const TSharedPtr<FJsonObject>& Point)
+	{
+		// Optional members: the plain getters would log an error for every 2D point or partial object.
+		FVector Out = FVector::ZeroVector;
+		Point->TryGetNumberField(TEXT("x"), Out.X);
+		Point->TryGetNumberField(TEXT("y"), Out.Y);
+		Point->TryGetNumberField(TEXT("z"), Out.Z);
+		return Out;
+	}
+
 	FString WritePretty(const TSharedPtr<FJsonObject>& Object)
 	{
 		FString Text;
@@ -148,17 +159,19 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 		if (MetaData->TryGetObjectField(TEXT("position"), Position) && Position.IsValid())
 		{
 			Note.bHasPosition = true;
-			Note.PosX = float(Position->GetNumberField(TEXT("x")));
-			Note.PosY = float(Position->GetNumberField(TEXT("y")));
-			Note.PosZ = float(Position->GetNumberField(TEXT("z")));
+			const FVector Point = CoordinatesOf(Position);
+			Note.PosX = float(Point.X);
+			Note.PosY = float(Point.Y);
+			Note.PosZ = float(Point.Z);
 		}
 		TSharedPtr<FJsonObject> Direction;
 		if (MetaData->TryGetObjectField(TEXT("direction"), Direction) && Direction.IsValid())
 		{
 			Note.bHasDirection = true;
-			Note.DirX = float(Direction->GetNumberField(TEXT("x")));
-			Note.DirY = float(Direction->GetNumberField(TEXT("y")));
-			Note.DirZ = float(Direction->GetNumberField(TEXT("z")));
+			const FVector Point = CoordinatesOf(Direction);
+			Note.DirX = float(Point.X);
+			Note.DirY = float(Point.Y);
+			Note.DirZ = float(Point.Z);
 		}
 		TSharedPtr<FJsonObject> SceneObject;
 		if (MetaData->TryGetObjectField(TEXT("sceneObject"), SceneObject) && SceneObject.IsValid())
@@ -187,13 +200,15 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 			if (Note.bHasPosition && !Note.bHasDirection && StrokeDirection.IsValid() &&
 			    MetaData->TryGetObjectField(TEXT("nodePosition"), NodePosition) && NodePosition.IsValid())
 			{
-				Note.PosX += float(NodePosition->GetNumberField(TEXT("x")));
-				Note.PosY += float(NodePosition->GetNumberField(TEXT("y")));
-				Note.PosZ += float(NodePosition->GetNumberField(TEXT("z")));
+				const FVector Node = CoordinatesOf(NodePosition);
+				Note.PosX += float(Node.X);
+				Note.PosY += float(Node.Y);
+				Note.PosZ += float(Node.Z);
 				Note.bHasDirection = true;
-				Note.DirX = float(StrokeDirection->GetNumberField(TEXT("x")));
-				Note.DirY = float(StrokeDirection->GetNumberField(TEXT("y")));
-				Note.DirZ = float(StrokeDirection->GetNumberField(TEXT("z")));
+				const FVector Along = CoordinatesOf(StrokeDirection);
+				Note.DirX = float(Along.X);
+				Note.DirY = float(Along.Y);
+				Note.DirZ = float(Along.Z);
 			}
 		}
 	}

@@ -15,7 +15,8 @@ namespace
 {
 	void Touch(const FString& Path, const std::string& Content = "x")
 	{
-		FFileHelper::SaveArrayToFile(reinterpret_cast<const uint8*>(Content.data()), (int64)Content.size(), *Path);
+		FFileHelper::SaveArrayToFile(
+		    MakeArrayView(reinterpret_cast<const uint8*>(Content.data()), int32(Content.size())), *Path);
 	}
 
 	std::vector<std::wstring> Names(const TArray<FString>& Found)

@@ -22,4 +22,12 @@ if ! grep -q "Selection   cleared" "$WORK/run2.log"; then
   cat "$WORK/run2.log"
   exit 1
 fi
+# Optional members are read with the getters that stay quiet: an error from the JSON module is a real fault.
+for RUN in 1 2; do
+  if grep -q "LogJson: Error" "$WORK/run$RUN.log"; then
+    echo "run $RUN logged JSON errors:"
+    grep "LogJson: Error" "$WORK/run$RUN.log"
+    exit 1
+  fi
+done
 echo "the main job ran twice in a row"

@@ -180,7 +180,7 @@ namespace
 			    << Case.Name;
 			if (Case.Warning)
 			{
-				EXPECT_TRUE(Log.HasMessage(FString::Printf(Case.Warning, *Exr))) << Case.Name;
+				EXPECT_TRUE(Log.HasMessage(FString(Case.Warning).Replace(TEXT("%s"), *Exr))) << Case.Name;
 			}
 			// Tile x 5, y 2 is band 1: clamped sRGB of the EXR, no tone map.
 			const FImage TileImage = LoadImageFile(NodeDir / TEXT("8/scene_5_2.jpg"));

@@ -137,12 +137,13 @@ namespace
 			ASSERT_EQ(Errors.Num(), 32) << Case.Name;
 			if (Case.bErrorNamesTile)
 			{
-				EXPECT_TRUE(Errors.Contains(FString::Printf(Case.Error, *(TileDir / TEXT("my scene_6_1.ktx2")))))
+				EXPECT_TRUE(
+				    Errors.Contains(FString(Case.Error).Replace(TEXT("%s"), *(TileDir / TEXT("my scene_6_1.ktx2")))))
 				    << Case.Name << ": " << TCHAR_TO_UTF8(*Errors[0]);
 			}
 			else
 			{
-				EXPECT_EQ(Errors[0], FString::Printf(Case.Error, *KtxToolPath())) << Case.Name;
+				EXPECT_EQ(Errors[0], FString(Case.Error).Replace(TEXT("%s"), *KtxToolPath())) << Case.Name;
 			}
 		}
 	}

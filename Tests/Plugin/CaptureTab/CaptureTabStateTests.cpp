@@ -4,6 +4,8 @@
 #include "CaptureTabTestSupport.h"
 #include "HAL/FileManager.h"
 #include "Host/HostLogCapture.h"
+#include "Host/HostProject.h"
+#include "Utf8FileExpectations.h"
 #include "Widgets/Input/SButton.h"
 
 #include <filesystem>
@@ -100,6 +102,28 @@ TEST_F(FCaptureTabTest, StateFileRoundTripsInItsFixedLayout)
 	EXPECT_EQ(Loaded.Markers[0].GroupType, 1);
 	EXPECT_EQ(Loaded.Markers[0].GroupPath, TEXT("spline_0"));
 	EXPECT_EQ(Loaded.Markers[0].NodeIndex, 10);
+}
+
+TEST_F(FCaptureTabTest, StateFileIsUtf8WithoutAByteOrderMarkWhateverTheNames)
+{
+	StartEditor();
+	// A Saved folder, an asset and a camera whose names are not ASCII: the engine's default encoding
+	// would write them as UTF-16.
+	FHostProject::SetProjectDir(FPaths::Combine(Root, TEXT("S\x00E4v\x00E9d")));
+	FOstraExportState Saved = FullState();
+	Saved.AssetName = TEXT("L\x00F6bby");
+	Saved.Markers[0].Name = TEXT("C\x00E1mara");
+	Saved.Markers[0].OutputDir = FPaths::Combine(SavedDir(), TEXT("C\x00E1mara"));
+	Saved.Save(TEXT("upload_pending"));
+	EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(GetExportStatePath(TEXT("a1")),
+	                                        {Saved.AssetName, Saved.Markers[0].Name, Saved.Markers[0].OutputDir}));
+	FOstraExportState Loaded;
+	FString Stage;
+	ASSERT_TRUE(LoadExportState(TEXT("a1"), Loaded, Stage));
+	EXPECT_EQ(Loaded.AssetName, Saved.AssetName);
+	ASSERT_EQ(Loaded.Markers.Num(), 1);
+	EXPECT_EQ(Loaded.Markers[0].Name, Saved.Markers[0].Name);
+	EXPECT_EQ(Loaded.Markers[0].OutputDir, Saved.Markers[0].OutputDir);
 }
 
 TEST_F(FCaptureTabTest, StateReaderFillsGapsAsItsRulesSay)

@@ -24,7 +24,7 @@ TEST(OstraLibUnusable, WarnsOnceAtTheFirstUseWithThePath)
 #else
 	const TCHAR* Format = TEXT("Ostra Lib: ostra.dll not found at '%s', falling back to the Unreal path");
 #endif
-	EXPECT_EQ(FirstLoadLog()[0].Message, FString::Printf(Format, *ExpectedLibraryPath()));
+	EXPECT_EQ(FirstLoadLog()[0].Message, FString(Format).Replace(TEXT("%s"), *ExpectedLibraryPath()));
 
 	FHostLogCapture Capture;
 	EXPECT_FALSE(FOstraLib::IsAvailable());

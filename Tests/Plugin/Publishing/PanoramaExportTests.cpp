@@ -1,11 +1,14 @@
 // The panorama export's rules that need no service: names from the export state that would leave their
-// folder, the render output naming rule, and pruning that never follows a link out of the export folder.
+// folder, the render output naming rule, pruning that never follows a link out of the export folder, and
+// the encoding of the documents it writes.
 
 #include "Core/OstraPanoramaExport.h"
 #include "HAL/FileManager.h"
+#include "Host/HostPlugins.h"
 #include "Host/HostProject.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Utf8FileExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -148,5 +151,46 @@ namespace
 		EXPECT_TRUE(FPaths::FileExists(Export / TEXT("grid_0/keep.jpg"))) << "kept, compared ignoring case";
 		EXPECT_FALSE(FPaths::FileExists(Export / TEXT("grid_0/stale.jpg")));
 		EXPECT_TRUE(FPaths::FileExists(Outside / TEXT("precious.txt")));
+	}
+
+	TEST_F(PanoramaExportTest, TheSceneGraphAndManifestAreUtf8WithoutAByteOrderMarkWhateverTheNames)
+	{
+		// The scene graph names objects of the level; the engine's default encoding would write a name that
+		// is not ASCII as UTF-16.
+		ASSERT_TRUE(FHostPlugins::Mount(TEXT(OSTRA_PLUGIN_STAGE_DIR)));
+		FHostProject::SetProjectDir(Root / TEXT("S\x00E4v\x00E9d"));
+		const FString Camera = TEXT("C\x00E1mara");
+		FOstraPanoramaRequest Request;
+		Request.VersionId = TEXT("v-1");
+		Request.ProjectName = TEXT("H\x00E4fen");
+		Request.SceneName = TEXT("L\x00F6bby");
+		Request.Markers.SetNum(1);
+		Request.Markers[0].OutputDir = FOstraPanoramaExport::CapturesRoot() / Camera;
+		Request.Markers[0].GroupName = Camera;
+		// The render manager's manifest, as it writes it.
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{\"a8fce865\":\"") + Camera + TEXT("\"}"),
+		                                          *(Request.Markers[0].OutputDir / TEXT("manifest.json")),
+		                                          FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM));
+		FOstraPanoramaSources Sources;
+		Sources.Tile = [](const FString&, const FString& ExportDir, const FString& GroupPath, const FString& Node,
+		                  EOstraExportFormat)
+		{
+			FOstraPanoramaTiling Tiles;
+			Tiles.bSuccess = true;
+			Tiles.TileHash = TEXT("h1");
+			Tiles.Files.Add(ExportDir / GroupPath / Node / TEXT("h1_0_0.exr"));
+			FFileHelper::SaveArrayToFile(TArray<uint8>{1}, *Tiles.Files[0]);
+			return Tiles;
+		};
+		Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+		FOstraPanoramaPrepared Prepared;
+		FString Error;
+		const bool bPrepared = FOstraPanoramaExport::Prepare(
+		    Request, Sources, [](const FString&) {}, Prepared, Error);
+		FHostPlugins::UnmountAll();
+		ASSERT_TRUE(bPrepared) << *Error;
+		EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(Prepared.SceneGraphPath, {Camera}));
+		EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(Prepared.ExportDir / Prepared.Files.File,
+		                                        {Request.ProjectName, Request.SceneName, Camera}));
 	}
 } // namespace

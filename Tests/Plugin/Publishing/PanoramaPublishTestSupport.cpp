@@ -34,7 +34,8 @@ namespace OstraPublishingTest
 			Manifest += FString::Printf(TEXT("%s\"%s\": \"%s\""), Manifest.Len() > 1 ? TEXT(", ") : TEXT(""),
 			                            *Object.Key, *Object.Value);
 		}
-		FFileHelper::SaveStringToFile(Manifest + TEXT("}"), *(Folder / TEXT("manifest.json")));
+		FFileHelper::SaveStringToFile(Manifest + TEXT("}"), *(Folder / TEXT("manifest.json")),
+		                              FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 	}
 
 	FOstraPanoramaMinimap FixtureMinimap(const FString& ExportDir)

@@ -11,6 +11,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "RenderTestSupport.h"
+#include "Utf8FileExpectations.h"
 
 #include <cstring>
 
@@ -125,5 +126,15 @@ namespace
 		uint32 Id;
 		std::memcpy(&Id, Bytes.GetData() + Block + 8 + 4096 * 12 + 2048 * 4, 4);
 		EXPECT_EQ(Id, 0xa8fce865u);
+	}
+
+	TEST_F(RenderTest, TheManifestIsUtf8WithoutAByteOrderMarkWhateverTheNames)
+	{
+		// The engine's default encoding would write a name that is not ASCII as UTF-16.
+		Place(TEXT("Cube"), TEXT("C\x00E1mara"), FVector(0, 500, 0), FVector(2, 2, 2));
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector::ZeroVector, TEXT("Crypto"));
+		const FString Folder = MakeFolder(TEXT("S\x00E4v\x00E9d"));
+		FOstraRenderManager::RenderCryptomattePass(World, Marker, Folder);
+		EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(FPaths::Combine(Folder, TEXT("manifest.json")), {TEXT("C\x00E1mara")}));
 	}
 } // namespace

@@ -5,6 +5,7 @@
 #include "Host/HostProject.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Utf8FileExpectations.h"
 #include "Video/Types/OstraVideoResumeFile.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,43 @@ TEST_F(FResumeFileTest, ClipsMarkedUploadedNeverResumeAgain)
 	FString After;
 	ASSERT_TRUE(FFileHelper::LoadFileToString(After, *Path));
 	EXPECT_FALSE(After.Contains(TEXT("/Game/A/")));
+}
+
+TEST_F(FResumeFileTest, EveryWriteIsUtf8WithoutAByteOrderMarkWhateverTheNames)
+{
+	// A project whose Saved folder and camera names are not ASCII: the engine's default encoding would
+	// write such text as UTF-16.
+	const FString Accented = FPaths::Combine(Project, TEXT("S\x00E4v\x00E9d"));
+	FHostProject::SetProjectDir(Accented);
+	const FString Folder = FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("Lobby"));
+	IFileManager::Get().MakeDirectory(*Folder, true);
+	FOstraVideoClipJob Clip = Job(0, 1, Folder / TEXT("Lobby_Cut1_v1.mp4"));
+	Clip.CameraActorName = TEXT("C\x00E1mara");
+	FOstraVideoClipJob Other = Job(1, 1, Folder / TEXT("Lobby_Cut2_v1.mp4"));
+	const FString Path = FOstraVideoResumeFile::GetPath(TEXT("/Game/A/Lobby.Lobby"));
+	struct FCase
+	{
+		const char* Writer;
+		TFunction<bool()> Write;
+	};
+	const FCase Cases[] = {
+	    {"Save",
+	     [&] {
+		     return FOstraVideoResumeFile::Save(TEXT("/Game/A/Lobby.Lobby"), EOstraVideoCodec::H264_MP4, {Clip, Other},
+		                                        {});
+	     }},
+	    {"MarkUploaded", [&] { return FOstraVideoResumeFile::MarkUploaded(TEXT("/Game/A/Lobby.Lobby"), {1}); }},
+	};
+	for (const FCase& Case : Cases)
+	{
+		ASSERT_TRUE(Case.Write()) << Case.Writer;
+		EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(Path, {Clip.CameraActorName, Accented})) << Case.Writer;
+		TArray<FOstraVideoClipJob> Pending;
+		ASSERT_TRUE(FOstraVideoResumeFile::LoadPending(TEXT("/Game/A/Lobby.Lobby"), Folder, Pending)) << Case.Writer;
+		ASSERT_GE(Pending.Num(), 1) << Case.Writer;
+		EXPECT_EQ(Pending[0].CameraActorName, Clip.CameraActorName) << Case.Writer;
+		EXPECT_EQ(Pending[0].OutputFilePath, Clip.OutputFilePath) << Case.Writer;
+	}
 }
 
 TEST_F(FResumeFileTest, ASequenceFolderThatIsALinkOutOfTheVideoFolderResumesNothing)

@@ -2,6 +2,7 @@
 
 #include "HAL/HostFileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -96,15 +97,18 @@ bool FFileHelper::SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filen
 	return WriteAll(Filename, reinterpret_cast<const char*>(Array.GetData()), (size_t)Array.Num());
 }
 
-bool FFileHelper::SaveArrayToFile(const uint8* Data, int64 Count, const TCHAR* Filename)
+bool FFileHelper::SaveArrayToFile(TArrayView64<const uint8> Array, const TCHAR* Filename, IFileManager* FileManager,
+                                  uint32 WriteFlags)
 {
-	return WriteAll(Filename, reinterpret_cast<const char*>(Data), (size_t)Count);
+	return WriteAll(Filename, reinterpret_cast<const char*>(Array.GetData()), (size_t)Array.Num());
 }
 
 void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Size)
 {
 	std::wstring Text;
-	if (Size >= 2 && ((Buffer[0] == 0xFF && Buffer[1] == 0xFE) || (Buffer[0] == 0xFE && Buffer[1] == 0xFF)))
+	// A byte order mark on an odd number of bytes is not UTF-16: such a file is read as UTF-8.
+	if (Size >= 2 && Size % 2 == 0 &&
+	    ((Buffer[0] == 0xFF && Buffer[1] == 0xFE) || (Buffer[0] == 0xFE && Buffer[1] == 0xFF)))
 	{
 		const bool bLittleEndian = Buffer[0] == 0xFF;
 		for (int32 Index = 2; Index + 1 < Size; Index += 2)
@@ -152,13 +156,19 @@ bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename,
                                    IFileManager* FileManager, uint32 WriteFlags)
 {
 	const std::wstring& Text = String.GetStdString();
+	if (EncodingOptions == EEncodingOptions::AutoDetect)
+	{
+		// Text that is not pure 7-bit ASCII is saved as UTF-16: a caller that needs UTF-8 must say so.
+		const bool bPureAnsi = std::all_of(Text.begin(), Text.end(), [](wchar_t C) { return (uint32)C <= 0x7F; });
+		EncodingOptions = bPureAnsi ? EEncodingOptions::ForceAnsi : EEncodingOptions::ForceUnicode;
+	}
 	std::string Bytes;
 	switch (EncodingOptions)
 	{
 	case EEncodingOptions::ForceAnsi:
 		for (const wchar_t C : Text)
 		{
-			Bytes += (uint32)C < 0x100 ? (char)C : '?';
+			Bytes += (uint32)C <= 0x7F ? (char)C : '?';
 		}
 		break;
 	case EEncodingOptions::ForceUnicode:
@@ -186,10 +196,8 @@ bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename,
 	case EEncodingOptions::ForceUTF8:
 		Bytes = "\xEF\xBB\xBF" + UE::HostFiles::ToUtf8(Text);
 		break;
-	case EEncodingOptions::AutoDetect:
 	case EEncodingOptions::ForceUTF8WithoutBOM:
 	default:
-		// For pure ASCII text, UTF-8 and ANSI are the same bytes.
 		Bytes = UE::HostFiles::ToUtf8(Text);
 		break;
 	}

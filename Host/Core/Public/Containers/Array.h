@@ -47,7 +47,10 @@ public:
 	{
 	}
 	/** Copies the elements of a view. */
-	template <typename OtherElement> TArray(const TArrayView<OtherElement>& View) : Data(View.begin(), View.end()) {}
+	template <typename OtherElement>
+	explicit TArray(const TArrayView<OtherElement>& View) : Data(View.begin(), View.end())
+	{
+	}
 	TArray(const TArray&) = default;
 	TArray(TArray&&) noexcept = default;
 	TArray& operator=(const TArray&) = default;

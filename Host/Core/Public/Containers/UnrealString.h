@@ -93,7 +93,7 @@ public:
 	/** Appends an integer in decimal. */
 	void AppendInt(int32 Value);
 	/** Appends a printf-style formatted text. */
-	template <typename... Types> FString& Appendf(const TCHAR* Format, Types... Args)
+	template <typename FmtType, typename... Types> FString& Appendf(const FmtType& Format, Types... Args)
 	{
 		return Append(Printf(Format, Args...));
 	}
@@ -248,9 +248,10 @@ public:
 	/** "true", "yes", "on" (any case) or a non-zero number. */
 	bool ToBool() const { return FCString::ToBool(**this); }
 
-	/** Formats like printf; %s takes a TCHAR string. */
-	template <typename... Types> static FString Printf(const TCHAR* Format, Types... Args)
+	/** Formats like printf; %s takes a TCHAR string. The format is a TEXT("...") literal. */
+	template <typename FmtType, typename... Types> static FString Printf(const FmtType& Format, Types... Args)
 	{
+		static_assert(UE::Core::Private::TIsTCharArray<FmtType>, "Formatting string must be a TCHAR array.");
 		static_assert((UE::Core::Private::TIsValidFormatArg<Types> && ...),
 		              "Printf arguments must be numbers, enums or pointers; pass an FString as *String");
 		return PrintfImpl(Format, Args...);

@@ -12,10 +12,11 @@
 struct CORE_API FMsg
 {
 	/** Formats and writes one line; the category decides nothing here (callers check suppression). */
-	template <typename... Types>
-	static void Logf(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const TCHAR* Format,
+	template <typename FmtType, typename... Types>
+	static void Logf(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const FmtType& Format,
 	                 Types... Args)
 	{
+		static_assert(UE::Core::Private::TIsTCharArray<FmtType>, "Formatting string must be a TCHAR array.");
 		static_assert((UE::Core::Private::TIsValidFormatArg<Types> && ...),
 		              "UE_LOG arguments must be numbers, enums or pointers; pass an FString as *String");
 		LogfImpl(Category, Verbosity, Format, Args...);

@@ -11,6 +11,11 @@ namespace UE::Core::Private
 	    std::is_arithmetic_v<std::decay_t<T>> || std::is_enum_v<std::decay_t<T>> ||
 	    std::is_pointer_v<std::decay_t<T>> || std::is_null_pointer_v<std::decay_t<T>>;
 
+	// A format must be a TCHAR array (a TEXT("...") literal), never a pointer computed at run time.
+	template <typename T>
+	inline constexpr bool TIsTCharArray = std::is_array_v<std::remove_reference_t<T>>&&
+	    std::is_same_v<std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<T>>>, TCHAR>;
+
 	/** Only declared: used unevaluated so that bad format arguments fail to compile. */
 	template <typename... T>
 	requires(TIsValidFormatArg<T>&&...) int ValidateFormatArgs(const T&...);

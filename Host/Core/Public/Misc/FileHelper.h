@@ -2,6 +2,7 @@
 
 #include "CoreTypes.h"
 #include "Containers/Array.h"
+#include "Containers/ArrayView.h"
 #include "Containers/UnrealString.h"
 
 class IFileManager;
@@ -12,9 +13,9 @@ struct CORE_API FFileHelper
 	/** How SaveStringToFile encodes text. */
 	enum class EEncodingOptions
 	{
-		/** One byte per character when all are ASCII, otherwise UTF-8 without a byte order mark. */
+		/** One byte per character when all are 7-bit ASCII, otherwise UTF-16 little-endian with a byte order mark. */
 		AutoDetect,
-		/** One byte per character (characters above 255 become '?'). */
+		/** One byte per character (characters outside 7-bit ASCII become '?'). */
 		ForceAnsi,
 		/** UTF-16 little-endian with a byte order mark. */
 		ForceUnicode,
@@ -39,12 +40,13 @@ struct CORE_API FFileHelper
 	static bool SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filename, IFileManager* FileManager = nullptr,
 	                            uint32 WriteFlags = 0);
 
-	/** Writes Count bytes from Data, creating missing folders and replacing an existing file. */
-	static bool SaveArrayToFile(const uint8* Data, int64 Count, const TCHAR* Filename);
+	/** Writes the viewed bytes, creating missing folders and replacing an existing file. */
+	static bool SaveArrayToFile(TArrayView64<const uint8> Array, const TCHAR* Filename,
+	                            IFileManager* FileManager = nullptr, uint32 WriteFlags = 0);
 
 	/**
-	 * Reads a text file: UTF-8 (a byte order mark is skipped) or UTF-16 with a byte order mark.
-	 * False when the file cannot be read.
+	 * Reads a text file: UTF-16 when it starts with a little- or big-endian byte order mark and has an even
+	 * size, otherwise UTF-8 (a UTF-8 byte order mark is skipped). False when the file cannot be read.
 	 */
 	static bool LoadFileToString(FString& Result, const TCHAR* Filename, EHashOptions VerifyFlags = EHashOptions::None,
 	                             uint32 ReadFlags = 0);

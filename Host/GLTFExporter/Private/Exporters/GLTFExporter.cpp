@@ -240,7 +240,8 @@ bool UGLTFExporter::ExportToGLTF(UObject* Object, const FString& FilePath, const
 		OutMessages.Errors.Add(FString::Printf(TEXT("%s: %s."), *FilePath, UTF8_TO_TCHAR(Error.c_str())));
 		return false;
 	}
-	if (!FFileHelper::SaveArrayToFile(reinterpret_cast<const uint8*>(Bytes.data()), int64(Bytes.size()), *FilePath))
+	if (!FFileHelper::SaveArrayToFile(MakeArrayView(reinterpret_cast<const uint8*>(Bytes.data()), int32(Bytes.size())),
+	                                  *FilePath))
 	{
 		OutMessages.Errors.Add(FString::Printf(TEXT("Could not write %s."), *FilePath));
 		return false;

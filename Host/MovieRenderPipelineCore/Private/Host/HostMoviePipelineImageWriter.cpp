@@ -37,7 +37,7 @@ namespace
 
 	bool SaveBytes(const TArray64<uint8>& Bytes, const FString& Path, FString& OutError)
 	{
-		if (Bytes.Num() == 0 || !FFileHelper::SaveArrayToFile(Bytes.GetData(), Bytes.Num(), *Path))
+		if (Bytes.Num() == 0 || !FFileHelper::SaveArrayToFile(Bytes, *Path))
 		{
 			OutError = FString::Printf(TEXT("Could not write '%s'."), *Path);
 			return false;
@@ -195,7 +195,7 @@ bool FHostMoviePipelineImageWriter::WriteMultiLayerExr(const TArray<FHostMoviePi
 		}
 		return false;
 	}
-	const bool bSaved = FFileHelper::SaveArrayToFile(Memory, int64(Size), *Path);
+	const bool bSaved = FFileHelper::SaveArrayToFile(MakeArrayView(Memory, int32(Size)), *Path);
 	free(Memory);
 	if (!bSaved)
 	{

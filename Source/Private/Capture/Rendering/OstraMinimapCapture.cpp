@@ -129,7 +129,7 @@ FOstraMinimapResult FOstraMinimapCapture::Capture(const TArray<AOstraCaptureMark
 	}
 	IFileManager::Get().MakeDirectory(*OutputFolder, true);
 	const FString TempPath = FPaths::Combine(OutputFolder, TEXT("_minimap.jpg"));
-	if (!FFileHelper::SaveArrayToFile(Jpeg.GetData(), Jpeg.Num(), *TempPath))
+	if (!FFileHelper::SaveArrayToFile(Jpeg, *TempPath))
 	{
 		return Result;
 	}

@@ -200,7 +200,7 @@ void FOstraRenderManager::RenderDepthPass(UWorld* World, AOstraCaptureMarker* Ma
 		return;
 	}
 	const FString Path = FPaths::Combine(OutputFolder, TEXT("depth_tmp.jpg"));
-	if (!FFileHelper::SaveArrayToFile(Bytes.GetData(), Bytes.Num(), *Path))
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Path))
 	{
 		UE_LOG(LogOstraRender, Warning, TEXT("Ostra depth: write failed '%s'"), *Path);
 	}

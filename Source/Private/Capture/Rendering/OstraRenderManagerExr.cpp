@@ -220,7 +220,7 @@ bool FOstraRenderManager::WriteCryptomatteExr(const FString& Path, int32 Width, 
                                               const TArray<float>& Coverage, const TMap<FString, FString>& Manifest)
 {
 	const TArray64<uint8> Bytes = BuildCryptomatteExr(Width, Height, Ids, Coverage, Manifest);
-	if (!FFileHelper::SaveArrayToFile(Bytes.GetData(), Bytes.Num(), *Path))
+	if (!FFileHelper::SaveArrayToFile(Bytes, *Path))
 	{
 		UE_LOG(LogOstraRender, Warning, TEXT("Ostra cryptomatte: EXR write failed '%s'"), *Path);
 		return false;

@@ -63,7 +63,7 @@ namespace
 	{
 		FString Text;
 		return FJsonSerializer::Serialize(Root, TJsonWriterFactory<>::Create(&Text)) &&
-		       FFileHelper::SaveStringToFile(Text, *Path);
+		       FFileHelper::SaveStringToFile(Text, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 	}
 } // namespace
 
