@@ -2,6 +2,7 @@
 // image or GLB file of the version a note was left on.
 
 #include "HttpModule.h"
+#include "Core/OstraApiJson.h"
 #include "Misc/FileHelper.h"
 #include "Core/OstraDownloadSink.h"
 #include "Interfaces/IHttpRequest.h"
@@ -119,7 +120,8 @@ void UOstraEditorSubsystem::FetchStorageAsync(const FString& StoragePath, TShare
 	Request->SetResponseBodyReceiveStream(Sink);
 	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
 	const FString Origin = FOstraStorageUrls::TrimServerUrl(Credentials.ServerUrl);
-	Request->OnProcessRequestComplete().BindLambda(
+	Request->OnProcessRequestComplete().BindWeakLambda(
+	    this,
 	    [this, StoragePath, Sink, bHopsAllowed, Origin,
 	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) mutable
 	    {
@@ -156,10 +158,9 @@ void UOstraEditorSubsystem::FetchStorageAsync(const FString& StoragePath, TShare
 		    const bool bSmall =
 		        Sink->GetReceived() <= OstraDownloadLimits::StorageRedirect && ReadSinkText(*Sink, Text);
 		    Sink->Discard();
-		    TSharedPtr<FJsonObject> Answer;
+		    const TSharedPtr<FJsonObject> Answer = bSmall ? FOstraApiJson::ReadObject(Text) : nullptr;
 		    FString Url;
-		    if (!bSmall || !FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Answer) ||
-		        !Answer.IsValid() || !Answer->TryGetStringField(TEXT("url"), Url) || Url.IsEmpty())
+		    if (!Answer.IsValid() || !Answer->TryGetStringField(TEXT("url"), Url) || Url.IsEmpty())
 		    {
 			    OnDone(false, TArray<uint8>());
 			    return;
@@ -187,7 +188,8 @@ void UOstraEditorSubsystem::FetchRedirectedBytes(const FString& Url, const FStri
 	Request->SetHeader(TEXT("Origin"), Origin);
 	Request->SetResponseBodyReceiveStream(Sink);
 	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
-	Request->OnProcessRequestComplete().BindLambda(
+	Request->OnProcessRequestComplete().BindWeakLambda(
+	    this,
 	    [Url, Sink, bHopsAllowed, OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response,
 	                                                         bool bConnected) mutable
 	    {

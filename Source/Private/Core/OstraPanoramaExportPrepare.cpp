@@ -2,6 +2,7 @@
 // images, write the scene graph, copy the minimap into each group, write the manifest, prune.
 
 #include "Core/OstraEnvironmentManifest.h"
+#include "Core/OstraApiJson.h"
 #include "Core/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraSceneGraph.h"
@@ -46,9 +47,12 @@ namespace
 	void ReadObjectNames(const FString& RenderDir, TArray<FString>& OutNames)
 	{
 		FString Text;
-		TSharedPtr<FJsonObject> Manifest;
-		if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(RenderDir, TEXT("manifest.json"))) ||
-		    !FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Manifest) || !Manifest.IsValid())
+		if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(RenderDir, TEXT("manifest.json"))))
+		{
+			return;
+		}
+		const TSharedPtr<FJsonObject> Manifest = FOstraApiJson::ReadObject(Text);
+		if (!Manifest.IsValid())
 		{
 			return;
 		}

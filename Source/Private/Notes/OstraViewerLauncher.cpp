@@ -56,7 +56,7 @@ namespace
 		}
 		if (Argument.StartsWith(TileHashPrefix, ESearchCase::CaseSensitive))
 		{
-			return IsSafeTileHash(Argument.RightChop(FCString::Strlen(TileHashPrefix)));
+			return FOstraSafePaths::IsEmptyOrPlainTileHash(Argument.RightChop(FCString::Strlen(TileHashPrefix)));
 		}
 		if (Argument.StartsWith(TileFormatPrefix, ESearchCase::CaseSensitive))
 		{
