@@ -1,6 +1,6 @@
 #include "Notes/OstraViewerLauncher.h"
 
-#include "Core/OstraPanoramaNode.h"
+#include "Notes/OstraPanoramaNode.h"
 #include "Core/OstraSafePaths.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformProcess.h"

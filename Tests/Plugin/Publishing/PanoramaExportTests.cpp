@@ -1,7 +1,7 @@
 // The panorama export's rules that need no service: names from the export state that would leave their
 // folder, the render output naming rule, and pruning that never follows a link out of the export folder.
 
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "HAL/FileManager.h"
 #include "Host/HostProject.h"
 #include "Misc/FileHelper.h"

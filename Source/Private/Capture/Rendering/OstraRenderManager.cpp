@@ -9,7 +9,7 @@
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraLog.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraScopedCollisionEnabler.h"
 #include "Editor.h"

@@ -1,6 +1,6 @@
 // Finding a note's capture node in an environment manifest, and the checks on tile names from the service.
 
-#include "Core/OstraPanoramaNode.h"
+#include "Notes/OstraPanoramaNode.h"
 
 #include "Core/OstraSafePaths.h"
 

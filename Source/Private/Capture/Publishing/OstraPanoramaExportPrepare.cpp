@@ -1,9 +1,9 @@
 // The steps of one panorama export, in order: tile every marker, bring in its depth and cryptomatte
 // images, write the scene graph, copy the minimap into each group, write the manifest, prune.
 
-#include "Core/OstraEnvironmentManifest.h"
+#include "Capture/Publishing/OstraEnvironmentManifest.h"
 #include "Core/OstraApiJson.h"
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraSceneGraph.h"
 #include "Dom/JsonObject.h"
