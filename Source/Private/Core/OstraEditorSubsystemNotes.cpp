@@ -4,7 +4,7 @@
 #include "Core/OstraApiJson.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraLib.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
 

@@ -63,7 +63,9 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 	// Replies are read as they arrive and refused past a size no JSON reply of the service comes near.
 	const TSharedRef<FOstraDownloadSink> Reply = MakeShared<FOstraDownloadSink>(OstraDownloadLimits::JsonReply);
 	Request->SetResponseBodyReceiveStream(Reply);
-	Request->OnProcessRequestComplete().BindLambda(
+	// Bound to the subsystem's life: a reply that arrives after the editor shut it down is dropped.
+	Request->OnProcessRequestComplete().BindWeakLambda(
+	    this,
 	    [this, bWithAuth, SentSessionId, Reply, Endpoint,
 	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
 	    {

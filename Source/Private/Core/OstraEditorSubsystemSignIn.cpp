@@ -139,9 +139,8 @@ void UOstraEditorSubsystem::RedeemTicketAsync(const FString& Code, const FString
 			            OnDone(false, TEXT("Sign-in could not be completed with the server."));
 			            return;
 		            }
-		            TSharedPtr<FJsonObject> Reply;
-		            const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Text);
-		            if (!FJsonSerializer::Deserialize(Reader, Reply) || !Reply.IsValid())
+		            const TSharedPtr<FJsonObject> Reply = FOstraApiJson::ReadObject(Text);
+		            if (!Reply.IsValid())
 		            {
 			            OnDone(false, TEXT("Unexpected server response."));
 			            return;

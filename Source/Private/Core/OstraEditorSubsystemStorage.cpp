@@ -1,14 +1,12 @@
-// Downloads from the service's storage: the one primitive with its JSON redirect, thumbnails, and the
-// image or GLB file of the version a note was left on.
+// Downloads from the service's storage: the one primitive with its JSON redirect, and thumbnails.
 
 #include "HttpModule.h"
+#include "Core/OstraApiJson.h"
 #include "Misc/FileHelper.h"
 #include "Core/OstraDownloadSink.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Core/OstraEditorSubsystem.h"
-#include "Notes/OstraImageAssetFetcher.h"
-#include "Notes/OstraModelAssetFetcher.h"
 #include "Core/OstraPluginRelease.h"
 #include "Core/OstraStorageUrls.h"
 #include "Serialization/JsonReader.h"
@@ -75,12 +73,6 @@ namespace
 		OutText = FString(Text.Length(), Text.Get());
 		return true;
 	}
-
-	const FOstraAsset* FindAssetById(const TArray<FOstraAsset>& Assets, const FString& AssetId)
-	{
-		return Assets.FindByPredicate([&AssetId](const FOstraAsset& Asset)
-		                              { return Asset.Id.Equals(AssetId, ESearchCase::IgnoreCase); });
-	}
 } // namespace
 
 void UOstraEditorSubsystem::FetchStorageBytesAsync(const FString& StoragePath, int64 MaxBytes, FBytesDone OnDone)
@@ -119,7 +111,8 @@ void UOstraEditorSubsystem::FetchStorageAsync(const FString& StoragePath, TShare
 	Request->SetResponseBodyReceiveStream(Sink);
 	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
 	const FString Origin = FOstraStorageUrls::TrimServerUrl(Credentials.ServerUrl);
-	Request->OnProcessRequestComplete().BindLambda(
+	Request->OnProcessRequestComplete().BindWeakLambda(
+	    this,
 	    [this, StoragePath, Sink, bHopsAllowed, Origin,
 	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) mutable
 	    {
@@ -156,10 +149,9 @@ void UOstraEditorSubsystem::FetchStorageAsync(const FString& StoragePath, TShare
 		    const bool bSmall =
 		        Sink->GetReceived() <= OstraDownloadLimits::StorageRedirect && ReadSinkText(*Sink, Text);
 		    Sink->Discard();
-		    TSharedPtr<FJsonObject> Answer;
+		    const TSharedPtr<FJsonObject> Answer = bSmall ? FOstraApiJson::ReadObject(Text) : nullptr;
 		    FString Url;
-		    if (!bSmall || !FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Answer) ||
-		        !Answer.IsValid() || !Answer->TryGetStringField(TEXT("url"), Url) || Url.IsEmpty())
+		    if (!Answer.IsValid() || !Answer->TryGetStringField(TEXT("url"), Url) || Url.IsEmpty())
 		    {
 			    OnDone(false, TArray<uint8>());
 			    return;
@@ -187,7 +179,8 @@ void UOstraEditorSubsystem::FetchRedirectedBytes(const FString& Url, const FStri
 	Request->SetHeader(TEXT("Origin"), Origin);
 	Request->SetResponseBodyReceiveStream(Sink);
 	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
-	Request->OnProcessRequestComplete().BindLambda(
+	Request->OnProcessRequestComplete().BindWeakLambda(
+	    this,
 	    [Url, Sink, bHopsAllowed, OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response,
 	                                                         bool bConnected) mutable
 	    {
@@ -213,59 +206,4 @@ void UOstraEditorSubsystem::FetchThumbnailAsync(const FOstraAsset& Asset, FBytes
 		return;
 	}
 	FetchStorageBytesAsync(Asset.ThumbnailPath, OstraDownloadLimits::Thumbnail, MoveTemp(OnDone));
-}
-
-void UOstraEditorSubsystem::FetchNoteImageAsync(const FOstraNote& Note, FBytesDone OnDone)
-{
-	const FOstraAsset* Found = FindAssetById(Assets, Note.AssetId);
-	if (!Found)
-	{
-		UE_LOG(LogTemp, Warning, TEXT("OstraImageNote: note '%s' is on an asset not in this project (asset='%s')."),
-		       *Note.Id, *Note.AssetId);
-		OnDone(false, TArray<uint8>());
-		return;
-	}
-	FetchNoteVersionFileAsync(*Found, Note, &FOstraImageAssetFetcher::ResolveImageStoragePath, TEXT("OstraImageNote"),
-	                          TEXT("image"), OstraDownloadLimits::NoteImage, MoveTemp(OnDone));
-}
-
-void UOstraEditorSubsystem::FetchModelNoteGlbAsync(const FOstraNote& Note, FBytesDone OnDone)
-{
-	// A model note may belong to a model that the active asset embeds rather than to an asset of the project.
-	const FOstraAsset* Found = FindAssetById(Assets, Note.AssetId);
-	if (!Found)
-	{
-		Found = FindAssetById(EmbeddedModelAssets, Note.AssetId);
-	}
-	if (!Found)
-	{
-		UE_LOG(LogTemp, Warning, TEXT("OstraModelGlb: note '%s' is on an asset not in this project (asset='%s')."),
-		       *Note.Id, *Note.AssetId);
-		OnDone(false, TArray<uint8>());
-		return;
-	}
-	FetchNoteVersionFileAsync(*Found, Note, &FOstraModelAssetFetcher::ResolveGlbStoragePath, TEXT("OstraModelGlb"),
-	                          TEXT("GLB"), OstraDownloadLimits::ModelGlb, MoveTemp(OnDone));
-}
-
-void UOstraEditorSubsystem::FetchNoteVersionFileAsync(const FOstraAsset& Asset, const FOstraNote& Note,
-                                                      FString (*Resolve)(const FOstraAsset&,
-                                                                         const TArray<FOstraVersion>&, int32),
-                                                      const TCHAR* LogPrefix, const TCHAR* FileKind, int64 MaxBytes,
-                                                      FBytesDone OnDone)
-{
-	FetchVersionsAsync(Asset.Id,
-	                   [this, Asset, NoteId = Note.Id, Version = Note.AssetVersion, Resolve, LogPrefix, FileKind,
-	                    MaxBytes, OnDone = MoveTemp(OnDone)](bool bOk, TArray<FOstraVersion> Versions) mutable
-	                   {
-		                   const FString Path = bOk ? Resolve(Asset, Versions, Version) : FString();
-		                   if (Path.IsEmpty())
-		                   {
-			                   UE_LOG(LogTemp, Warning, TEXT("%s: no resolvable %s path for note '%s' (asset='%s')."),
-			                          LogPrefix, FileKind, *NoteId, *Asset.Id);
-			                   OnDone(false, TArray<uint8>());
-			                   return;
-		                   }
-		                   FetchStorageBytesAsync(Path, MaxBytes, MoveTemp(OnDone));
-	                   });
 }

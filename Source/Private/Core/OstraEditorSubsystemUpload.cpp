@@ -16,6 +16,7 @@
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 
 namespace
 {
@@ -109,36 +110,65 @@ namespace
 FOstraUploadTransport UOstraEditorSubsystem::MakeUploadTransport()
 {
 	FOstraUploadTransport Transport;
-	// The subsystem lives for the whole editor session, so the service operations hold it directly.
-	Transport.Stage = [this](const FString& AssetId, const FString& VersionId, FOstraUploadTransport::FReply OnReply)
+	// The service operations go through the subsystem itself while it lives. A retry's delay or a
+	// storage post can end after the editor shut it down: the run then stops there, answering nothing.
+	const TWeakObjectPtr<UOstraEditorSubsystem> Weak(this);
+	Transport.Stage = [Weak](const FString& AssetId, const FString& VersionId, FOstraUploadTransport::FReply OnReply)
 	{
-		MakeRequest(TEXT("POST"), FString::Printf(TEXT("assets/%s/versions"), *FOstraApiJson::PathSegment(AssetId)),
-		            FOstraApiJson::CreateVersionBody(VersionId), true,
-		            [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Body) { OnReply(Code, Body); });
+		if (UOstraEditorSubsystem* Self = Weak.Get())
+		{
+			Self->MakeRequest(TEXT("POST"),
+			                  FString::Printf(TEXT("assets/%s/versions"), *FOstraApiJson::PathSegment(AssetId)),
+			                  FOstraApiJson::CreateVersionBody(VersionId), true,
+			                  [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Body) { OnReply(Code, Body); });
+		}
 	};
-	Transport.Read = [this](const FString& AssetId, const FString& VersionId, FOstraUploadTransport::FReply OnReply)
+	Transport.Read = [Weak](const FString& AssetId, const FString& VersionId, FOstraUploadTransport::FReply OnReply)
 	{
-		MakeRequest(TEXT("GET"), VersionEndpoint(AssetId, VersionId, TEXT("")), FString(), true,
-		            [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Body) { OnReply(Code, Body); });
+		if (UOstraEditorSubsystem* Self = Weak.Get())
+		{
+			Self->MakeRequest(TEXT("GET"), VersionEndpoint(AssetId, VersionId, TEXT("")), FString(), true,
+			                  [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Body) { OnReply(Code, Body); });
+		}
 	};
-	Transport.Renew = [this](const FString& AssetId, const FString& VersionId, FOstraUploadTransport::FReply OnReply)
+	Transport.Renew = [Weak](const FString& AssetId, const FString& VersionId, FOstraUploadTransport::FReply OnReply)
 	{
-		MakeRequest(TEXT("POST"), VersionEndpoint(AssetId, VersionId, TEXT("/uploads")), FString(), true,
-		            [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Body) { OnReply(Code, Body); });
+		if (UOstraEditorSubsystem* Self = Weak.Get())
+		{
+			Self->MakeRequest(TEXT("POST"), VersionEndpoint(AssetId, VersionId, TEXT("/uploads")), FString(), true,
+			                  [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Body) { OnReply(Code, Body); });
+		}
 	};
-	Transport.Complete = [this](const FString& AssetId, const FString& VersionId, const FString& Body,
+	Transport.Complete = [Weak](const FString& AssetId, const FString& VersionId, const FString& Body,
 	                            FOstraUploadTransport::FReply OnReply)
 	{
-		MakeRequest(TEXT("POST"), VersionEndpoint(AssetId, VersionId, TEXT("/complete")), Body, true,
-		            [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Reply) { OnReply(Code, Reply); });
+		if (UOstraEditorSubsystem* Self = Weak.Get())
+		{
+			Self->MakeRequest(TEXT("POST"), VersionEndpoint(AssetId, VersionId, TEXT("/complete")), Body, true,
+			                  [OnReply = MoveTemp(OnReply)](bool, int32 Code, FString Reply) { OnReply(Code, Reply); });
+		}
 	};
-	Transport.UploadFile = &PostBodyFile;
-	Transport.Delay = [](float Seconds, TFunction<void()> Then)
+	Transport.UploadFile = [Weak](const FString& Url, const FString& BodyPath, const FString& ContentType,
+	                              TFunction<void(int32, FString)> OnStatus)
+	{
+		PostBodyFile(Url, BodyPath, ContentType,
+		             [Weak, OnStatus = MoveTemp(OnStatus)](int32 Code, FString Refused)
+		             {
+			             if (Weak.IsValid())
+			             {
+				             OnStatus(Code, MoveTemp(Refused));
+			             }
+		             });
+	};
+	Transport.Delay = [Weak](float Seconds, TFunction<void()> Then)
 	{
 		FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda(
-		                                         [Then = MoveTemp(Then)](float)
+		                                         [Weak, Then = MoveTemp(Then)](float)
 		                                         {
-			                                         Then();
+			                                         if (Weak.IsValid())
+			                                         {
+				                                         Then();
+			                                         }
 			                                         return false;
 		                                         }),
 		                                     Seconds);
@@ -169,8 +199,13 @@ void UOstraEditorSubsystem::UploadVersionAsync(const FString& AssetId, const FSt
 {
 	const FString Scratch = FPaths::Combine(UploadsRoot(), TEXT("_scratch"));
 	IFileManager::Get().MakeDirectory(*Scratch, true);
-	auto Finished = [this, AssetId, OnDone = MoveTemp(OnDone)](bool bOk, FString Error, FOstraVersion Version)
+	auto Finished = [this, Weak = TWeakObjectPtr<UOstraEditorSubsystem>(this), AssetId,
+	                 OnDone = MoveTemp(OnDone)](bool bOk, FString Error, FOstraVersion Version)
 	{
+		if (!Weak.IsValid())
+		{
+			return;
+		}
 		if (bOk)
 		{
 			// Every cached copy of the asset learns the new number; a higher number already known stays.

@@ -1,8 +1,7 @@
 #include "Core/OstraRecordReaders.h"
 
 #include "Core/OstraApiJson.h"
-#include "Notes/OstraNoteVersion.h"
-#include "Notes/OstraViewerSidecar.h"
+#include "Core/OstraNoteVersion.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -195,7 +194,7 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 			Note.StrokeCount = CountStrokes(MetaData);
 			// Annotations drawn on a capture node store their point relative to the node; the first
 			// stroke point gives the direction to look along.
-			const TSharedPtr<FJsonObject> StrokeDirection = FOstraViewerSidecar::GetDirection(Object);
+			const TSharedPtr<FJsonObject> StrokeDirection = ReadNoteDirection(Object);
 			TSharedPtr<FJsonObject> NodePosition;
 			if (Note.bHasPosition && !Note.bHasDirection && StrokeDirection.IsValid() &&
 			    MetaData->TryGetObjectField(TEXT("nodePosition"), NodePosition) && NodePosition.IsValid())
@@ -215,4 +214,50 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 
 	Note.RawJson = WritePretty(Object);
 	return Note;
+}
+
+TSharedPtr<FJsonObject> FOstraRecordReaders::ReadNoteDirection(const TSharedPtr<FJsonObject>& Issue)
+{
+	if (!Issue.IsValid())
+	{
+		return nullptr;
+	}
+	TSharedPtr<FJsonObject> MetaData;
+	if (!Issue->TryGetObjectField(TEXT("meta_data"), MetaData) || !MetaData.IsValid())
+	{
+		MetaData = MakeShared<FJsonObject>();
+	}
+	TSharedPtr<FJsonObject> Direction;
+	if (MetaData->TryGetObjectField(TEXT("direction"), Direction) && Direction.IsValid())
+	{
+		return Direction;
+	}
+
+	FString NoteType;
+	Issue->TryGetStringField(TEXT("note_type"), NoteType);
+	if (!NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase))
+	{
+		return nullptr;
+	}
+	// An annotation drawn without a recorded direction looks towards where its first stroke starts.
+	const TArray<TSharedPtr<FJsonValue>>* Segments = nullptr;
+	if (!MetaData->TryGetArrayField(TEXT("segments"), Segments) || Segments->Num() == 0)
+	{
+		return nullptr;
+	}
+	const TSharedPtr<FJsonObject>* First = nullptr;
+	if (!(*Segments)[0].IsValid() || !(*Segments)[0]->TryGetObject(First) || !First->IsValid())
+	{
+		return nullptr;
+	}
+	const TArray<TSharedPtr<FJsonValue>>* Points = nullptr;
+	if (!(*First)->TryGetArrayField(TEXT("points"), Points) || Points->Num() < 3)
+	{
+		return nullptr;
+	}
+	const TSharedRef<FJsonObject> FromPoint = MakeShared<FJsonObject>();
+	FromPoint->SetField(TEXT("x"), (*Points)[0]);
+	FromPoint->SetField(TEXT("y"), (*Points)[1]);
+	FromPoint->SetField(TEXT("z"), (*Points)[2]);
+	return FromPoint;
 }

@@ -23,4 +23,8 @@ public:
 
 	/** Number of stroke chains in an annotation's meta data. */
 	static int32 CountStrokes(const TSharedPtr<FJsonObject>& MetaData);
+
+	/** A note's view direction: meta_data "direction" itself (shared), or for an annotation its first point; else
+	 * null. */
+	static TSharedPtr<FJsonObject> ReadNoteDirection(const TSharedPtr<FJsonObject>& Issue);
 };

@@ -94,6 +94,17 @@ bool FOstraSafePaths::IsPlainFolderName(const FString& Name)
 	return IsMadeOf(Name, true);
 }
 
+bool FOstraSafePaths::IsSeparatorFreeTileHash(const FString& TileHash)
+{
+	int32 Index = INDEX_NONE;
+	return !TileHash.FindChar(TEXT('/'), Index) && !TileHash.FindChar(TEXT('\\'), Index);
+}
+
+bool FOstraSafePaths::IsEmptyOrPlainTileHash(const FString& TileHash)
+{
+	return TileHash.IsEmpty() || IsPlainFolderName(TileHash);
+}
+
 bool FOstraSafePaths::IsAllowedUploadUrl(const FString& Url)
 {
 	if (Url.StartsWith(TEXT("https://"), ESearchCase::IgnoreCase))

@@ -17,6 +17,12 @@ public:
 	/** One plain folder name: letters, digits, "-" and "_" only, never empty, at most 128 characters. */
 	static bool IsPlainFolderName(const FString& Name);
 
+	/** A tile hash the tiler may write beside a node folder: any text without "/" or "\\" (even empty). */
+	static bool IsSeparatorFreeTileHash(const FString& TileHash);
+
+	/** A tile hash from the service or a sidecar: empty (it adds nothing to a name), or one plain folder name. */
+	static bool IsEmptyOrPlainTileHash(const FString& TileHash);
+
 	/** Whether files may be posted to Url: any https address, or plain http to this computer's loopback address. */
 	static bool IsAllowedUploadUrl(const FString& Url);
 

@@ -7,7 +7,11 @@
 #include "Misc/DateTime.h"
 #include "Templates/Function.h"
 
-/** Each operation calls its callback exactly once, before it returns or later; status 0 means no answer. */
+/**
+ * Each operation calls its callback exactly once, before it returns or later; status 0 means no answer.
+ * Once the editor has shut down the owner of the operations, callbacks are no longer called: the run
+ * simply stops.
+ */
 struct FOstraUploadTransport
 {
 	using FReply = TFunction<void(int32, FString)>;

@@ -13,7 +13,7 @@
 #include "Core/OstraTypes.h"
 #include "Core/OstraVersionFiles.h"
 #include "Model/OstraModelExportState.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 
 #define LOCTEXT_NAMESPACE "OstraModelExporter"
 

@@ -1,7 +1,7 @@
 #include "Notes/OstraImageAssetFetcher.h"
 
 #include "Core/OstraApiJson.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 
 FString FOstraImageAssetFetcher::ResolveImageStoragePath(const FOstraAsset& Asset,
                                                          const TArray<FOstraVersion>& Versions, int32 AssetVersion)

@@ -1,7 +1,7 @@
 #include "Notes/OstraModelAssetFetcher.h"
 
 #include "Core/OstraApiJson.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 
 FString FOstraModelAssetFetcher::ResolveGlbStoragePath(const FOstraAsset& Asset, const TArray<FOstraVersion>& Versions,
                                                        int32 AssetVersion)

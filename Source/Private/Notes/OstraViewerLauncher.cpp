@@ -1,6 +1,6 @@
 #include "Notes/OstraViewerLauncher.h"
 
-#include "Core/OstraPanoramaNode.h"
+#include "Notes/OstraPanoramaNode.h"
 #include "Core/OstraSafePaths.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformProcess.h"
@@ -56,7 +56,7 @@ namespace
 		}
 		if (Argument.StartsWith(TileHashPrefix, ESearchCase::CaseSensitive))
 		{
-			return IsSafeTileHash(Argument.RightChop(FCString::Strlen(TileHashPrefix)));
+			return FOstraSafePaths::IsEmptyOrPlainTileHash(Argument.RightChop(FCString::Strlen(TileHashPrefix)));
 		}
 		if (Argument.StartsWith(TileFormatPrefix, ESearchCase::CaseSensitive))
 		{

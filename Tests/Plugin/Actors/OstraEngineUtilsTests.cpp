@@ -14,7 +14,7 @@
 #include "MoviePipelineInProcessExecutor.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 // With the Movie Render Queue's editor module loaded, its play-in-editor executor renders.
 
 #include "MoviePipelinePIEExecutor.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Finding a note's capture node in an environment manifest, and the checks on tile names from service data.
 
 #include "Host/HostLogCapture.h"
-#include "Core/OstraPanoramaNode.h"
+#include "Notes/OstraPanoramaNode.h"
 #include "Serialization/JsonSerializer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The environment manifest: a golden document of two grid nodes and one spline node, and the rules
 // that decide which members a group and a node carry.
 
-#include "Core/OstraEnvironmentManifest.h"
+#include "Capture/Publishing/OstraEnvironmentManifest.h"
 #include "Dom/JsonObject.h"
 #include "GoldenText.h"
 #include "Serialization/JsonReader.h"

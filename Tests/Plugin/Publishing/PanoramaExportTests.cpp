@@ -2,7 +2,7 @@
 // folder, the render output naming rule, pruning that never follows a link out of the export folder, and
 // the encoding of the documents it writes.
 
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "HAL/FileManager.h"
 #include "Host/HostPlugins.h"
 #include "Host/HostProject.h"

@@ -3,7 +3,7 @@
 // connection on a file post, an expired grant, a completion whose answer is lost) resumed to one version.
 
 #include "Core/OstraMarkerUploadData.h"
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Editor.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Core/OstraMarkerUploadData.h"
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "CoreMinimal.h"
 
 namespace OstraPublishingTest

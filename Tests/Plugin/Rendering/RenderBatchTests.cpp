@@ -7,7 +7,7 @@
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Components/StaticMeshComponent.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Dom/JsonObject.h"
 #include "Editor.h"
 #include "Engine/StaticMeshActor.h"

@@ -4,7 +4,7 @@
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Rendering/OstraSinglePhotoCapture.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "CineCameraComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Editor.h"

@@ -1,6 +1,6 @@
 #include "Notes/OstraImageAssetFetcher.h"
 #include "Notes/OstraModelAssetFetcher.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 #include "ServiceTestSupport.h"
 
 using OstraServiceTest::Parse;

@@ -246,6 +246,29 @@ namespace
 		EXPECT_TRUE(Events.IsEmpty());
 	}
 
+	// The editor can shut the subsystem down while replies are still on their way: a reply that
+	// arrives afterwards must reach nothing. A 401 would otherwise end the session (deleting the saved
+	// one) and a thumbnail would be handed on.
+	TEST_F(FRequestCoreTest, RepliesArrivingAfterShutDownReachNothing)
+	{
+		StartSignedIn();
+		bool bCalled = false;
+		Subsystem->FetchOrganisationsAsync([&](bool, TArray<FOstraOrganisation>) { bCalled = true; });
+		FOstraAsset Asset;
+		Asset.ThumbnailPath = TEXT("thumbnails/a1.png");
+		Subsystem->FetchThumbnailAsync(Asset, [&](bool, TArray<uint8>) { bCalled = true; });
+		ASSERT_EQ(FHostHttp::GetPendingRequests().Num(), 2);
+		FHostEditor::Shutdown();
+		Subsystem = nullptr;
+
+		const uint64 Before = FHostHttp::GetNumCompleted();
+		ASSERT_TRUE(FHostHttp::Reply(1, FHostHttpScriptedReply::Json(401, TEXT("{}"))));
+		ASSERT_TRUE(FHostHttp::Reply(2, FHostHttpScriptedReply::Bytes(200, TArray<uint8>{1, 2, 3})));
+		ASSERT_TRUE(FHostHttp::PumpUntilCompleted(Before + 2));
+		EXPECT_FALSE(bCalled);
+		EXPECT_TRUE(CredentialsFileExists());
+	}
+
 	TEST_F(FRequestCoreTest, PagesAreGatheredInOrder)
 	{
 		StartSignedIn();

@@ -3,7 +3,7 @@
 
 #include "VideoRenderTestSupport.h"
 
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Editor.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"

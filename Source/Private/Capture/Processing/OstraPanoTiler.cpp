@@ -2,6 +2,7 @@
 
 #include "Async/ParallelFor.h"
 #include "Core/OstraLib.h"
+#include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
 #include "IImageWrapper.h"
@@ -100,13 +101,7 @@ namespace
 
 bool FOstraPanoTiler::IsSingleFolderName(const FString& Name)
 {
-	return !Name.IsEmpty() && Name != TEXT(".") && Name != TEXT("..") && IsSafeTileHash(Name);
-}
-
-bool FOstraPanoTiler::IsSafeTileHash(const FString& TileHash)
-{
-	int32 Index = INDEX_NONE;
-	return !TileHash.FindChar(TEXT('/'), Index) && !TileHash.FindChar(TEXT('\\'), Index);
+	return !Name.IsEmpty() && Name != TEXT(".") && Name != TEXT("..") && FOstraSafePaths::IsSeparatorFreeTileHash(Name);
 }
 
 FOstraTileResult FOstraPanoTiler::TileRenderOutput(const FString& OutputDir, const FString& ExportDir,
@@ -204,7 +199,7 @@ FOstraTileResult FOstraPanoTiler::TileRenderOutput(const FString& OutputDir, con
 			TonemapLinearToBGRA8(Panorama.FloatImage, Panorama.Pixels);
 			ConvertRec709ToACEScgInPlace(Panorama.FloatImage);
 		}
-		if (!IsSafeTileHash(Panorama.TileHash))
+		if (!FOstraSafePaths::IsSeparatorFreeTileHash(Panorama.TileHash))
 		{
 			UE_LOG(LogTemp, Warning, TEXT("Ostra Tiler: tile hash '%s' of '%s' is not a file name, skipping it"),
 			       *Panorama.TileHash, *Candidate.Path);

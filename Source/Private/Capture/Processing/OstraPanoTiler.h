@@ -73,6 +73,4 @@ private:
 
 	/** A name that joins onto a folder as exactly one entry of it: not empty, ".", ".." and without separators. */
 	static bool IsSingleFolderName(const FString& Name);
-	/** A tile hash whose derived file names stay inside their folder: no path separators. */
-	static bool IsSafeTileHash(const FString& TileHash);
 };

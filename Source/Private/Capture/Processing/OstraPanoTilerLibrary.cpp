@@ -4,6 +4,7 @@
 #include "Capture/Processing/OstraPanoTiler.h"
 
 #include "Core/OstraLib.h"
+#include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/Paths.h"
@@ -43,7 +44,7 @@ bool FOstraPanoTiler::TryTileWithOstraLib(const FString& InputPath, const FStrin
 	}
 	const double LibrarySeconds = FPlatformTime::Seconds() - Start;
 	// The hash names files next to the node folder: one with a separator in it would point elsewhere.
-	if (!IsSafeTileHash(TileHash))
+	if (!FOstraSafePaths::IsSeparatorFreeTileHash(TileHash))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Ostra Tiler: ostra-lib failed on '%s' (%s), falling back to the Unreal tiler"),
 		       *InputPath, *FString::Printf(TEXT("tile hash '%s' is not a file name"), *TileHash));

@@ -2,7 +2,7 @@
 
 #include "Channels/MovieSceneDoubleChannel.h"
 #include "CineCameraComponent.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
 #include "MoviePipelineExecutorJob.h"

@@ -5,10 +5,11 @@
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Rendering/OstraMarkerSequences.h"
+#include "Capture/Types/OstraRenderResolution.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraLog.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraScopedCollisionEnabler.h"
 #include "Editor.h"
@@ -59,19 +60,6 @@ namespace
 		for (const TPair<IConsoleVariable*, float>& Entry : Saved)
 		{
 			Entry.Key->Set(*FString::Printf(TEXT("%g"), Entry.Value), ECVF_SetByCode);
-		}
-	}
-
-	FIntPoint PixelSize(EOstraRenderResolution Resolution)
-	{
-		switch (Resolution)
-		{
-		case EOstraRenderResolution::Res_2K:
-			return FIntPoint(2048, 1024);
-		case EOstraRenderResolution::Res_8K:
-			return FIntPoint(8192, 4096);
-		default:
-			return FIntPoint(4096, 2048);
 		}
 	}
 
@@ -213,7 +201,7 @@ bool FOstraRenderManager::RenderMarkersAsync(const TArray<AOstraCaptureMarker*>&
 			continue;
 		}
 		const FString Name = MarkerDisplayName(*Marker);
-		const FIntPoint Size = PixelSize(Marker->RenderSettings.Resolution);
+		const FIntPoint Size = ResolutionToSize(Marker->RenderSettings.Resolution);
 		const FString Folder = MarkerOutputFolder(Name);
 		const FString Token =
 		    FString::Printf(TEXT("{project_dir}/Saved/OstraCaptures/%s/"), *FOstraSafePaths::SafePathComponent(Name));

@@ -6,7 +6,7 @@
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Core/OstraLog.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Core/OstraSafePaths.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"

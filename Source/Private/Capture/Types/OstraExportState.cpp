@@ -1,5 +1,6 @@
 #include "Capture/Types/OstraExportState.h"
 
+#include "Core/OstraApiJson.h"
 #include "Core/OstraSafePaths.h"
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
@@ -159,8 +160,8 @@ bool LoadExportState(const FString& AssetId, FOstraExportState& OutState, FStrin
 	{
 		return false;
 	}
-	TSharedPtr<FJsonObject> Root;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Root) || !Root.IsValid())
+	const TSharedPtr<FJsonObject> Root = FOstraApiJson::ReadObject(Text);
+	if (!Root.IsValid())
 	{
 		return false;
 	}

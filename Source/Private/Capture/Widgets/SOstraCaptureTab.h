@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Capture/Types/OstraExportState.h"
+#include "Capture/Types/OstraRenderResolution.h"
 #include "Capture/Types/OstraRenderTypes.h"
 #include "CoreMinimal.h"
 #include "Fonts/SlateFontInfo.h"
@@ -47,8 +48,6 @@ enum class EOstraQueueRowStatus : uint8
 
 /** Whether A orders before B with runs of digits compared by their value. */
 bool NaturalNameLess(const FString& A, const FString& B);
-/** Pixel size of an equirectangular render. */
-FIntPoint ResolutionToSize(EOstraRenderResolution Resolution);
 /** "4K (4096 x 2048)" and its siblings. */
 FText GetResolutionLabel(EOstraRenderResolution Resolution);
 /** Why the active asset, project and workspace do not belong together; empty when they do. */

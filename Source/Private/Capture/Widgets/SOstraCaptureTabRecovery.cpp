@@ -4,7 +4,7 @@
 #include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
 

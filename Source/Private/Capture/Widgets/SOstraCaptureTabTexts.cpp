@@ -29,19 +29,6 @@ namespace
 	}
 } // namespace
 
-FIntPoint ResolutionToSize(EOstraRenderResolution Resolution)
-{
-	switch (Resolution)
-	{
-	case EOstraRenderResolution::Res_2K:
-		return FIntPoint(2048, 1024);
-	case EOstraRenderResolution::Res_8K:
-		return FIntPoint(8192, 4096);
-	default:
-		return FIntPoint(4096, 2048);
-	}
-}
-
 FText GetResolutionLabel(EOstraRenderResolution Resolution)
 {
 	const TCHAR* Short = Resolution == EOstraRenderResolution::Res_2K   ? TEXT("2K")

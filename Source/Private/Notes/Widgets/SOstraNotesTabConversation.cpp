@@ -5,7 +5,7 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Misc/DateTime.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"

@@ -6,7 +6,7 @@
 #include "Editor.h"
 #include "EngineUtils.h"
 #include "Notes/Actors/OstraRenderLocationMarker.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 #include "Notes/OstraViewerLauncher.h"
 #include "Notes/OstraViewerSidecar.h"
 #include "Notes/Widgets/SOstraNotesTab.h"

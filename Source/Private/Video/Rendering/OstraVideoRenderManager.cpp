@@ -2,7 +2,7 @@
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Editor.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"

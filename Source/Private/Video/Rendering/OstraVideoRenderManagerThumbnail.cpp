@@ -1,6 +1,6 @@
 // The single-frame thumbnail of a cut.
 
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "Engine/Engine.h"
 #include "HAL/FileManager.h"
 #include "LevelSequence.h"

@@ -1,5 +1,6 @@
 #include "Video/Types/OstraVideoResumeFile.h"
 
+#include "Core/OstraApiJson.h"
 #include "Core/OstraSafePaths.h"
 #include "Dom/JsonObject.h"
 #include "HAL/FileManager.h"
@@ -50,13 +51,11 @@ namespace
 	{
 		const int64 Size = IFileManager::Get().FileSize(*Path);
 		FString Text;
-		TSharedPtr<FJsonObject> Root;
-		if (Size < 0 || Size > MaxFileBytes || !FFileHelper::LoadFileToString(Text, *Path) ||
-		    !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root))
+		if (Size < 0 || Size > MaxFileBytes || !FFileHelper::LoadFileToString(Text, *Path))
 		{
 			return nullptr;
 		}
-		return Root;
+		return FOstraApiJson::ReadObject(Text);
 	}
 
 	bool WriteRoot(const TSharedRef<FJsonObject>& Root, const FString& Path)

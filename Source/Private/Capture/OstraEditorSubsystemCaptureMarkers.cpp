@@ -1,5 +1,5 @@
-// The marker display settings: one size and one thickness for all capture markers, one style for
-// all note hit markers, kept in the per-project editor settings and applied to the level at once.
+// The capture markers' display settings: one size and one thickness for all of them, kept in the
+// per-project editor settings and applied to the level at once.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
@@ -10,29 +10,12 @@
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraSettingsKeys.h"
+#include "Core/OstraSettingsStore.h"
 #include "Editor.h"
 #include "EngineUtils.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Notes/Actors/OstraNoteHitMarker.h"
 
 namespace
 {
-	void StoreSetting(const TCHAR* Key, float Value)
-	{
-		if (GConfig)
-		{
-			GConfig->SetFloat(OstraSettings::Section, Key, Value, GEditorPerProjectIni);
-		}
-	}
-
-	void FlushSettings()
-	{
-		if (GConfig)
-		{
-			GConfig->Flush(false, GEditorPerProjectIni);
-		}
-	}
-
 	template <typename ComponentType> void SetDirty(ComponentType* Component, TFunctionRef<void(ComponentType&)> Apply)
 	{
 		if (Component)
@@ -47,8 +30,8 @@ void UOstraEditorSubsystem::SetCaptureMarkerScale(float Value)
 {
 	const float Scale = OstraSettings::Clamp(Value, 0.5f, 10.0f);
 	CaptureMarkerScale = Scale;
-	StoreSetting(OstraSettings::CaptureMarkerScale, Scale);
-	FlushSettings();
+	OstraSettings::StoreFloat(OstraSettings::CaptureMarkerScale, Scale);
+	OstraSettings::FlushStore();
 	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
@@ -75,8 +58,8 @@ void UOstraEditorSubsystem::SetCaptureMarkerThickness(float Value)
 {
 	const float Thickness = OstraSettings::Clamp(Value, 0.25f, 5.0f);
 	CaptureMarkerThickness = Thickness;
-	StoreSetting(OstraSettings::CaptureMarkerThickness, Thickness);
-	FlushSettings();
+	OstraSettings::StoreFloat(OstraSettings::CaptureMarkerThickness, Thickness);
+	OstraSettings::FlushStore();
 	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
 	{
@@ -97,26 +80,5 @@ void UOstraEditorSubsystem::SetCaptureMarkerThickness(float Value)
 	{
 		SetDirty<UOstraVisualizerComponentBase>(It->CenterMarker, Apply);
 		SetDirty<UOstraVisualizerComponentBase>(It->SplineVisualizer, Apply);
-	}
-}
-
-void UOstraEditorSubsystem::SetNoteMarkerStyle(const FOstraNoteMarkerStyle& Style)
-{
-	NoteMarkerStyle = Style;
-	NoteMarkerStyle.IconScale = OstraSettings::Clamp(Style.IconScale, 0.5f, 10.0f);
-	NoteMarkerStyle.TextScale = OstraSettings::Clamp(Style.TextScale, 0.5f, 10.0f);
-	NoteMarkerStyle.TextOffsetCm = OstraSettings::Clamp(Style.TextOffsetCm, 0.0f, 200.0f);
-	NoteMarkerStyle.TextSideOffsetCm = OstraSettings::Clamp(Style.TextSideOffsetCm, 0.0f, 200.0f);
-	StoreSetting(OstraSettings::NoteMarkerIconScale, NoteMarkerStyle.IconScale);
-	StoreSetting(OstraSettings::NoteMarkerTextScale, NoteMarkerStyle.TextScale);
-	StoreSetting(OstraSettings::NoteMarkerTextOffset, NoteMarkerStyle.TextOffsetCm);
-	StoreSetting(OstraSettings::NoteMarkerTextSideOffset, NoteMarkerStyle.TextSideOffsetCm);
-	FlushSettings();
-	if (UWorld* World = FOstraEngineUtils::GetEditorWorld())
-	{
-		for (TActorIterator<AOstraNoteHitMarker> It(World); It; ++It)
-		{
-			It->SetMarkerStyle(NoteMarkerStyle);
-		}
 	}
 }

@@ -1,4 +1,4 @@
-#include "Core/OstraEnvironmentManifest.h"
+#include "Capture/Publishing/OstraEnvironmentManifest.h"
 
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"

@@ -1,6 +1,6 @@
 // Finding a note's capture node in an environment manifest, and the checks on tile names from the service.
 
-#include "Core/OstraPanoramaNode.h"
+#include "Notes/OstraPanoramaNode.h"
 
 #include "Core/OstraSafePaths.h"
 
@@ -77,12 +77,6 @@ namespace
 
 } // namespace
 
-bool IsSafeTileHash(const FString& TileHash)
-{
-	// An empty hash adds nothing to a name; any other is a plain word before it names a file or a folder.
-	return TileHash.IsEmpty() || FOstraSafePaths::IsPlainFolderName(TileHash);
-}
-
 bool IsSafeTileFormat(const FString& TileFormat)
 {
 	for (const TCHAR* Known : {TEXT("jpg"), TEXT("exr"), TEXT("ktx"), TEXT("ktx2")})
@@ -97,7 +91,7 @@ bool IsSafeTileFormat(const FString& TileFormat)
 
 bool IsSafeTileSource(const FString& TileHash, const FString& TileFormat)
 {
-	return IsSafeTileFormat(TileFormat) && IsSafeTileHash(TileHash);
+	return IsSafeTileFormat(TileFormat) && FOstraSafePaths::IsEmptyOrPlainTileHash(TileHash);
 }
 
 bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNote& Note, FString& OutGroupPath,

@@ -7,8 +7,9 @@
 #include "Core/OstraApiJson.h"
 #include "Core/OstraDownloadSink.h"
 #include "Core/OstraEditorSubsystem.h"
-#include "Notes/OstraNoteVersion.h"
-#include "Core/OstraPanoramaNode.h"
+#include "Core/OstraNoteVersion.h"
+#include "Notes/OstraPanoramaNode.h"
+#include "Core/OstraSafePaths.h"
 #include "Notes/OstraViewerSidecar.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -37,27 +38,26 @@ void UOstraEditorSubsystem::FetchVersionManifestAsync(
 		    }
 		    const FString Path = FOstraApiJson::VersionStoragePath(ProjectId, Version, Version.Manifest);
 		    UE_LOG(LogTemp, Log, TEXT("OstraPano: fetching manifest at '%s'"), *Path);
-		    FetchStorageBytesAsync(
-		        Path, OstraDownloadLimits::Manifest,
-		        [this, Version, OnDone = MoveTemp(OnDone)](bool bFetched, TArray<uint8> Bytes)
-		        {
-			        UE_LOG(LogTemp, Log, TEXT("OstraPano: manifest fetch ok=%d bytes=%d"), bFetched ? 1 : 0,
-			               Bytes.Num());
-			        TSharedPtr<FJsonObject> Manifest;
-			        if (bFetched && Bytes.Num() > 0)
-			        {
-				        const FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()), Bytes.Num());
-				        FJsonSerializer::Deserialize(
-				            TJsonReaderFactory<TCHAR>::Create(FString(Text.Length(), Text.Get())), Manifest);
-			        }
-			        if (!Manifest.IsValid())
-			        {
-				        OnDone(false, nullptr, Version);
-				        return;
-			        }
-			        ManifestCache.Add(Version.Id, Manifest);
-			        OnDone(true, Manifest, Version);
-		        });
+		    FetchStorageBytesAsync(Path, OstraDownloadLimits::Manifest,
+		                           [this, Version, OnDone = MoveTemp(OnDone)](bool bFetched, TArray<uint8> Bytes)
+		                           {
+			                           UE_LOG(LogTemp, Log, TEXT("OstraPano: manifest fetch ok=%d bytes=%d"),
+			                                  bFetched ? 1 : 0, Bytes.Num());
+			                           TSharedPtr<FJsonObject> Manifest;
+			                           if (bFetched && Bytes.Num() > 0)
+			                           {
+				                           const FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()),
+				                                                   Bytes.Num());
+				                           Manifest = FOstraApiJson::ReadObject(FString(Text.Length(), Text.Get()));
+			                           }
+			                           if (!Manifest.IsValid())
+			                           {
+				                           OnDone(false, nullptr, Version);
+				                           return;
+			                           }
+			                           ManifestCache.Add(Version.Id, Manifest);
+			                           OnDone(true, Manifest, Version);
+		                           });
 	    });
 }
 
@@ -105,7 +105,7 @@ void UOstraEditorSubsystem::FetchNotePanoramaAsync(const FOstraNote& Note,
 			    Export->TryGetStringField(TEXT("tileFormat"), Panorama.TileFormat);
 		    }
 		    // The hash becomes part of file names here and in the tile cache: it must not name a folder.
-		    if (!IsSafeTileHash(Panorama.TileHash))
+		    if (!FOstraSafePaths::IsEmptyOrPlainTileHash(Panorama.TileHash))
 		    {
 			    UE_LOG(LogTemp, Warning, TEXT("OstraPano: refused the tile hash of note '%s'."), *Note.Id);
 			    OnDone(false, FOstraNotePanorama());

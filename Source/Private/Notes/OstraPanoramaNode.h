@@ -13,10 +13,6 @@
 OSTRAPLUGIN_API bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNote& Note,
                                          FString& OutGroupPath, FString& OutNodeName, TSharedPtr<FJsonObject>& OutNode);
 
-/** True for a tile hash that may stand in a file name or an argument: empty, or 1 to 128 letters, digits, "_" or "-".
- */
-OSTRAPLUGIN_API bool IsSafeTileHash(const FString& TileHash);
-
 /** True for a tile format word of jpg, exr, ktx or ktx2, in any case. */
 OSTRAPLUGIN_API bool IsSafeTileFormat(const FString& TileFormat);
 

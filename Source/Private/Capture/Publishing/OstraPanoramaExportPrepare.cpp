@@ -1,8 +1,9 @@
 // The steps of one panorama export, in order: tile every marker, bring in its depth and cryptomatte
 // images, write the scene graph, copy the minimap into each group, write the manifest, prune.
 
-#include "Core/OstraEnvironmentManifest.h"
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraEnvironmentManifest.h"
+#include "Core/OstraApiJson.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraSceneGraph.h"
 #include "Dom/JsonObject.h"
@@ -46,9 +47,12 @@ namespace
 	void ReadObjectNames(const FString& RenderDir, TArray<FString>& OutNames)
 	{
 		FString Text;
-		TSharedPtr<FJsonObject> Manifest;
-		if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(RenderDir, TEXT("manifest.json"))) ||
-		    !FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Manifest) || !Manifest.IsValid())
+		if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(RenderDir, TEXT("manifest.json"))))
+		{
+			return;
+		}
+		const TSharedPtr<FJsonObject> Manifest = FOstraApiJson::ReadObject(Text);
+		if (!Manifest.IsValid())
 		{
 			return;
 		}

@@ -1,4 +1,4 @@
-#include "Notes/OstraNoteVersion.h"
+#include "Core/OstraNoteVersion.h"
 
 #include <cmath>
 #include <limits>

@@ -6,6 +6,8 @@
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraScopedCollisionEnabler.h"
+#include "Core/OstraSettingsKeys.h"
+#include "Core/OstraSettingsStore.h"
 #include "Components/TextRenderComponent.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
@@ -381,5 +383,27 @@ void UOstraEditorSubsystem::ApplyNoteMarkerViewportFilters(bool bShowMarkers, bo
 			bHidden = Status && Status->Equals(TEXT("resolved"), ESearchCase::IgnoreCase);
 		}
 		It->SetIsTemporarilyHiddenInEditor(bHidden);
+	}
+}
+
+// One style for all note hit markers, kept like the capture markers' settings.
+void UOstraEditorSubsystem::SetNoteMarkerStyle(const FOstraNoteMarkerStyle& Style)
+{
+	NoteMarkerStyle = Style;
+	NoteMarkerStyle.IconScale = OstraSettings::Clamp(Style.IconScale, 0.5f, 10.0f);
+	NoteMarkerStyle.TextScale = OstraSettings::Clamp(Style.TextScale, 0.5f, 10.0f);
+	NoteMarkerStyle.TextOffsetCm = OstraSettings::Clamp(Style.TextOffsetCm, 0.0f, 200.0f);
+	NoteMarkerStyle.TextSideOffsetCm = OstraSettings::Clamp(Style.TextSideOffsetCm, 0.0f, 200.0f);
+	OstraSettings::StoreFloat(OstraSettings::NoteMarkerIconScale, NoteMarkerStyle.IconScale);
+	OstraSettings::StoreFloat(OstraSettings::NoteMarkerTextScale, NoteMarkerStyle.TextScale);
+	OstraSettings::StoreFloat(OstraSettings::NoteMarkerTextOffset, NoteMarkerStyle.TextOffsetCm);
+	OstraSettings::StoreFloat(OstraSettings::NoteMarkerTextSideOffset, NoteMarkerStyle.TextSideOffsetCm);
+	OstraSettings::FlushStore();
+	if (UWorld* World = FOstraEngineUtils::GetEditorWorld())
+	{
+		for (TActorIterator<AOstraNoteHitMarker> It(World); It; ++It)
+		{
+			It->SetMarkerStyle(NoteMarkerStyle);
+		}
 	}
 }

@@ -1,4 +1,4 @@
-#include "Core/OstraPluginModule.h"
+#include "OstraPluginModule.h"
 #include "Notes/Actors/OstraNoteMarkerMaterial.h"
 
 #include "Capture/Rendering/OstraRenderManager.h"

@@ -1,4 +1,4 @@
-#include "Core/OstraMoviePipelineExecutorUtils.h"
+#include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Engine/Engine.h"

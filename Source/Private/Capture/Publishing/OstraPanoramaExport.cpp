@@ -1,4 +1,4 @@
-#include "Core/OstraPanoramaExport.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Core/OstraEngineUtils.h"
