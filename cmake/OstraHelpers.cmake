@@ -39,6 +39,58 @@ function(host_module MODULE)
   add_library(Host::${MODULE} ALIAS ${_target})
 endfunction()
 
+# ostra_test_compile_options(<Target>)
+# The test code's own optimisation: the code under test (Host, the plug-in, the viewer, the tools) keeps
+# the build type's flags, while the tests' sources, which mostly call into it and assert, build at -O1
+# with line tables only. Those sources were over half of a cold build's compile time, and -O2 with full
+# debug info made them cost about half as much again without changing what any test checks; -O1 keeps
+# the flow analysis that the uninitialised-use and bounds warnings rely on.
+function(ostra_test_compile_options TARGET)
+  target_compile_options(${TARGET} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>
+    $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
+# ostra_test_pch()
+# GoogleTest's and GoogleMock's headers, parsed once for every test program: after -O1 they were about
+# a third of what each test source cost. Only the tests' own sources take the precompiled header (one,
+# held by ostra_test_pch, an empty program built with the same flags as every test program); Host, the
+# plug-in and the viewer compile as they are, each source with the includes it names. Called once
+# before the tests' folders are added. OSTRA_TEST_PCH=OFF turns it off.
+option(OSTRA_TEST_PCH "Precompile GoogleTest's headers for the test programs" ON)
+function(ostra_test_pch)
+  if(NOT OSTRA_TEST_PCH OR TARGET ostra_test_pch)
+    return()
+  endif()
+  set(_main ${CMAKE_CURRENT_BINARY_DIR}/ostra_test_pch_main.cpp)
+  if(NOT EXISTS ${_main})
+    file(WRITE ${_main} "// The program that holds the test programs' precompiled header.\nint main() { return 0; }\n")
+  endif()
+  add_executable(ostra_test_pch ${_main})
+  target_link_libraries(ostra_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+  ostra_test_compile_options(ostra_test_pch)
+  ostra_test_pch_launcher(ostra_test_pch)
+  target_precompile_headers(ostra_test_pch PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h$<ANGLE-R>>" "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
+endfunction()
+
+# ostra_test_precompiled_headers(<Target>)
+# A test program takes ostra_test_pch's precompiled header.
+function(ostra_test_precompiled_headers TARGET)
+  if(TARGET ostra_test_pch)
+    target_precompile_headers(${TARGET} REUSE_FROM ostra_test_pch)
+    ostra_test_pch_launcher(${TARGET})
+  endif()
+endfunction()
+
+# ccache caches a source that takes a precompiled header only when told that the header's macros and
+# time stamps may be taken as they are; without this every test source would compile afresh each time.
+function(ostra_test_pch_launcher TARGET)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${TARGET} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
 # ostra_test(<Name> [TIMEOUT <seconds>] SOURCES <files> LIBS <libraries>)
 # A GoogleTest executable; its tests are listed to CTest when CTest runs.
 function(ostra_test NAME)
@@ -49,6 +101,8 @@ function(ostra_test NAME)
     OSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OSTRA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     OSTRA_PLUGIN_STAGE_DIR="${OSTRA_PLUGIN_STAGE_DIR}")
+  ostra_test_compile_options(${NAME})
+  ostra_test_precompiled_headers(${NAME})
   if(OT_TIMEOUT)
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES TIMEOUT ${OT_TIMEOUT})

@@ -19,10 +19,12 @@
 #include "HostCaptureTabStep.h"
 #include "HostCaptureTour.h"
 #include "HostNotesStep.h"
+#include "HostNotesTour.h"
 #include "HostPanelTour.h"
 #include "HostModelStep.h"
 #include "HostPanoramaStep.h"
 #include "HostPublishStep.h"
+#include "HostReviewStep.h"
 #include "HostVideoStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
@@ -177,8 +179,6 @@ namespace
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
 			// The capture's way back to the service: the panorama published as a version of the demo lobby.
 			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
-			// The service's way back: the lobby's review notes as markers in the level and in the viewer.
-			const bool bNotes = RunNotesStep(*Subsystem, ScreenshotDir);
 			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
 			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			// Camera cuts out of the level: the sample sequence rendered and published from the Video tab.
@@ -186,6 +186,12 @@ namespace
 			// The Capture tab as a user works it: cameras made, rendered, published as a photo and a panorama
 			// version whose scene graph links the models just published.
 			const bool bCaptureTab = RunCaptureTabStep(*Subsystem, DataDir, ScreenshotDir);
+			// The service's way back: a reviewer's note and sketch on that version, listed on the Notes tab, as
+			// markers in the level and in the viewer over the version's own tiles.
+			FHostReview Review;
+			const bool bNotes = bCaptureTab && RunReviewStep(*Subsystem, Local, DataDir, Review) &&
+			                    RunNotesTour(*Subsystem, ScreenshotDir, Review.NoteName) &&
+			                    RunNotesStep(*Subsystem, Review, ScreenshotDir);
 			TArray<FOstraOrganisation> Organisations;
 			FHostLoop::Await<TArray<FOstraOrganisation>>(
 			    [&](auto Done) { Subsystem->FetchOrganisationsAsync(MoveTemp(Done)); }, Organisations);

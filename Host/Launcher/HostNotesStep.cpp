@@ -1,5 +1,6 @@
 #include "HostNotesStep.h"
 
+#include "HostReviewStep.h"
 #include "HostVirtualScreen.h"
 
 #include "Core/OstraEditorSubsystem.h"
@@ -105,7 +106,7 @@ namespace
 		}
 	};
 
-	const FOstraNote* FindNote(const UOstraEditorSubsystem& Subsystem, const TCHAR* Id)
+	const FOstraNote* FindNote(const UOstraEditorSubsystem& Subsystem, const FString& Id)
 	{
 		return Subsystem.Notes.FindByPredicate([Id](const FOstraNote& Note) { return Note.Id == Id; });
 	}
@@ -121,7 +122,7 @@ namespace
 	}
 } // namespace
 
-bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir)
+bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, const FString& ScreenshotDir)
 {
 	FOstraProject Harbour;
 	Harbour.Id = TEXT("prj-harbour");
@@ -169,15 +170,16 @@ bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	}
 	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*LevelShot));
 
-	// The notes' panorama as the Notes tab previews it: the node's image and its tiles in the preview folder.
-	const FOstraNote* Light = FindNote(Subsystem, TEXT("note-lobby-light"));
-	const FOstraNote* Sketch = FindNote(Subsystem, TEXT("note-lobby-sketch"));
+	// The notes' panorama as the Notes tab previews it: the node's image and the version's tiles in the preview
+	// folder.
+	const FOstraNote* Light = FindNote(Subsystem, Review.NoteId);
+	const FOstraNote* Sketch = FindNote(Subsystem, Review.SketchId);
 	FOstraNotePanorama Panorama;
 	if (!Light || !Sketch ||
 	    !FHostLoop::Await<FOstraNotePanorama>(
 	        [&](auto Done) { Subsystem.FetchNotePanoramaAsync(*Light, MoveTemp(Done)); }, Panorama))
 	{
-		return Fail(TEXT("the light note's panorama could not be fetched"));
+		return Fail(TEXT("the reviewer's note's panorama could not be fetched"));
 	}
 	const FString PreviewDir = FOstraViewerLauncher::GetPreviewDir();
 	const FString Preview = FPaths::Combine(PreviewDir, TEXT("preview_panorama.jpg"));

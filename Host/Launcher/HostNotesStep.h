@@ -1,13 +1,14 @@
-// The main job's notes step: the demo lobby's review notes as markers in the sample level, and one
-// note's panorama opened in the viewer by the plug-in's launcher.
+// The main job's notes step: a reviewer's notes on the rendered lobby as markers in the sample level, and
+// their panorama, the version's own KTX2 tiles, opened in the viewer by the plug-in's launcher.
 
 #pragma once
 
 #include "CoreMinimal.h"
 
 class UOstraEditorSubsystem;
+struct FHostReview;
 
 /** Fetches the lobby's notes (which places their markers), saves the level viewport as "level_notes.png", then
- * previews two notes' panorama in ostra_viewer on a virtual display, saved as "viewer_note.png" and
- * "viewer_sketch.png". False when a stage fails. */
-bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir);
+ * previews the reviewer's note and sketch on their panorama in ostra_viewer on a virtual display, saved as
+ * "viewer_note.png" and "viewer_sketch.png". False when a stage fails. */
+bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, const FString& ScreenshotDir);

@@ -1,8 +1,12 @@
 #include "HostNotesTour.h"
 
+#include "Core/OstraConstants.h"
 #include "Core/OstraEditorSubsystem.h"
+#include "Dashboard/Widgets/SOstraDashboardPanel.h"
+#include "Framework/Docking/TabManager.h"
 #include "Host/HostLoop.h"
 #include "Host/HostSlate.h"
+#include "Host/HostTabs.h"
 #include "Misc/Paths.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
 #include "Widgets/Input/SButton.h"
@@ -12,8 +16,8 @@
 
 namespace
 {
+	const FVector2D PanelSize(900, 760);
 	const TCHAR* DemoAssetName = TEXT("Lobby Walkthrough");
-	const TCHAR* DemoNoteName = TEXT("Warmer light here");
 
 	bool Fail(const char* What)
 	{
@@ -42,67 +46,122 @@ namespace
 		std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Path));
 		return true;
 	}
-} // namespace
 
-bool RunNotesTour(FHostSlate& Panel, UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir)
-{
-	// The project's one environment asset is the lobby: its card is the big button under the selectors.
-	if (Subsystem.ActiveAsset.Name != DemoAssetName)
+	bool VisitNotesTab(FHostSlate& Panel, UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir,
+	                   const FString& NoteName)
 	{
-		TSharedPtr<SButton> Card;
-		for (const TSharedRef<SButton>& Button : Panel.FindWidgets<SButton>())
+		// The project's one environment asset is the lobby: its card is the big button under the selectors.
+		if (Subsystem.ActiveAsset.Name != DemoAssetName)
 		{
-			if (Panel.GetRect(Button).GetSize().Y > 100.f)
+			TSharedPtr<SButton> Card;
+			for (const TSharedRef<SButton>& Button : Panel.FindWidgets<SButton>())
 			{
-				Card = Button;
-				break;
+				if (Panel.GetRect(Button).GetSize().Y > 100.f)
+				{
+					Card = Button;
+					break;
+				}
+			}
+			if (!Card.IsValid() || !Panel.Click(Card.ToSharedRef()))
+			{
+				return Fail("the demo lobby's card is not shown");
 			}
 		}
-		if (!Card.IsValid() || !Panel.Click(Card.ToSharedRef()))
+		if (!TickUntil(Panel, [&] { return Subsystem.ActiveAsset.Name == DemoAssetName; }))
 		{
-			return Fail("the demo lobby's card is not shown");
+			return Fail("the demo lobby did not become the active asset");
 		}
+		if (!Panel.ClickText(TEXT("Notes")))
+		{
+			return Fail("the Notes tab button is not shown");
+		}
+		const TSharedPtr<SOstraNotesTab> NotesTab = Panel.FindWidget<SOstraNotesTab>();
+		if (!NotesTab.IsValid())
+		{
+			return Fail("the Notes tab is not shown");
+		}
+		// Clicks go to the panel as the user sees it; the screenshots show the tab alone.
+		// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone. Each
+		// camera card holds the notes made from one capture position, is named by the marker standing there and
+		// tags how many are open; earlier runs' notes from the same spot share the reviewer's card.
+		const auto OpenTags = [&]
+		{
+			TArray<TSharedRef<STextBlock>> Tags;
+			for (const TSharedRef<STextBlock>& Text : Panel.FindWidgets<STextBlock>())
+			{
+				const FString Shown = Text->GetText().ToString();
+				if (Shown.StartsWith(TEXT("[")) && Shown.EndsWith(TEXT(" OPEN]")))
+				{
+					Tags.Add(Text);
+				}
+			}
+			return Tags;
+		};
+		const bool bArrived = TickUntil(Panel,
+		                                [&]
+		                                {
+			                                return Subsystem.Notes.ContainsByPredicate(
+			                                           [&](const FOstraNote& Note) { return Note.Name == NoteName; }) &&
+			                                       !OpenTags().IsEmpty();
+		                                });
+		TickUntil(
+		    Panel, [] { return false; }, 0.5);
+		if (!bArrived)
+		{
+			return Fail("the lobby's notes did not arrive");
+		}
+		// Opens the cards one by one until the note shows.
+		bool bShown = false;
+		const TArray<TSharedRef<STextBlock>> Tags = OpenTags();
+		for (int32 Index = 0; !bShown && Index < Tags.Num(); ++Index)
+		{
+			Panel.Click(Tags[Index]);
+			Panel.Tick();
+			bShown = Panel.FindText(NoteName).IsValid();
+		}
+		if (!bShown)
+		{
+			return Fail("the reviewer's note is not listed");
+		}
+		FHostSlate Notes(NotesTab.ToSharedRef(), FVector2D(Panel.GetSize().X, 640));
+		Notes.Tick();
+		if (!Save(Notes, ScreenshotDir, TEXT("NotesTab")))
+		{
+			return false;
+		}
+		if (!Panel.ClickText(NoteName))
+		{
+			return Fail("the reviewer's note is not listed");
+		}
+		// The replies arrive, and the conversation finishes sliding in.
+		if (!TickUntil(Panel, [&] { return !Panel.FindText(TEXT("No comments yet.")).IsValid(); }))
+		{
+			return Fail("the reviewer's note's replies did not arrive");
+		}
+		TickUntil(
+		    Panel, [] { return false; }, 0.5);
+		Notes.Tick();
+		return Save(Notes, ScreenshotDir, TEXT("NotesConversation"));
 	}
-	if (!TickUntil(Panel, [&] { return Subsystem.ActiveAsset.Name == DemoAssetName; }))
+} // namespace
+
+bool RunNotesTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir, const FString& NoteName)
+{
+	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->TryInvokeTab(FTabId(OstraTabIds::OstraMainTab));
+	if (!Tab.IsValid())
 	{
-		return Fail("the demo lobby did not become the active asset");
+		return Fail("the main tab did not open again");
 	}
-	if (!Panel.ClickText(TEXT("Notes")))
+	FHostSlate Panel(Tab->GetContent(), PanelSize);
+	bool bVisited = false;
+	if (!TickUntil(Panel, [&] { return Panel.FindWidget<SOstraDashboardPanel>().IsValid(); }))
 	{
-		return Fail("the Notes tab button is not shown");
+		Fail("the dashboard is not shown");
 	}
-	const TSharedPtr<SOstraNotesTab> NotesTab = Panel.FindWidget<SOstraNotesTab>();
-	if (!NotesTab.IsValid())
+	else
 	{
-		return Fail("the Notes tab is not shown");
+		bVisited = VisitNotesTab(Panel, Subsystem, ScreenshotDir, NoteName);
 	}
-	// Clicks go to the panel as the user sees it; the screenshots show the tab alone.
-	// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone. The
-	// lobby's grid node holds its two open notes; its card is named by the marker at its capture position.
-	const bool bArrived = TickUntil(Panel, [&] { return Panel.FindText(TEXT("[2 OPEN]")).IsValid(); });
-	TickUntil(
-	    Panel, [] { return false; }, 0.5);
-	if (!bArrived || !Panel.ClickText(TEXT("[2 OPEN]")))
-	{
-		return Fail("the lobby's notes did not arrive");
-	}
-	FHostSlate Notes(NotesTab.ToSharedRef(), FVector2D(Panel.GetSize().X, 640));
-	Notes.Tick();
-	if (!Save(Notes, ScreenshotDir, TEXT("NotesTab")))
-	{
-		return false;
-	}
-	if (!Panel.ClickText(DemoNoteName))
-	{
-		return Fail("the demo note is not listed");
-	}
-	// The replies arrive, and the conversation finishes sliding in.
-	if (!TickUntil(Panel, [&] { return !Panel.FindText(TEXT("No comments yet.")).IsValid(); }))
-	{
-		return Fail("the demo note's replies did not arrive");
-	}
-	TickUntil(
-	    Panel, [] { return false; }, 0.5);
-	Notes.Tick();
-	return Save(Notes, ScreenshotDir, TEXT("NotesConversation"));
+	FHostTabs::CloseAllTabs();
+	return bVisited;
 }

@@ -4,10 +4,9 @@
 
 #include "CoreMinimal.h"
 
-class FHostSlate;
 class UOstraEditorSubsystem;
 
-/** On the open dashboard: picks the demo lobby's card, opens the Notes tab, opens the lobby's camera card and one
- * conversation, and saves "NotesTab.png" and "NotesConversation.png" into ScreenshotDir. False (with the reason on
- * stderr) when a step does not come about. */
-bool RunNotesTour(FHostSlate& Panel, UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir);
+/** Opens the main tab on the dashboard, picks the demo lobby's card unless it is the active asset, opens the Notes
+ * tab, the camera card holding the note named NoteName and that note's conversation, and saves "NotesTab.png" and
+ * "NotesConversation.png" into ScreenshotDir. False (with the reason on stderr) when a step does not come about. */
+bool RunNotesTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir, const FString& NoteName);

@@ -1,7 +1,5 @@
 #include "HostPanelTour.h"
 
-#include "HostNotesTour.h"
-
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Dashboard/Widgets/SOstraLoginPanel.h"
 #include "Framework/Docking/TabManager.h"
@@ -21,6 +19,8 @@
 namespace
 {
 	const FVector2D PanelSize(900, 760);
+	const TCHAR* DemoWorkspaceId = TEXT("org-demo");
+	const TCHAR* DemoWorkspaceName = TEXT("Ostra Demo Studio");
 	const TCHAR* DemoProjectName = TEXT("Harbour Pavilion");
 
 	bool Fail(const char* What)
@@ -87,8 +87,32 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 		return Fail("the dashboard did not appear after signing in");
 	}
 
+	// The project list shown is the one fetched for the workspace now active: a list still on its way for a
+	// workspace active before is dropped when it arrives, so waiting for any list at all would race with it.
+	const auto ListedFor = [&](const FString& WorkspaceId)
+	{ return !WorkspaceId.IsEmpty() && Subsystem.ProjectsOrganisationId == WorkspaceId; };
+	if (!TickUntil(
+	        Slate, [&] { return ListedFor(Subsystem.ActiveOrganisation.Id); }, 60.0))
+	{
+		return Fail("the active workspace's projects did not arrive");
+	}
+	// Switch to the demo workspace as a user does, unless it is the active one already.
+	if (Subsystem.ActiveOrganisation.Id != DemoWorkspaceId)
+	{
+		const TSharedPtr<SComboBox<TSharedPtr<FOstraOrganisation>>> Workspaces =
+		    Slate.FindWidget<SComboBox<TSharedPtr<FOstraOrganisation>>>();
+		if (!Workspaces.IsValid() || !Slate.PickComboOptionWithText(Workspaces.ToSharedRef(), DemoWorkspaceName))
+		{
+			return Fail("the demo workspace is not offered");
+		}
+	}
+	if (!TickUntil(
+	        Slate, [&] { return Subsystem.ActiveOrganisation.Id == DemoWorkspaceId && ListedFor(DemoWorkspaceId); },
+	        60.0))
+	{
+		return Fail("the demo workspace's projects did not arrive");
+	}
 	// Pick the demo project as a user does, unless an earlier run left it chosen.
-	TickUntil(Slate, [&] { return !Subsystem.Projects.IsEmpty(); });
 	if (Subsystem.ActiveProject.Name != DemoProjectName)
 	{
 		const TSharedPtr<SComboBox<TSharedPtr<FOstraProject>>> Projects =
@@ -116,8 +140,7 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	}
 	FHostSlate ProjectOnly(ProjectTab.ToSharedRef(), FVector2D(PanelSize.X, 620));
 	ProjectOnly.Tick();
-	const bool bSaved =
-	    Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab")) && RunNotesTour(Slate, Subsystem, ScreenshotDir);
+	const bool bSaved = Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab"));
 	FHostTabs::CloseAllTabs();
 	return bSaved;
 }

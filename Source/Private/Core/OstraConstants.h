@@ -1,4 +1,4 @@
-// Fixed names of the plug-in: the service's address, outliner folders and tab identifiers.
+// Fixed names of the plug-in: the service's address, the tile grid, outliner folders and tab identifiers.
 
 #pragma once
 
@@ -8,6 +8,13 @@ namespace OstraService
 {
 	/** The review service's origin: every request and every sign-in goes here. */
 	inline constexpr const TCHAR* BaseUrl = TEXT("https://review.ostra.example");
+}
+
+/** The published panorama tile grid: columns around the panorama, rows from the bottom up. */
+namespace OstraTileGrid
+{
+	inline constexpr int32 Columns = 8;
+	inline constexpr int32 Rows = 4;
 }
 
 /** Outliner folders into which the plug-in files the actors it spawns. */

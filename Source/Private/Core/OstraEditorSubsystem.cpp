@@ -96,6 +96,7 @@ void UOstraEditorSubsystem::SetActiveOrganisation(const FOstraOrganisation& Orga
 	ActiveProject = FOstraProject();
 	ActiveAsset = FOstraAsset();
 	Projects.Empty();
+	ProjectsOrganisationId.Empty();
 	Assets.Empty();
 	Notes.Empty();
 	EmbeddedModelAssets.Empty();

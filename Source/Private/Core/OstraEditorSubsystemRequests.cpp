@@ -209,25 +209,30 @@ void UOstraEditorSubsystem::FetchOrganisationsAsync(TFunction<void(bool, TArray<
 
 void UOstraEditorSubsystem::FetchProjectsAsync(TFunction<void(bool, TArray<FOstraProject>)> OnDone)
 {
-	const FString Endpoint = FString::Printf(TEXT("organisations/%s/projects?status=open"),
-	                                         *FOstraApiJson::PathSegment(RequestOrganisationId()));
-	FetchAllPagesAsync(Endpoint,
-	                   [this, OnDone = MoveTemp(OnDone)](bool bOk, TArray<TSharedPtr<FJsonObject>> Items)
-	                   {
-		                   if (!bOk)
-		                   {
-			                   OnDone(false, TArray<FOstraProject>());
-			                   return;
-		                   }
-		                   TArray<FOstraProject> Read;
-		                   for (const TSharedPtr<FJsonObject>& Item : Items)
-		                   {
-			                   Read.Add(JsonToProject(Item));
-		                   }
-		                   Projects = Read;
-		                   OnProjectsChanged.Broadcast();
-		                   OnDone(true, MoveTemp(Read));
-	                   });
+	const FString OrganisationId = RequestOrganisationId();
+	const FString Endpoint =
+	    FString::Printf(TEXT("organisations/%s/projects?status=open"), *FOstraApiJson::PathSegment(OrganisationId));
+	FetchAllPagesAsync(
+	    Endpoint,
+	    [this, OrganisationId, OnDone = MoveTemp(OnDone)](bool bOk, TArray<TSharedPtr<FJsonObject>> Items)
+	    {
+		    // The user may have switched workspace while this list was on its way: the
+		    // earlier workspace's projects must not replace those of the one now active.
+		    if (!bOk || !RequestOrganisationId().Equals(OrganisationId, ESearchCase::IgnoreCase))
+		    {
+			    OnDone(false, TArray<FOstraProject>());
+			    return;
+		    }
+		    TArray<FOstraProject> Read;
+		    for (const TSharedPtr<FJsonObject>& Item : Items)
+		    {
+			    Read.Add(JsonToProject(Item));
+		    }
+		    Projects = Read;
+		    ProjectsOrganisationId = OrganisationId;
+		    OnProjectsChanged.Broadcast();
+		    OnDone(true, MoveTemp(Read));
+	    });
 }
 
 void UOstraEditorSubsystem::CreateProjectAsync(const FString& Name, TFunction<void(bool, FOstraProject)> OnDone)

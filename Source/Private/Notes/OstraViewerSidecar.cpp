@@ -1,7 +1,7 @@
 #include "Notes/OstraViewerSidecar.h"
 
-#include "Capture/Processing/OstraPanoTiler.h"
 #include "Core/OstraApiJson.h"
+#include "Core/OstraConstants.h"
 
 TSharedPtr<FJsonObject> FOstraViewerSidecar::ParseIssue(const FOstraNote& Note)
 {
@@ -64,10 +64,10 @@ TArray<FString> FOstraViewerSidecar::GetTileFileNames(const FString& TileHash, c
 	const FString Prefix = TileHash.IsEmpty() ? FString() : TileHash + TEXT("_");
 	const FString Extension = GetTileExtension(Format);
 	TArray<FString> Names;
-	Names.Reserve(FOstraPanoTiler::TileColumns * FOstraPanoTiler::TileRows);
-	for (int32 Row = 0; Row < FOstraPanoTiler::TileRows; ++Row)
+	Names.Reserve(OstraTileGrid::Columns * OstraTileGrid::Rows);
+	for (int32 Row = 0; Row < OstraTileGrid::Rows; ++Row)
 	{
-		for (int32 Column = 0; Column < FOstraPanoTiler::TileColumns; ++Column)
+		for (int32 Column = 0; Column < OstraTileGrid::Columns; ++Column)
 		{
 			Names.Add(FString::Printf(TEXT("%s%d_%d.%s"), *Prefix, Column, Row, *Extension));
 		}

@@ -56,6 +56,8 @@ public:
 	FOstraAsset ActiveAsset;
 	TArray<FOstraOrganisation> Organisations;
 	TArray<FOstraProject> Projects;
+	/** The workspace whose open projects Projects holds; empty until that workspace's list has arrived. */
+	FString ProjectsOrganisationId;
 	TArray<FOstraAsset> Assets;
 	TArray<FOstraNote> Notes;
 	/** Model assets embedded in the latest version of the asset whose notes were fetched last. */
@@ -98,7 +100,10 @@ public:
 
 	/** The user's organisations from "me", the home organisation first. */
 	void FetchOrganisationsAsync(TFunction<void(bool, TArray<FOstraOrganisation>)> OnDone);
-	/** Every open project of the active (or home) organisation. */
+	/**
+	 * Every open project of the active (or home) organisation. A list that arrives after the active
+	 * organisation changed is dropped: (false, empty), and Projects keeps the list of the workspace now active.
+	 */
 	void FetchProjectsAsync(TFunction<void(bool, TArray<FOstraProject>)> OnDone);
 	/** Creates a project under a client-made id in the active (or home) organisation. */
 	void CreateProjectAsync(const FString& Name, TFunction<void(bool, FOstraProject)> OnDone);

@@ -28,9 +28,17 @@ TEST_F(FWorldSceneTest, ARayDownOntoTheFloorHitsItFacingUp)
 	EXPECT_NEAR(Hit.Distance, 500.0, 1e-2);
 	EXPECT_NEAR(Hit.Time, 0.5, 1e-5);
 
-	// Beside the floor, and for a trace of no length, nothing is hit.
+	// Beside the floor, and for a trace of no length, nothing is hit, and nothing of the last hit is left.
 	EXPECT_FALSE(
 	    World->LineTraceSingleByChannel(Hit, FVector(2500, 0, 500), FVector(2500, 0, -500), ECC_Visibility, Complex));
+	EXPECT_FALSE(Hit.bBlockingHit);
+	EXPECT_EQ(Hit.GetActor(), nullptr);
+	EXPECT_EQ(Hit.GetComponent(), nullptr);
+	EXPECT_EQ(Hit.FaceIndex, -1);
+	EXPECT_EQ(Hit.Time, 1.0f);
+	EXPECT_EQ(Hit.Location, FVector::ZeroVector);
+	EXPECT_EQ(Hit.TraceStart, FVector(2500, 0, 500));
+	EXPECT_EQ(Hit.TraceEnd, FVector(2500, 0, -500));
 	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 10), FVector(0, 0, 10), ECC_Visibility, Complex));
 }
 
@@ -66,10 +74,18 @@ TEST_F(FWorldSceneTest, CollisionSettingsAndIgnoredActorsDecideWhatBlocks)
 	EXPECT_EQ(Hit.GetActor(), Box);
 	EXPECT_NEAR(Hit.Location.Z, 100.0, 1e-2);
 
+	// Ignoring the box, or only its component, lets the floor below block; ignoring an actor that
+	// has nothing in the scene changes nothing.
 	FCollisionQueryParams IgnoreBox(NAME_None, true, Box);
-	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, IgnoreBox));
-	EXPECT_NE(Hit.GetActor(), Box);
-	EXPECT_NEAR(Hit.Location.Z, 0.0, 1e-2);
+	FCollisionQueryParams IgnoreBoxMesh(NAME_None, true);
+	IgnoreBoxMesh.AddIgnoredComponent(Box->GetStaticMeshComponent());
+	FCollisionQueryParams IgnoreEmpty(NAME_None, true, World->SpawnActor<AActor>());
+	for (const FCollisionQueryParams* Params : {&IgnoreBox, &IgnoreBoxMesh, &IgnoreEmpty})
+	{
+		ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, *Params));
+		EXPECT_EQ(Hit.GetActor() == Box, Params == &IgnoreEmpty);
+		EXPECT_NEAR(Hit.Location.Z, Params == &IgnoreEmpty ? 100.0 : 0.0, 1e-2);
+	}
 
 	UStaticMeshComponent* Mesh = Box->GetStaticMeshComponent();
 	Mesh->SetCollisionResponseToChannel(ECC_Visibility, ECR_Ignore);
@@ -139,6 +155,12 @@ TEST_F(FWorldSceneTest, TracesFollowSpawnsMovesAndDestruction)
 	Box->SetActorScale3D(FVector(1, 1, 4));
 	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Complex));
 	EXPECT_NEAR(Hit.Location.Z, 200.0, 1e-2);
+	EXPECT_TRUE(Hit.ImpactNormal.Equals(FVector(0, 0, 1), 1e-4));
+	// Turned about X, the same top face is met again and its normal turns with it.
+	Box->SetActorRotation(FRotator(0, 0, 10));
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Complex));
+	EXPECT_NEAR(Hit.ImpactNormal.Z, FMath::Cos(FMath::DegreesToRadians(10.0)), 1e-4);
+	EXPECT_NEAR(FMath::Abs(Hit.ImpactNormal.Y), FMath::Sin(FMath::DegreesToRadians(10.0)), 1e-4);
 
 	// Hidden actors still collide, as in the engine.
 	Box->SetIsTemporarilyHiddenInEditor(true);
@@ -188,7 +210,13 @@ TEST_F(FWorldSceneTest, TracesFromManyThreadsAgreeWithTracesFromOne)
 		FCollisionQueryParams Params(NAME_None, true);
 		return World->LineTraceSingleByChannel(Hit, Start, Start - FVector(0, 0, 2000), ECC_Visibility, Params);
 	};
-	TArray<float> Serial, Parallel;
+	// Where each trace stopped and the normal it reports, to the bit.
+	auto Outcome = [](bool bHit, const FHitResult& Hit)
+	{
+		return bHit ? FVector4(Hit.Location.Z, Hit.ImpactNormal.X, Hit.ImpactNormal.Y, Hit.ImpactNormal.Z)
+		            : FVector4(-1, 0, 0, 0);
+	};
+	TArray<FVector4> Serial, Parallel;
 	Serial.SetNumZeroed(Side * Side);
 	Parallel.SetNumZeroed(Side * Side);
 	TArray<uint8> ParallelSphere;
@@ -196,16 +224,18 @@ TEST_F(FWorldSceneTest, TracesFromManyThreadsAgreeWithTracesFromOne)
 	for (int32 Index = 0; Index < Side * Side; ++Index)
 	{
 		FHitResult Hit;
-		Serial[Index] = TraceAt(Index, Hit) ? float(Hit.Location.Z) : -1.0f;
+		const bool bHit = TraceAt(Index, Hit);
+		Serial[Index] = Outcome(bHit, Hit);
 	}
 	ParallelFor(Side * Side,
 	            [&](int32 Index)
 	            {
 		            FHitResult Hit;
-		            Parallel[Index] = TraceAt(Index, Hit) ? float(Hit.Location.Z) : -1.0f;
+		            const bool bHit = TraceAt(Index, Hit);
+		            Parallel[Index] = Outcome(bHit, Hit);
 		            ParallelSphere[Index] = Hit.GetActor() == Sphere;
 	            });
-	EXPECT_EQ(Serial, Parallel);
+	EXPECT_TRUE(Serial == Parallel);
 	int32 SphereHits = 0;
 	for (uint8 Value : ParallelSphere)
 	{

@@ -24,6 +24,8 @@ namespace
 		    "[{\"id\": \"a1\", \"name\": \"Lobby\", \"organisation_id\": \"o1\", \"asset_type\": \"environment\"}]");
 		int32 CreateStatus = 201;
 		bool bFailFetches = false;
+		/** Paths left unanswered, for the test to answer when it chooses. */
+		TSet<FString> Held;
 
 		bool Answer(const FHostHttpRecordedRequest& Request, FHostHttpScriptedReply& Reply) const
 		{
@@ -31,6 +33,10 @@ namespace
 			Path.Split(TEXT("?"), &Path, nullptr);
 			const auto Page = [](const FString& Items)
 			{ return FString::Printf(TEXT("{\"items\": %s, \"next\": null}"), *Items); };
+			if (Held.Contains(Path))
+			{
+				return false;
+			}
 			if (bFailFetches && Request.Verb == TEXT("GET"))
 			{
 				Reply = FHostHttpScriptedReply::Json(500, TEXT("{}"));
@@ -292,6 +298,29 @@ namespace
 		Subsystem->OnOrganisationsChanged.Broadcast();
 		EXPECT_EQ(Status, TArray<FString>());
 		EXPECT_EQ(Subsystem->ActiveProject.Id, TEXT("p3"));
+	}
+
+	TEST_F(FProjectTabTest, AListOfTheWorkspaceActiveBeforeArrivingAfterTheSwitchIsDropped)
+	{
+		// The restored workspace's projects are slow to come; the user switches workspace meanwhile, and the
+		// new workspace's list arrives first.
+		Subsystem->ActiveOrganisation.Id = TEXT("o2");
+		Service.Held.Add(TEXT("organisations/o2/projects"));
+		Tab = SNew(SOstraProjectTab);
+		Slate = MakeUnique<FHostSlate>(Tab.ToSharedRef(), FVector2D(800, 700));
+		ASSERT_TRUE(FHostLoop::PumpUntil([] { return FHostHttp::GetPendingRequests().Num() == 1; }, 10.0));
+		const int32 Late = FHostHttp::GetPendingRequests()[0];
+		Slate->Tick();
+		ASSERT_TRUE(Slate->PickComboOptionWithText(Combo(0), TEXT("Ann's Workspace")));
+		ASSERT_TRUE(FHostLoop::PumpUntil([this] { return Subsystem->ProjectsOrganisationId == TEXT("o1"); }, 10.0));
+
+		ASSERT_TRUE(FHostHttp::Reply(
+		    Late, FHostHttpScriptedReply::Json(200, TEXT("{\"items\": [{\"id\": \"p3\", \"name\": \"Gamma\", ")
+		                                                TEXT("\"organisation_id\": \"o2\"}], \"next\": null}"))));
+		Settle();
+		EXPECT_EQ(Subsystem->ActiveOrganisation.Id, TEXT("o1"));
+		EXPECT_EQ(Subsystem->ProjectsOrganisationId, TEXT("o1"));
+		EXPECT_EQ(Slate->GetComboOptionTexts(Combo(1)), (TArray<FString>{TEXT("Alpha"), TEXT("Beta")}));
 	}
 
 	TEST_F(FProjectTabTest, NamingDialogCreatesWithTheTrimmedName)

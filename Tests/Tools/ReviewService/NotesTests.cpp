@@ -1,4 +1,5 @@
-// Review notes: the notes of an asset with their authors, replies, and status changes.
+// Review notes: the notes of an asset with their authors, replies, and status changes; a reviewer's new note
+// left through the control API.
 
 #include "ReviewServiceFixture.h"
 
@@ -68,6 +69,51 @@ namespace
 		}
 		EXPECT_EQ(SendSignedIn("PATCH", "/ostra/notes/note-chair-arm", {{"status", "closed"}}).first, 400);
 		EXPECT_EQ(SendSignedIn("PATCH", "/ostra/notes/nowhere", {{"status", "open"}}).first, 404);
+	}
+
+	TEST_F(NotesTest, AReviewersNoteLeftThroughTheControlApiIsListedAfterTheOthers)
+	{
+		const json MetaData = {
+		    {"node_id", "grid_0[1,0,0]"}, {"version", 4}, {"position", {{"x", 1}, {"y", 2}, {"z", 3}}}};
+		const json Note = {{"id", "note-new"},       {"asset_id", "ast-lobby"}, {"name", "Check the cube"},
+		                   {"note_type", "comment"}, {"author_id", "u-other"},  {"meta_data", MetaData}};
+		ASSERT_EQ(Send("POST", "/_control/notes", Note).first, 201);
+		EXPECT_EQ(Send("POST", "/_control/notes", Note).first, 409);
+		const auto [Status, Page] = SendSignedIn("GET", "/ostra/assets/ast-lobby/notes?limit=100");
+		ASSERT_EQ(Status, 200);
+		ASSERT_EQ(Page["items"].size(), 4u);
+		const json& Listed = Page["items"][3];
+		EXPECT_EQ(Listed["id"], "note-new");
+		EXPECT_EQ(Listed["status"], "open");
+		EXPECT_EQ(Listed["node_id"], "grid_0[1,0,0]");
+		EXPECT_EQ(Listed["author"]["id"], "u-other");
+		EXPECT_EQ(Listed["meta_data"], MetaData);
+
+		struct FCase
+		{
+			const char* Name;
+			json Body;
+			int Status;
+		};
+		const FCase Cases[] = {
+		    {"unknown asset", {{"id", "n1"}, {"asset_id", "ast-none"}, {"note_type", "comment"}}, 404},
+		    {"unknown author",
+		     {{"id", "n2"}, {"asset_id", "ast-lobby"}, {"note_type", "comment"}, {"author_id", "u-none"}},
+		     404},
+		    {"other type", {{"id", "n3"}, {"asset_id", "ast-lobby"}, {"note_type", "poll"}}, 400},
+		    {"id not a string", {{"id", 7}, {"asset_id", "ast-lobby"}, {"note_type", "comment"}}, 400},
+		    {"meta data not an object",
+		     {{"id", "n4"}, {"asset_id", "ast-lobby"}, {"note_type", "comment"}, {"meta_data", "x"}},
+		     400},
+		    {"name not a string",
+		     {{"id", "n5"}, {"asset_id", "ast-lobby"}, {"note_type", "comment"}, {"name", 1}},
+		     400},
+		};
+		for (const FCase& Case : Cases)
+		{
+			EXPECT_EQ(Send("POST", "/_control/notes", Case.Body).first, Case.Status) << Case.Name;
+		}
+		EXPECT_EQ(SendSignedIn("GET", "/ostra/assets/ast-lobby/notes?limit=100").second["items"].size(), 4u);
 	}
 
 	TEST_F(NotesTest, NotesOfOtherWorkspacesAreNotFound)

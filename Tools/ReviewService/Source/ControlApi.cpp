@@ -93,6 +93,31 @@ namespace OstraReview
 		{
 			return;
 		}
+		if (Request.Matches({"notes"}) && Method == "POST" && Request.JsonBody(Body, Response))
+		{
+			// A reviewer's note, as the web viewer would leave it on a version the plug-in published.
+			nlohmann::json Note;
+			const ECreateResult Result =
+			    Store.AddNote(RequestBodies::Text(Body, "asset_id"), RequestBodies::Text(Body, "id"), Body, Note);
+			if (Result == ECreateResult::Created)
+			{
+				ApiReply::Json(Response, 201, Note);
+			}
+			else if (Result == ECreateResult::Exists)
+			{
+				ApiReply::Error(Response, 409, "conflict", "A note with that id exists.");
+			}
+			else if (Result == ECreateResult::NotFound)
+			{
+				ApiReply::Error(Response, 404, "not_found", "No such asset or author.");
+			}
+			else
+			{
+				ApiReply::Error(Response, 400, "bad_request",
+				                "Give \"id\", \"note_type\" \"comment\" or \"annotation\" and a \"meta_data\" object.");
+			}
+			return;
+		}
 		if (Request.Matches({"shutdown"}) && Method == "POST")
 		{
 			Response.status = 202;

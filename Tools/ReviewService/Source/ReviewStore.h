@@ -166,6 +166,14 @@ namespace OstraReview
 		ECreateResult AddReply(const std::string& NoteId, const std::string& ReplyId, const std::string& Body,
 		                       const std::string& AuthorId, nlohmann::json& OutReply);
 
+		/**
+		 * A reviewer's note on an asset, as the web viewer leaves one: "name", "note_type" ("comment" or
+		 * "annotation"), "author_id" (a user; the first user when absent) and "meta_data" (an object; its
+		 * "version" is the asset version the note was made on). The note starts open.
+		 */
+		ECreateResult AddNote(const std::string& AssetId, const std::string& NoteId, const nlohmann::json& Fields,
+		                      nlohmann::json& OutNote);
+
 		/** Sets a note's status ("open" or "resolved"). */
 		ECreateResult SetNoteStatus(const std::string& NoteId, const std::string& Status, nlohmann::json& OutNote);
 

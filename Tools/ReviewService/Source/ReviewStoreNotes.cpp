@@ -112,6 +112,57 @@ namespace OstraReview
 		return ECreateResult::Created;
 	}
 
+	ECreateResult ReviewStore::AddNote(const std::string& AssetId, const std::string& NoteId,
+	                                   const nlohmann::json& Fields, nlohmann::json& OutNote)
+	{
+		std::lock_guard Lock(Mutex);
+		const auto Found = [&Fields](const char* Name) { return Fields.find(Name); };
+		const std::string Type = Fields.is_object() ? Text(Fields, "note_type") : std::string();
+		const nlohmann::json MetaData =
+		    Fields.is_object() && Found("meta_data") != Fields.end() ? *Found("meta_data") : nlohmann::json::object();
+		const bool bNamed = Fields.is_object() && (Found("name") == Fields.end() || Found("name")->is_string());
+		if (!RecordTable::IsValidId(NoteId) || (Type != "comment" && Type != "annotation") || !MetaData.is_object() ||
+		    !bNamed)
+		{
+			return ECreateResult::Invalid;
+		}
+		const auto All = Users.All();
+		std::string AuthorId = Text(Fields, "author_id");
+		if (AuthorId.empty() && !All.empty())
+		{
+			AuthorId = All.front()->value("id", std::string());
+		}
+		if (Assets.Find(AssetId) == nullptr || Users.Find(AuthorId) == nullptr)
+		{
+			return ECreateResult::NotFound;
+		}
+		if (Notes.Find(NoteId) != nullptr)
+		{
+			return ECreateResult::Exists;
+		}
+		const auto Version = MetaData.find("version");
+		const std::string Now = NowIso();
+		const nlohmann::json Note = {
+		    {"id", NoteId},
+		    {"name", Text(Fields, "name")},
+		    {"note_type", Type},
+		    {"status", "open"},
+		    {"date_created", Now},
+		    {"date_modified", Now},
+		    {"node_id", Text(MetaData, "node_id")},
+		    {"author_id", AuthorId},
+		    {"assignee_id", AuthorId},
+		    {"asset_id", AssetId},
+		    {"version", Version != MetaData.end() && Version->is_number_integer() ? Version->get<int64_t>() : 1},
+		    {"meta_data", MetaData}};
+		if (!Notes.Insert(NoteId, Note))
+		{
+			return ECreateResult::Invalid;
+		}
+		OutNote = NoteReply(Note);
+		return ECreateResult::Created;
+	}
+
 	ECreateResult ReviewStore::SetNoteStatus(const std::string& NoteId, const std::string& Status,
 	                                         nlohmann::json& OutNote)
 	{

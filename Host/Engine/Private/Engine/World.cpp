@@ -33,7 +33,7 @@ bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, 
                                       ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
                                       const FCollisionResponseParams& ResponseParam) const
 {
-	return GetHostScene().LineTrace(OutHit, Start, End, TraceChannel, Params);
+	return HostScene->LineTrace(OutHit, Start, End, TraceChannel, Params);
 }
 ULevel::~ULevel() = default;
 

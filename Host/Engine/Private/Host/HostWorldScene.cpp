@@ -8,7 +8,9 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PrimitiveSceneProxy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -82,6 +84,78 @@ namespace
 		RayHit.hit.primID = RTC_INVALID_GEOMETRY_ID;
 		RayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
 	}
+
+	// The helpers below run once per trace or per pixel: they live here, where the calls to them are
+	// direct and can be inlined, rather than behind the library's exported symbols.
+
+	/** Whether a query ignoring these could have a hit to reject (the scene's owners as of its sync). */
+	template <typename FOwnerIndex> bool IgnoresAnyOwner(const FOwnerIndex& Index, const FCollisionQueryParams& Params)
+	{
+		auto Owns = [&Index](const void* Object)
+		{
+			const uint32 Bit = FOwnerIndex::OwnerBit(Object);
+			return (Index.OwnerBits[Bit >> 6] >> (Bit & 63) & 1) != 0 &&
+			       std::binary_search(Index.Owners.GetData(), Index.Owners.GetData() + Index.Owners.Num(), Object,
+			                          std::less<const void*>());
+		};
+		for (const AActor* Actor : Params.GetIgnoredActors())
+		{
+			if (Owns(Actor))
+			{
+				return true;
+			}
+		}
+		for (const UPrimitiveComponent* Component : Params.GetIgnoredComponents())
+		{
+			if (Owns(Component))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	/** A triangle's unit normal in world space. */
+	FVector FaceNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry, int32 Triangle)
+	{
+		const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
+		const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
+		const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
+		const FVector Face = FVector::CrossProduct(B - A, C - A);
+		// FMatrix::TransformVector written out, to the same bits.
+		const double(&M)[4][4] = Primitive.NormalToWorld.M;
+		return FVector(Face.X * M[0][0] + Face.Y * M[1][0] + Face.Z * M[2][0] + 0.0 * M[3][0],
+		               Face.X * M[0][1] + Face.Y * M[1][1] + Face.Z * M[2][1] + 0.0 * M[3][1],
+		               Face.X * M[0][2] + Face.Y * M[1][2] + Face.Z * M[2][2] + 0.0 * M[3][2])
+		    .GetSafeNormal();
+	}
+
+	/** The normal reported for a ray that met the face: turned to face against Direction when bTowardsRay. */
+	FVector3f FacingNormal(FVector Normal, const FVector3f& Direction, bool bTowardsRay)
+	{
+		if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
+		{
+			Normal = -Normal;
+		}
+		return FVector3f(Normal);
+	}
+
+	/**
+	 * The face a thread's last trace met and its normal. Neighbouring rays of a picture mostly meet the
+	 * same face, and the normal is most of what a trace costs beyond the ray itself. Keyed by the sync
+	 * that made the scene, so nothing outlives a change.
+	 */
+	struct FLastFace
+	{
+		uint64 Generation = 0;
+		int32 PrimitiveIndex = -1;
+		int32 Triangle = -1;
+		const FHostMeshGeometry* Geometry = nullptr;
+		FVector Normal = FVector(0.0, 0.0, 0.0);
+	};
+	// Constant-initialised, and initial-exec as the library is loaded with the program: an access is an
+	// offset from the thread pointer, with no call.
+	thread_local FLastFace GLastTracedFace __attribute__((tls_model("initial-exec")));
 } // namespace
 
 void FHostSceneRevision::Bump()
@@ -138,9 +212,7 @@ void* FHostWorldScene::GetTraceSceneHandle(ECollisionChannel Channel, bool bComp
 bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel Channel,
                                 const FCollisionQueryParams& Params) const
 {
-	OutHit = FHitResult();
-	OutHit.TraceStart = Start;
-	OutHit.TraceEnd = End;
+	OutHit.Init(Start, End);
 	const FVector Delta = End - Start;
 	const double Length = Delta.Size();
 	// A point that is not finite or lies beyond the world's bounds hits nothing.
@@ -150,7 +222,10 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	{
 		return false;
 	}
-	Sync();
+	if (SyncedRevision.load(std::memory_order_acquire) != GSceneRevision.load(std::memory_order_acquire))
+	{
+		Sync();
+	}
 	RTCScene Scene = Impl->GetTraceScene(Primitives, Channel, Params.bTraceComplex);
 	if (!Scene)
 	{
@@ -160,7 +235,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
 	FFilteredContext Filtered;
 	rtcInitIntersectContext(&Filtered.Context);
-	if (Params.GetIgnoredActors().Num() > 0 || Params.GetIgnoredComponents().Num() > 0)
+	if (IgnoresAnyOwner(*Impl, Params))
 	{
 		Filtered.Context.filter = &RejectFilteredHits;
 		Filtered.Primitives = &Primitives;
@@ -173,8 +248,25 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	}
 	const int32 PrimitiveIndex = int32(RayHit.hit.instID[0]);
 	const FHostScenePrimitive& Primitive = Primitives[PrimitiveIndex];
-	const FVector3f Normal = Impl->TraceNormal(Primitive, PrimitiveIndex, int32(RayHit.hit.primID),
-	                                           FVector3f(Direction), Params.bTraceComplex);
+	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
+	// simple shapes are only ever met from outside.
+	const FHostMeshGeometry* Geometry = Impl->TraceGeometry[PrimitiveIndex].Geometry[Params.bTraceComplex ? 1 : 0];
+	FVector3f Normal = -FVector3f(Direction);
+	if (Geometry)
+	{
+		FLastFace& Last = GLastTracedFace;
+		const int32 Triangle = int32(RayHit.hit.primID);
+		if (Last.Generation != Impl->Generation || Last.PrimitiveIndex != PrimitiveIndex || Last.Triangle != Triangle ||
+		    Last.Geometry != Geometry)
+		{
+			Last.Generation = Impl->Generation;
+			Last.PrimitiveIndex = PrimitiveIndex;
+			Last.Triangle = Triangle;
+			Last.Geometry = Geometry;
+			Last.Normal = FaceNormal(Primitive, *Geometry, Triangle);
+		}
+		Normal = FacingNormal(Last.Normal, FVector3f(Direction), !Params.bTraceComplex);
+	}
 	OutHit.bBlockingHit = true;
 	OutHit.Distance = RayHit.ray.tfar;
 	OutHit.Time = float(RayHit.ray.tfar / Length);
@@ -223,8 +315,7 @@ bool FHostWorldScene::CastViewRay(const FVector3f& Origin, const FVector3f& Dire
 	OutHit.U = RayHit.hit.u;
 	OutHit.V = RayHit.hit.v;
 	const FHostScenePrimitive& Primitive = Primitives[OutHit.PrimitiveIndex];
-	OutHit.Normal =
-	    FHostWorldScene::FImpl::TriangleNormal(Primitive, *Primitive.Geometry, OutHit.TriangleIndex, Direction);
+	OutHit.Normal = FacingNormal(FaceNormal(Primitive, *Primitive.Geometry, OutHit.TriangleIndex), Direction, true);
 	return true;
 }
 

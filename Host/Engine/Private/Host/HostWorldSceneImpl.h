@@ -57,24 +57,44 @@ struct FHostWorldScene::FImpl
 	/** Drops the top-level scenes (the next query makes them again). */
 	void ReleaseTopScenes();
 
-	RTCScene GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex);
+	/** The top-level scene of a channel's traces, built on first use after a sync. */
+	RTCScene GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex)
+	{
+		if (RTCScene Scene = TraceScenes[Channel][bComplex ? 1 : 0].load(std::memory_order_acquire))
+		{
+			return Scene;
+		}
+		return BuildTraceScene(Primitives, Channel, bComplex);
+	}
 	RTCScene GetRenderScene(const TArray<FHostScenePrimitive>& Primitives);
-
-	/** A triangle's world normal, turned to face against Direction when bTowardsRay. */
-	static FVector3f TriangleNormal(const FHostScenePrimitive& Primitive, const FHostMeshGeometry& Geometry,
-	                                int32 Triangle, const FVector3f& Direction, bool bTowardsRay = true);
-	FVector3f TraceNormal(const FHostScenePrimitive& Primitive, int32 PrimitiveIndex, int32 Triangle,
-	                      const FVector3f& Direction, bool bComplex) const;
 
 	TMap<const void*, FMeshScene> MeshScenes;
 	TMap<const void*, FMeshScene> SimpleScenes;
 	/** Per primitive, in the order of the primitives. */
 	TArray<FTraceGeometry> TraceGeometry;
+	/**
+	 * The actors and components that own a primitive, sorted by address after a sync, and one bit per
+	 * hash of each address. A query that ignores none of them has nothing to filter out, and runs without
+	 * the per-hit filter call; most ignored objects own nothing, and a clear bit says so at once.
+	 */
+	TArray<const void*> Owners;
+	uint64 OwnerBits[64] = {};
+
+	static uint32 OwnerBit(const void* Object)
+	{
+		return uint32((uint64(reinterpret_cast<uintptr_t>(Object)) * 0x9E3779B97F4A7C15ull) >> 52);
+	}
+	/** Sorts the owners and sets their bits, once they are all in. */
+	void IndexOwners();
+
+	/** A number no other sync of any scene had: what a thread keeps of this sync's scene is keyed by it. */
+	uint64 Generation = 0;
 
 	std::mutex BuildMutex;
 	std::atomic<RTCScene> RenderScene{nullptr};
 	std::atomic<RTCScene> TraceScenes[ECC_MAX][2] = {};
 
 private:
+	RTCScene BuildTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel, bool bComplex);
 	RTCScene BuildTopScene(const TArray<FHostScenePrimitive>& Primitives, TFunctionRef<RTCScene(int32)> SceneOf);
 };

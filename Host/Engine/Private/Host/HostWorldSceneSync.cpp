@@ -10,11 +10,14 @@
 #include "Host/HostWorldSceneImpl.h"
 #include "PhysicsEngine/BodySetup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 namespace
 {
+	std::atomic<uint64> GSyncGenerations{0};
+
 	/** The trace flag a body's queries use: the one its physics meshes were made with. */
 	ECollisionTraceFlag EffectiveTraceFlag(const UBodySetup& BodySetup)
 	{
@@ -247,14 +250,10 @@ RTCScene FHostWorldScene::FImpl::BuildTopScene(const TArray<FHostScenePrimitive>
 	return Top;
 }
 
-RTCScene FHostWorldScene::FImpl::GetTraceScene(const TArray<FHostScenePrimitive>& Primitives, ECollisionChannel Channel,
-                                               bool bComplex)
+RTCScene FHostWorldScene::FImpl::BuildTraceScene(const TArray<FHostScenePrimitive>& Primitives,
+                                                 ECollisionChannel Channel, bool bComplex)
 {
 	std::atomic<RTCScene>& Slot = TraceScenes[Channel][bComplex ? 1 : 0];
-	if (RTCScene Scene = Slot.load(std::memory_order_acquire))
-	{
-		return Scene;
-	}
 	std::lock_guard<std::mutex> Lock(BuildMutex);
 	if (RTCScene Scene = Slot.load(std::memory_order_acquire))
 	{
@@ -299,28 +298,15 @@ RTCScene FHostWorldScene::FImpl::GetRenderScene(const TArray<FHostScenePrimitive
 	return Scene;
 }
 
-FVector3f FHostWorldScene::FImpl::TriangleNormal(const FHostScenePrimitive& Primitive,
-                                                 const FHostMeshGeometry& Geometry, int32 Triangle,
-                                                 const FVector3f& Direction, bool bTowardsRay)
+void FHostWorldScene::FImpl::IndexOwners()
 {
-	const FVector A(Geometry.Positions[Geometry.Indices[Triangle * 3 + 0]]);
-	const FVector B(Geometry.Positions[Geometry.Indices[Triangle * 3 + 1]]);
-	const FVector C(Geometry.Positions[Geometry.Indices[Triangle * 3 + 2]]);
-	FVector Normal = Primitive.NormalToWorld.TransformVector(FVector::CrossProduct(B - A, C - A)).GetSafeNormal();
-	if (bTowardsRay && FVector::DotProduct(Normal, FVector(Direction)) > 0.0)
+	std::sort(Owners.GetData(), Owners.GetData() + Owners.Num(), std::less<const void*>());
+	std::fill(std::begin(OwnerBits), std::end(OwnerBits), 0);
+	for (const void* Owner : Owners)
 	{
-		Normal = -Normal;
+		const uint32 Bit = OwnerBit(Owner);
+		OwnerBits[Bit >> 6] |= uint64(1) << (Bit & 63);
 	}
-	return FVector3f(Normal);
-}
-
-FVector3f FHostWorldScene::FImpl::TraceNormal(const FHostScenePrimitive& Primitive, int32 PrimitiveIndex,
-                                              int32 Triangle, const FVector3f& Direction, bool bComplex) const
-{
-	const FHostMeshGeometry* Geometry = TraceGeometry[PrimitiveIndex].Geometry[bComplex ? 1 : 0];
-	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
-	// simple shapes are only ever met from outside.
-	return Geometry ? TriangleNormal(Primitive, *Geometry, Triangle, Direction, !bComplex) : -Direction;
 }
 
 void FHostWorldScene::SyncLocked() const
@@ -330,6 +316,8 @@ void FHostWorldScene::SyncLocked() const
 	Impl->ReleaseTopScenes();
 	Primitives.Reset();
 	Impl->TraceGeometry.Reset();
+	Impl->Owners.Reset();
+	Impl->Generation = GSyncGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
 	Impl->PruneCaches();
 
 	ULevel* Level = World.PersistentLevel;
@@ -354,6 +342,7 @@ void FHostWorldScene::SyncLocked() const
 			}
 		}
 	}
+	Impl->IndexOwners();
 	SyncedRevision.store(Revision, std::memory_order_release);
 }
 
@@ -405,6 +394,8 @@ void FHostWorldScene::AddComponent(AActor& Actor, UStaticMeshComponent& Componen
 		}
 	}
 
+	Impl->Owners.Add(&Actor);
+	Impl->Owners.Add(&Component);
 	const FMatrix ComponentMatrix = Component.GetComponentTransform().ToMatrixWithScale();
 	auto Add = [&](const FMatrix& LocalToWorld, int32 Item)
 	{

@@ -5,6 +5,8 @@
 #include "CoreMinimal.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
+#include <new>
+
 class AActor;
 class UPrimitiveComponent;
 
@@ -25,6 +27,7 @@ struct ENGINE_API FHitResult
 {
 	FHitResult() = default;
 	explicit FHitResult(float InTime) : Time(InTime) {}
+	FHitResult(FVector Start, FVector End) : TraceStart(Start), TraceEnd(End) {}
 
 	/** Index of the face (triangle) that was hit; -1 without a hit. */
 	int32 FaceIndex = -1;
@@ -53,4 +56,14 @@ struct ENGINE_API FHitResult
 	bool IsValidBlockingHit() const { return bBlockingHit && !bStartPenetrating; }
 
 	void Reset(float InTime = 1.0f, bool bPreserveTraceData = true);
+
+	/** Empties the result in place (a trace's first step; assigning a fresh one costs a copy of it). */
+	void Init() { ::new (this) FHitResult; }
+	/** Empties the result in place and records the trace's ends. */
+	void Init(FVector Start, FVector End)
+	{
+		Init();
+		TraceStart = Start;
+		TraceEnd = End;
+	}
 };

@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Capture/Types/OstraRenderTypes.h"
+#include "Core/OstraConstants.h"
 #include "ImageCore.h"
 
 class IImageWrapperModule;
@@ -32,8 +33,8 @@ struct FOstraTileResult
 struct FOstraPanoTiler
 {
 	/** The published tile grid: columns around the panorama, rows from the bottom up. */
-	static constexpr int32 TileColumns = 8;
-	static constexpr int32 TileRows = 4;
+	static constexpr int32 TileColumns = OstraTileGrid::Columns;
+	static constexpr int32 TileRows = OstraTileGrid::Rows;
 
 	/**
 	 * Tiles the newest usable render found in OutputDir ("*_equirect.exr" for EXR and KTX2 tiles, "*.png" for JPG)
