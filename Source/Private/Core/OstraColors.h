@@ -52,12 +52,42 @@ namespace OstraColors
 	static const FLinearColor TextPrimary = FLinearColor(FColor(0xEC, 0xEC, 0xEC, 0xFF));
 	/** Separators and quiet glyphs. */
 	static const FLinearColor Separator = FLinearColor(FColor(0x6D, 0x6D, 0x6D, 0xFF));
+	/** The line above a footer's main button, darker than the bands around it. */
+	static const FLinearColor FooterDivider = FLinearColor(FColor(0x13, 0x13, 0x12, 0xFF));
 
 	// Colours given in linear light, as the panels that use them were drawn.
 	/** The orange of the Notes tab: the user's own messages, open notes and its main buttons. */
 	static const FLinearColor Orange = FLinearColor(0.65f, 0.06f, 0.01f);
+	/** The dark fill behind the Notes tab's orange filter chip. */
+	static const FLinearColor OrangeDark = FLinearColor(0.055f, 0.014f, 0.007f);
+	/** The green of the Notes tab: resolved notes and its resolved filter. */
+	static const FLinearColor Resolved = FLinearColor(0.127f, 0.583f, 0.247f);
+	/** The dark fill behind the Notes tab's resolved filter chip. */
+	static const FLinearColor ResolvedDark = FLinearColor(0.018f, 0.061f, 0.028f);
 	/** The fill behind the dashboard and the sign-in panel. */
 	static const FLinearColor DashboardBackground = FLinearColor(0.02f, 0.02f, 0.02f, 1.f);
+	/** The dashboard's top bar. */
+	static const FLinearColor DashboardBar = FLinearColor(0.04f, 0.04f, 0.04f, 1.f);
+	/** The dashboard's welcome line and the sign-in panel's subtitle. */
+	static const FLinearColor DashboardSubtitle = FLinearColor(0.28f, 0.28f, 0.28f, 1.f);
+	/** The dashboard's tabs that are not shown. */
+	static const FLinearColor DashboardInactiveTab = FLinearColor(0.5f, 0.5f, 0.55f, 1.f);
+	/** The sign-in card. */
+	static const FLinearColor LoginCard = FLinearColor(0.03f, 0.03f, 0.03f, 1.f);
+	/** The sign-in button while it waits for the browser. */
+	static const FLinearColor LoginWaitingButton = FLinearColor(0.08f, 0.08f, 0.08f, 1.f);
+	/** Error messages on the dark panels: the sign-in panel, the project and Notes tabs. */
+	static const FLinearColor ErrorText = FLinearColor(1.0f, 0.38f, 0.38f, 1.f);
+	/** The dashboard's log panel. */
+	static const FLinearColor LogBackground = FLinearColor(0.02f, 0.02f, 0.025f, 1.f);
+	/** The strip that resizes the log panel. */
+	static const FLinearColor LogDragStrip = FLinearColor(0.12f, 0.12f, 0.14f, 1.f);
+	/** The log panel's header band. */
+	static const FLinearColor LogHeader = FLinearColor(0.04f, 0.04f, 0.05f, 1.f);
+	/** The log panel's lines and label. */
+	static const FLinearColor LogText = FLinearColor(0.55f, 0.55f, 0.60f, 1.f);
+	/** The log panel's expand chevron. */
+	static const FLinearColor LogChevron = FLinearColor(0.50f, 0.50f, 0.55f, 1.f);
 
 	/** An opaque colour from 8-bit sRGB components, decoded like the constants above. */
 	inline FLinearColor Hex(uint8 R, uint8 G, uint8 B)

@@ -1,8 +1,8 @@
 #include "Core/OstraDialogFrame.h"
 
+#include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -25,7 +25,7 @@ TSharedRef<SWidget> OstraDialogFrame::MakeButton(const FText& Label, const FLine
 			[
 				SNew(STextBlock)
 				.Text(Label)
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
 				.ColorAndOpacity(FLinearColor::White)
 			]
 		];
@@ -38,7 +38,7 @@ TSharedRef<SWidget> OstraDialogFrame::MakeContent(const TSharedRef<SWidget>& Bod
 	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(FLinearColor(0.02f, 0.02f, 0.02f, 1.f))
+		.BorderBackgroundColor(OstraColors::DashboardBackground)
 		.Padding(0)
 		[
 			SNew(SVerticalBox)
@@ -54,7 +54,7 @@ TSharedRef<SWidget> OstraDialogFrame::MakeContent(const TSharedRef<SWidget>& Bod
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(FLinearColor(0.04f, 0.04f, 0.04f, 1.f))
+				.BorderBackgroundColor(OstraColors::DashboardBar)
 				.Padding(FMargin(16, 12, 16, 12))
 				[
 					SNew(SHorizontalBox)

@@ -1,4 +1,5 @@
 #include "Core/OstraStyle.h"
+#include "Core/OstraColors.h"
 #include "Brushes/SlateColorBrush.h"
 #include "Brushes/SlateImageBrush.h"
 #include "Interfaces/IPluginManager.h"
@@ -35,6 +36,78 @@ namespace
 		return CheckoutDir;
 	}
 
+	struct FOstraFontRole
+	{
+		EOstraFont Role;
+		const TCHAR* Name;
+		const TCHAR* Typeface;
+		int32 Size;
+	};
+
+	// The type ramp, in the order of EOstraFont.
+	const FOstraFontRole OstraFontRoles[] = {
+	    {EOstraFont::Caption, TEXT("Caption"), TEXT("Regular"), 8},
+	    {EOstraFont::CaptionBold, TEXT("CaptionBold"), TEXT("Bold"), 8},
+	    {EOstraFont::Detail, TEXT("Detail"), TEXT("Regular"), 9},
+	    {EOstraFont::Label, TEXT("Label"), TEXT("Bold"), 9},
+	    {EOstraFont::Body, TEXT("Body"), TEXT("Regular"), 10},
+	    {EOstraFont::SectionTitle, TEXT("SectionTitle"), TEXT("Bold"), 10},
+	    {EOstraFont::Field, TEXT("Field"), TEXT("Regular"), 11},
+	    {EOstraFont::TileTitle, TEXT("TileTitle"), TEXT("Bold"), 11},
+	    {EOstraFont::Subtitle, TEXT("Subtitle"), TEXT("Regular"), 12},
+	    {EOstraFont::Title, TEXT("Title"), TEXT("Bold"), 12},
+	    {EOstraFont::Heading, TEXT("Heading"), TEXT("Bold"), 16},
+	    {EOstraFont::Glyph, TEXT("Glyph"), TEXT("Regular"), 18},
+	};
+
+	// Every named colour of the scheme, registered as "Ostra.Color.<Name>". Each file has its own copy of
+	// the constants; these are this file's, read only when the set is built.
+	struct FOstraNamedColor
+	{
+		const TCHAR* Name;
+		const FLinearColor* Color;
+	};
+	const FOstraNamedColor OstraNamedColors[] = {
+	    {TEXT("Background"), &OstraColors::Background},
+	    {TEXT("HeaderBackground"), &OstraColors::HeaderBackground},
+	    {TEXT("SectionBackground"), &OstraColors::SectionBackground},
+	    {TEXT("SectionTitle"), &OstraColors::SectionTitle},
+	    {TEXT("CardFill"), &OstraColors::CardFill},
+	    {TEXT("CardBorder"), &OstraColors::CardBorder},
+	    {TEXT("ButtonFill"), &OstraColors::ButtonFill},
+	    {TEXT("ButtonMuted"), &OstraColors::ButtonMuted},
+	    {TEXT("TextBright"), &OstraColors::TextBright},
+	    {TEXT("TextBody"), &OstraColors::TextBody},
+	    {TEXT("TextMuted"), &OstraColors::TextMuted},
+	    {TEXT("TextSubtle"), &OstraColors::TextSubtle},
+	    {TEXT("TextDim"), &OstraColors::TextDim},
+	    {TEXT("Accent"), &OstraColors::Accent},
+	    {TEXT("PrimaryButton"), &OstraColors::PrimaryButton},
+	    {TEXT("ChipFill"), &OstraColors::ChipFill},
+	    {TEXT("ChipText"), &OstraColors::ChipText},
+	    {TEXT("Success"), &OstraColors::Success},
+	    {TEXT("Error"), &OstraColors::Error},
+	    {TEXT("TextPrimary"), &OstraColors::TextPrimary},
+	    {TEXT("Separator"), &OstraColors::Separator},
+	    {TEXT("FooterDivider"), &OstraColors::FooterDivider},
+	    {TEXT("Orange"), &OstraColors::Orange},
+	    {TEXT("OrangeDark"), &OstraColors::OrangeDark},
+	    {TEXT("Resolved"), &OstraColors::Resolved},
+	    {TEXT("ResolvedDark"), &OstraColors::ResolvedDark},
+	    {TEXT("DashboardBackground"), &OstraColors::DashboardBackground},
+	    {TEXT("DashboardBar"), &OstraColors::DashboardBar},
+	    {TEXT("DashboardSubtitle"), &OstraColors::DashboardSubtitle},
+	    {TEXT("DashboardInactiveTab"), &OstraColors::DashboardInactiveTab},
+	    {TEXT("LoginCard"), &OstraColors::LoginCard},
+	    {TEXT("LoginWaitingButton"), &OstraColors::LoginWaitingButton},
+	    {TEXT("ErrorText"), &OstraColors::ErrorText},
+	    {TEXT("LogBackground"), &OstraColors::LogBackground},
+	    {TEXT("LogDragStrip"), &OstraColors::LogDragStrip},
+	    {TEXT("LogHeader"), &OstraColors::LogHeader},
+	    {TEXT("LogText"), &OstraColors::LogText},
+	    {TEXT("LogChevron"), &OstraColors::LogChevron},
+	};
+
 	FSlateImageBrush* MakeImageBrush(const FString& Path, float Width, float Height)
 	{
 		return new FSlateImageBrush(Path, FVector2D(Width, Height), FLinearColor(1, 1, 1, 1),
@@ -66,6 +139,19 @@ void OstraStyle::Initialize()
 	StyleInstance->Set(TEXT("Ostra.Capture.SelectionIcon"),
 	                   MakeImageBrush(LogoDir / TEXT("ostra-camera-selection.png"), 28, 28));
 
+	for (const FOstraFontRole& Entry : OstraFontRoles)
+	{
+		StyleInstance->Set(FName(FString(TEXT("Ostra.Font.")) + Entry.Name), GetFont(Entry.Role));
+	}
+	for (const FOstraNamedColor& Entry : OstraNamedColors)
+	{
+		StyleInstance->Set(FName(FString(TEXT("Ostra.Color.")) + Entry.Name), *Entry.Color);
+	}
+	StyleInstance->Set(TEXT("Ostra.Button.NoBorder"), GetNoBorderButtonStyle());
+	StyleInstance->Set(TEXT("Ostra.Button.Flat"), GetFlatButtonStyle());
+	StyleInstance->Set(TEXT("Ostra.Button.GalleryCell"), GetGalleryCellButtonStyle());
+	StyleInstance->Set(TEXT("Ostra.Row.Transparent"), GetTransparentRowStyle());
+
 	FSlateStyleRegistry::RegisterSlateStyle(*StyleInstance);
 }
 
@@ -90,14 +176,21 @@ FName OstraStyle::GetStyleSetName()
 	return StyleSetName;
 }
 
+FSlateFontInfo OstraStyle::GetFont(EOstraFont Role)
+{
+	const FOstraFontRole& Entry = OstraFontRoles[static_cast<uint8>(Role)];
+	check(Entry.Role == Role);
+	return FCoreStyle::GetDefaultFontStyle(Entry.Typeface, Entry.Size);
+}
+
 FSlateFontInfo OstraStyle::GetChipFont()
 {
-	return FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 9);
+	return GetFont(EOstraFont::Label);
 }
 
 FSlateFontInfo OstraStyle::GetContextTitleFont()
 {
-	return FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12);
+	return GetFont(EOstraFont::Title);
 }
 
 namespace

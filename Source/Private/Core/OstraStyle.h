@@ -15,6 +15,26 @@ class SWidget;
 struct FButtonStyle;
 struct FTableRowStyle;
 
+/**
+ * The roles of the plug-in's type ramp. Each names one font of the default family; the style set registers
+ * them as "Ostra.Font.<Role>".
+ */
+enum class EOstraFont : uint8
+{
+	Caption,      // Regular 8: footnotes, small badges and expand indicators.
+	CaptionBold,  // Bold 8: small emphasised badges.
+	Detail,       // Regular 9: hints, statuses and secondary lines.
+	Label,        // Bold 9: chips and small labels.
+	Body,         // Regular 10: body text and small buttons.
+	SectionTitle, // Bold 10: section titles and button labels.
+	Field,        // Regular 11: fields, list rows and prompts.
+	TileTitle,    // Bold 11: the titles of tiles.
+	Subtitle,     // Regular 12: subtitles, row names and large glyphs.
+	Title,        // Bold 12: titles of headers, cards and conversations.
+	Heading,      // Bold 16: the largest labels.
+	Glyph,        // Regular 18: large navigation glyphs.
+};
+
 /** The plug-in's own style set ("OstraPluginStyle"), its shared fonts and widget styles, and its widget builders. */
 namespace OstraStyle
 {
@@ -27,6 +47,8 @@ namespace OstraStyle
 	/** The name the style set is registered under, usable at any time. */
 	FName GetStyleSetName();
 
+	/** A new font description for a role of the type ramp; usable before Initialize. */
+	FSlateFontInfo GetFont(EOstraFont Role);
 	/** A new font description for chips: bold, 9. */
 	FSlateFontInfo GetChipFont();
 	/** A new font description for the titles of a context header: bold, 12. */

@@ -3,7 +3,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Styling/SlateTypes.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -87,7 +86,7 @@ TSharedRef<SWidget> OstraStyle::MakeCollapsibleSectionHeader(const FText& Title,
 	        .VAlign(VAlign_Center)
 	        .Padding(FMargin(0, 0, 10, 0))[SNew(STextBlock)
 	                                           .Text(Indicator)
-	                                           .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 8))
+	                                           .Font(OstraStyle::GetFont(EOstraFont::Caption))
 	                                           .ColorAndOpacity(OstraColors::TextMuted)] +
 	    SHorizontalBox::Slot().AutoWidth().VAlign(
 	        VAlign_Center)[SNew(STextBlock).Text(Title).Font(TitleFont).ColorAndOpacity(TitleColor)] +
@@ -116,7 +115,7 @@ TSharedRef<SWidget> OstraStyle::MakeSectionLabelWithChip(const FText& Label, con
 	           .VAlign(VAlign_Center)
 	           .Padding(FMargin(0, 0, 12, 0))[SNew(STextBlock)
 	                                              .Text(Label)
-	                                              .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 10))
+	                                              .Font(OstraStyle::GetFont(EOstraFont::SectionTitle))
 	                                              .ColorAndOpacity(OstraColors::SectionTitle)] +
 	       SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[MakeChip(ChipText)];
 }
@@ -138,28 +137,26 @@ TSharedRef<SWidget> OstraStyle::MakeContextHeader(const FText& FirstTitle, const
 	        .VAlign(VAlign_Center)
 	        .Padding(FMargin(0, 0, 6, 0))[SNew(STextBlock)
 	                                          .Text(FText::FromString(TEXT("\u00B7")))
-	                                          .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12))
+	                                          .Font(OstraStyle::GetFont(EOstraFont::Title))
 	                                          .ColorAndOpacity(OstraColors::Separator)] +
-	    SHorizontalBox::Slot().AutoWidth().VAlign(
-	        VAlign_Center)[SNew(STextBlock)
-	                           .Text(SecondTitle)
-	                           .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12))
-	                           .ColorAndOpacity(OstraColors::TextBright)];
+	    SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[SNew(STextBlock)
+	                                                                 .Text(SecondTitle)
+	                                                                 .Font(OstraStyle::GetFont(EOstraFont::Title))
+	                                                                 .ColorAndOpacity(OstraColors::TextBright)];
 
 	return SNew(SBorder)
 	    .BorderImage(WhiteBrush())
 	    .BorderBackgroundColor(OstraColors::HeaderBackground)
-	    .Padding(
-	        FMargin(20, 14, 20, 14))[SNew(SHorizontalBox) +
-	                                 SHorizontalBox::Slot()
-	                                     .FillWidth(1.0f)
-	                                     .VAlign(VAlign_Center)
-	                                     .Padding(FMargin(0, 0, 12, 0))[MakeShrinkToFit(Titles)] +
-	                                 SHorizontalBox::Slot().AutoWidth().VAlign(
-	                                     VAlign_Center)[SNew(STextBlock)
-	                                                        .Text(Status)
-	                                                        .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 9))
-	                                                        .ColorAndOpacity(OstraColors::TextMuted)]];
+	    .Padding(FMargin(20, 14, 20, 14))[SNew(SHorizontalBox) +
+	                                      SHorizontalBox::Slot()
+	                                          .FillWidth(1.0f)
+	                                          .VAlign(VAlign_Center)
+	                                          .Padding(FMargin(0, 0, 12, 0))[MakeShrinkToFit(Titles)] +
+	                                      SHorizontalBox::Slot().AutoWidth().VAlign(
+	                                          VAlign_Center)[SNew(STextBlock)
+	                                                             .Text(Status)
+	                                                             .Font(OstraStyle::GetFont(EOstraFont::Detail))
+	                                                             .ColorAndOpacity(OstraColors::TextMuted)]];
 }
 
 TSharedRef<SWidget> OstraStyle::MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
@@ -175,7 +172,7 @@ TSharedRef<SWidget> OstraStyle::MakeFooterButton(const TAttribute<FText>& Label,
 	                .VAlign(VAlign_Center)
 	                .ContentPadding(FMargin(24, 0, 24, 0))[SNew(STextBlock)
 	                                                           .Text(Label)
-	                                                           .Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 11))
+	                                                           .Font(OstraStyle::GetFont(EOstraFont::TileTitle))
 	                                                           .ColorAndOpacity(FLinearColor(1, 1, 1, 1))]];
 }
 

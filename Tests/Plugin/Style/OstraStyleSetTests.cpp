@@ -303,3 +303,67 @@ TEST(OstraStyleWidgetStyles, TransparentRowStyleClearsTheEightBackgroundsAndKeep
 	EXPECT_EQ(Row.TextColor, App.TextColor);
 	EXPECT_EQ(Row.SelectedTextColor, App.SelectedTextColor);
 }
+
+TEST_F(OstraStyleTest, TheSetNamesTheTypeRampTheSchemesColoursAndTheWidgetStyles)
+{
+	struct FFontCase
+	{
+		EOstraFont Role;
+		const TCHAR* Key;
+		const TCHAR* Typeface;
+		float Size;
+	};
+	const FFontCase Fonts[] = {
+	    {EOstraFont::Caption, TEXT("Ostra.Font.Caption"), TEXT("Regular"), 8},
+	    {EOstraFont::CaptionBold, TEXT("Ostra.Font.CaptionBold"), TEXT("Bold"), 8},
+	    {EOstraFont::Detail, TEXT("Ostra.Font.Detail"), TEXT("Regular"), 9},
+	    {EOstraFont::Label, TEXT("Ostra.Font.Label"), TEXT("Bold"), 9},
+	    {EOstraFont::Body, TEXT("Ostra.Font.Body"), TEXT("Regular"), 10},
+	    {EOstraFont::SectionTitle, TEXT("Ostra.Font.SectionTitle"), TEXT("Bold"), 10},
+	    {EOstraFont::Field, TEXT("Ostra.Font.Field"), TEXT("Regular"), 11},
+	    {EOstraFont::TileTitle, TEXT("Ostra.Font.TileTitle"), TEXT("Bold"), 11},
+	    {EOstraFont::Subtitle, TEXT("Ostra.Font.Subtitle"), TEXT("Regular"), 12},
+	    {EOstraFont::Title, TEXT("Ostra.Font.Title"), TEXT("Bold"), 12},
+	    {EOstraFont::Heading, TEXT("Ostra.Font.Heading"), TEXT("Bold"), 16},
+	    {EOstraFont::Glyph, TEXT("Ostra.Font.Glyph"), TEXT("Regular"), 18},
+	};
+	MountStagedPlugin();
+	OstraStyle::Initialize();
+	const ISlateStyle& Set = OstraStyle::Get();
+	for (const FFontCase& Case : Fonts)
+	{
+		// Widgets built before the set exists ask for the role directly; both must give the same font.
+		const FSlateFontInfo Direct = OstraStyle::GetFont(Case.Role);
+		EXPECT_EQ(Direct.TypefaceFontName, FName(Case.Typeface)) << FTCHARToUTF8(Case.Key).Get();
+		EXPECT_EQ(Direct.Size, Case.Size) << FTCHARToUTF8(Case.Key).Get();
+		const FSlateFontInfo Named = Set.GetFontStyle(Case.Key);
+		EXPECT_EQ(Named.TypefaceFontName, Direct.TypefaceFontName) << FTCHARToUTF8(Case.Key).Get();
+		EXPECT_EQ(Named.Size, Direct.Size) << FTCHARToUTF8(Case.Key).Get();
+	}
+
+	struct FColorCase
+	{
+		const TCHAR* Key;
+		FLinearColor Expected;
+	};
+	const FColorCase Colors[] = {
+	    {TEXT("Ostra.Color.Accent"), FLinearColor(FColor(0xE0, 0x4A, 0x1E))},
+	    {TEXT("Ostra.Color.CardBorder"), FLinearColor(FColor(0x3F, 0x3E, 0x3C))},
+	    {TEXT("Ostra.Color.Orange"), FLinearColor(0.65f, 0.06f, 0.01f)},
+	    {TEXT("Ostra.Color.ErrorText"), FLinearColor(1.0f, 0.38f, 0.38f)},
+	    {TEXT("Ostra.Color.LogChevron"), FLinearColor(0.50f, 0.50f, 0.55f)},
+	};
+	for (const FColorCase& Case : Colors)
+	{
+		EXPECT_EQ(Set.GetColor(Case.Key), Case.Expected) << FTCHARToUTF8(Case.Key).Get();
+	}
+
+	EXPECT_EQ(Set.GetWidgetStyle<FButtonStyle>(TEXT("Ostra.Button.Flat")).Normal,
+	          OstraStyle::GetFlatButtonStyle().Normal);
+	EXPECT_EQ(Set.GetWidgetStyle<FButtonStyle>(TEXT("Ostra.Button.GalleryCell")).Hovered,
+	          OstraStyle::GetGalleryCellButtonStyle().Hovered);
+	EXPECT_EQ(Set.GetWidgetStyle<FButtonStyle>(TEXT("Ostra.Button.NoBorder")).Normal,
+	          OstraStyle::GetNoBorderButtonStyle().Normal);
+	EXPECT_EQ(Set.GetWidgetStyle<FTableRowStyle>(TEXT("Ostra.Row.Transparent")).ActiveBrush,
+	          OstraStyle::GetTransparentRowStyle().ActiveBrush);
+}

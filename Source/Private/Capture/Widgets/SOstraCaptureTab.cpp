@@ -5,7 +5,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Styling/SlateStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
@@ -45,10 +44,10 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 
 	RefreshActiveAssetVersion();
 
-	SectionFont = FCoreStyle::GetDefaultFontStyle("Bold", 10);
-	BodyFont = FCoreStyle::GetDefaultFontStyle("Regular", 10);
-	TileTitleFont = FCoreStyle::GetDefaultFontStyle("Bold", 11);
-	SmallFont = FCoreStyle::GetDefaultFontStyle("Regular", 9);
+	SectionFont = OstraStyle::GetFont(EOstraFont::SectionTitle);
+	BodyFont = OstraStyle::GetFont(EOstraFont::Body);
+	TileTitleFont = OstraStyle::GetFont(EOstraFont::TileTitle);
+	SmallFont = OstraStyle::GetFont(EOstraFont::Detail);
 
 	const ISlateStyle& Style = OstraStyle::Get();
 	CreateTiles.Empty();
@@ -98,7 +97,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush("Icons.Refresh"))
-					.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+					.ColorAndOpacity(OstraColors::TextMuted)
 				]
 			]
 		]
@@ -113,7 +112,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 			[
 				SNew(STextBlock)
 				.Font(BodyFont)
-				.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+				.ColorAndOpacity(OstraColors::TextMuted)
 				.Text_Lambda([this] {
 					return QueueItems.Num() > 0 && GetSelectedRowCount() == QueueItems.Num()
 						? LOCTEXT("ClearAll", "Clear all")
@@ -169,7 +168,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 					SNew(STextBlock)
 					.Text(LOCTEXT("QueueEmpty", "No captures yet \u2014 add a grid, spline, or camera above."))
 					.Font(BodyFont)
-					.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
+					.ColorAndOpacity(OstraColors::TextSubtle)
 				]
 			]
 			+ SVerticalBox::Slot()
@@ -201,14 +200,14 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	TSharedRef<SWidget> Footer =
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraColors::Hex(0x23, 0x22, 0x21))
+		.BorderBackgroundColor(OstraColors::HeaderBackground)
 		.Padding(FMargin(20, 14, 20, 14))
 		[
 			OstraStyle::MakeFlowRow(
 				SNew(STextBlock)
 				.Text(this, &SOstraCaptureTab::GetVersionLabelText)
 				.Font(SmallFont)
-				.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B)),
+				.ColorAndOpacity(OstraColors::TextMuted),
 				OstraStyle::MakeFooterButton(
 					TAttribute<FText>::CreateLambda([this] {
 						return bIsRendering ? LOCTEXT("CancelRenderBtn", "Cancel render") : GetRenderButtonText();
@@ -216,9 +215,9 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 					TAttribute<FSlateColor>::CreateLambda([this] {
 						if (bIsRendering)
 						{
-							return FSlateColor(OstraColors::Hex(0x4A, 0x49, 0x48));
+							return FSlateColor(OstraColors::ButtonMuted);
 						}
-						return FSlateColor(SelectedMarkers.Num() > 0 ? OstraColors::Hex(0xD8, 0x45, 0x1B) : OstraColors::Hex(0x14, 0x14, 0x14));
+						return FSlateColor(SelectedMarkers.Num() > 0 ? OstraColors::PrimaryButton : OstraColors::Hex(0x14, 0x14, 0x14));
 					}),
 					TAttribute<bool>::CreateLambda([this] {
 						return bIsRendering || (SelectedMarkers.Num() > 0 && !bIsExportingModels);
@@ -233,7 +232,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraColors::Hex(0x1E, 0x1E, 0x1E))
+		.BorderBackgroundColor(OstraColors::Background)
 		.Padding(0)
 		[
 			SNew(SVerticalBox)
@@ -288,7 +287,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeCreateTile(const FSlateBrush* Icon, co
 					SNew(STextBlock)
 					.Text(Title)
 					.Font(TileTitleFont)
-					.ColorAndOpacity(OstraColors::Hex(0xF0, 0xF0, 0xF0))
+					.ColorAndOpacity(OstraColors::TextBright)
 					.AutoWrapText(true)
 				]
 				+ SVerticalBox::Slot()
@@ -298,7 +297,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeCreateTile(const FSlateBrush* Icon, co
 					SNew(STextBlock)
 					.Text(Description)
 					.Font(SmallFont)
-					.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
+					.ColorAndOpacity(OstraColors::TextSubtle)
 					.AutoWrapText(true)
 				],
 				FMargin(12))
@@ -313,7 +312,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeFieldLabel(const FText& Text, float Wi
 			SNew(STextBlock)
 			.Text(Text)
 			.Font(BodyFont)
-			.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+			.ColorAndOpacity(OstraColors::TextMuted)
 		];
 }
 // clang-format on
@@ -323,18 +322,17 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeTabSectionHeader(const FText& Title, b
 {
 	return OstraStyle::MakeCollapsibleSectionHeader(
 	    Title, SectionFont, [this, Flag] { return this->*Flag; }, [this, Flag] { this->*Flag = !(this->*Flag); }, First,
-	    Second, OstraColors::Hex(0x3A, 0x39, 0x37), OstraColors::Hex(0xE9, 0xE9, 0xE9));
+	    Second, OstraColors::SectionBackground, OstraColors::SectionTitle);
 }
 
 TSharedRef<SWidget> SOstraCaptureTab::MakeSectionCard(TSharedRef<SWidget> Content, const FMargin& Padding) const
 {
-	return OstraStyle::MakeCard(Content, Padding, OstraColors::Hex(0x3F, 0x3E, 0x3C),
-	                            OstraColors::Hex(0x33, 0x32, 0x30));
+	return OstraStyle::MakeCard(Content, Padding, OstraColors::CardBorder, OstraColors::CardFill);
 }
 
 TSharedRef<SWidget> SOstraCaptureTab::MakeReadoutText(TAttribute<FText> Text) const
 {
-	return SNew(STextBlock).Text(Text).Font(SmallFont).ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E));
+	return SNew(STextBlock).Text(Text).Font(SmallFont).ColorAndOpacity(OstraColors::TextSubtle);
 }
 
 void SOstraCaptureTab::LayoutCreateTiles(int32 Columns)

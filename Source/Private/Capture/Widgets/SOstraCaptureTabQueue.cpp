@@ -10,7 +10,6 @@
 #include "Core/OstraStyle.h"
 #include "EngineUtils.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SCheckBox.h"
@@ -346,8 +345,8 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(Name))
-				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
-				.ColorAndOpacity(OstraColors::Hex(0xF0, 0xF0, 0xF0))
+				.Font(OstraStyle::GetFont(EOstraFont::Title))
+				.ColorAndOpacity(OstraColors::TextBright)
 				.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 			]
 			+ SVerticalBox::Slot()
@@ -370,7 +369,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 						.Padding(FMargin(8, 3))
 						.BorderBackgroundColor_Lambda([this, Actor] {
 							return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? OstraColors::Hex(0x2F, 0x4A, 0x2F)
-							                                                                         : OstraColors::Hex(0x5A, 0x21, 0x16));
+							                                                                         : OstraColors::ChipFill);
 						})
 						[
 							SNew(STextBlock)
@@ -381,8 +380,8 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 									: LOCTEXT("StatusRendering", "Rendering");
 							})
 							.ColorAndOpacity_Lambda([this, Actor] {
-								return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? OstraColors::Hex(0x8F, 0xD4, 0x8F)
-								                                                                         : OstraColors::Hex(0xFF, 0x5A, 0x2B));
+								return FSlateColor(GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered ? OstraColors::Success
+								                                                                         : OstraColors::ChipText);
 							})
 						]
 					]
@@ -392,8 +391,8 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				.VAlign(VAlign_Center)
 				[
 					SNew(STextBlock)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-					.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+					.Font(OstraStyle::GetFont(EOstraFont::Detail))
+					.ColorAndOpacity(OstraColors::TextMuted)
 					.Text_Lambda([this, Actor, Detail] {
 						const FDateTime* Date = Actor.IsValid() ? RowRenderDates.Find(Actor) : nullptr;
 						return FText::FromString(Date ? Detail + TEXT("  \u00B7  ") + Date->ToString(TEXT("%Y-%m-%d")) : Detail);
@@ -430,7 +429,7 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush("Icons.Visible"))
-					.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
+					.ColorAndOpacity(OstraColors::TextSubtle)
 				]
 			]
 		]
@@ -464,12 +463,12 @@ TSharedRef<SWidget> SOstraCaptureTab::GenerateQueueRow(TSharedPtr<FOstraRenderLi
 				[
 					SNew(SImage)
 					.Image(FAppStyle::Get().GetBrush("Cross"))
-					.ColorAndOpacity(OstraColors::Hex(0xD9, 0x53, 0x4F))
+					.ColorAndOpacity(OstraColors::Error)
 				]
 			]
 		];
 
-	return OstraStyle::MakeCard(Content, FMargin(16, 12), OstraColors::Hex(0x3F, 0x3E, 0x3C), OstraColors::Hex(0x33, 0x32, 0x30));
+	return OstraStyle::MakeCard(Content, FMargin(16, 12), OstraColors::CardBorder, OstraColors::CardFill);
 }
 // clang-format on
 

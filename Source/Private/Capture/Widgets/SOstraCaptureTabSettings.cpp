@@ -11,7 +11,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Colors/SColorBlock.h"
 #include "Widgets/Colors/SColorPicker.h"
 #include "Widgets/Input/SButton.h"
@@ -276,12 +275,12 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeMarkerDisplayBody()
 
 TSharedRef<SWidget> SOstraCaptureTab::MakeRenderSettingsBody()
 {
-	const FSlateFontInfo ComboRowFont = FCoreStyle::GetDefaultFontStyle("Regular", 11);
+	const FSlateFontInfo ComboRowFont = OstraStyle::GetFont(EOstraFont::Field);
 	auto Label = [this](const FText& Text) {
 		return SNew(SBox)
 			.WidthOverride(72.f)
 			[
-				SNew(STextBlock).Text(Text).Font(BodyFont).ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+				SNew(STextBlock).Text(Text).Font(BodyFont).ColorAndOpacity(OstraColors::TextMuted)
 			];
 	};
 	return MakeSectionCard(
@@ -365,7 +364,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 							SNew(STextBlock)
 							.Text(this, &SOstraCaptureTab::GetRecoveryText)
 							.Font(BodyFont)
-							.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+							.ColorAndOpacity(OstraColors::TextMuted)
 							.WrapTextAt(400.f)
 						]
 						+ SVerticalBox::Slot()
@@ -382,7 +381,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 								[
 									SNew(SButton)
 									.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-									.ButtonColorAndOpacity(OstraColors::Hex(0xD8, 0x45, 0x1B))
+									.ButtonColorAndOpacity(OstraColors::PrimaryButton)
 									.HAlign(HAlign_Center)
 									.VAlign(VAlign_Center)
 									.IsEnabled_Lambda([this] { return !bIsResumingUpload; })
@@ -404,7 +403,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 								[
 									SNew(SButton)
 									.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-									.ButtonColorAndOpacity(OstraColors::Hex(0x4A, 0x49, 0x48))
+									.ButtonColorAndOpacity(OstraColors::ButtonMuted)
 									.HAlign(HAlign_Center)
 									.VAlign(VAlign_Center)
 									.OnClicked(this, &SOstraCaptureTab::OnDiscardProgressClicked)
@@ -412,7 +411,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeRecoverySection()
 										SNew(STextBlock)
 										.Text(LOCTEXT("DiscardBtn", "Discard"))
 										.Font(BodyFont)
-										.ColorAndOpacity(OstraColors::Hex(0xDC, 0xDC, 0xDC))
+										.ColorAndOpacity(OstraColors::TextBody)
 									]
 								]
 							]
@@ -429,7 +428,7 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeSubHeader(const FText& Caption) const
 		return SNew(SBox)
 			.HeightOverride(1.f)
 			[
-				SNew(SBorder).BorderImage(FAppStyle::Get().GetBrush("WhiteBrush")).BorderBackgroundColor(OstraColors::Hex(0x3F, 0x3E, 0x3C))
+				SNew(SBorder).BorderImage(FAppStyle::Get().GetBrush("WhiteBrush")).BorderBackgroundColor(OstraColors::CardBorder)
 			];
 	};
 	return SNew(SHorizontalBox)
@@ -441,8 +440,8 @@ TSharedRef<SWidget> SOstraCaptureTab::MakeSubHeader(const FText& Caption) const
 		[
 			SNew(STextBlock)
 			.Text(Caption)
-			.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-			.ColorAndOpacity(OstraColors::Hex(0x8E, 0x8E, 0x8E))
+			.Font(OstraStyle::GetFont(EOstraFont::Label))
+			.ColorAndOpacity(OstraColors::TextSubtle)
 		]
 		+ SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)
 		[

@@ -11,7 +11,6 @@
 #include "Projects/Widgets/SOstraProjectTab.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -25,10 +24,6 @@
 
 namespace
 {
-	const FLinearColor BarBackground(0.04f, 0.04f, 0.04f, 1.f);
-	const FLinearColor WelcomeColour(0.28f, 0.28f, 0.28f, 1.f);
-	const FLinearColor AccentColour(0.65f, 0.06f, 0.01f, 1.f);
-	const FLinearColor InactiveTabColour(0.5f, 0.5f, 0.55f, 1.f);
 	constexpr int32 CaptureTabIndex = 1;
 } // namespace
 
@@ -50,7 +45,7 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 	TSharedRef<SWidget> Header =
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(BarBackground)
+		.BorderBackgroundColor(OstraColors::DashboardBar)
 		.Padding(FMargin(16, 10, 16, 10))
 		[
 			SNew(SHorizontalBox)
@@ -83,8 +78,8 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 						[
 							SNew(STextBlock)
 							.Text(this, &SOstraDashboardPanel::GetWelcomeText)
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-							.ColorAndOpacity(WelcomeColour)
+							.Font(OstraStyle::GetFont(EOstraFont::Field))
+							.ColorAndOpacity(OstraColors::DashboardSubtitle)
 						]
 						+ SVerticalBox::Slot()
 						.AutoHeight()
@@ -93,8 +88,8 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 							SNew(STextBlock)
 							.Text(this, &SOstraDashboardPanel::GetBreadcrumbText)
 							.Visibility(this, &SOstraDashboardPanel::GetBreadcrumbVisibility)
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-							.ColorAndOpacity(AccentColour)
+							.Font(OstraStyle::GetFont(EOstraFont::Detail))
+							.ColorAndOpacity(OstraColors::Orange)
 						]
 					])
 			]
@@ -121,8 +116,8 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 					[
 						SNew(STextBlock)
 						.Text(LOCTEXT("HelpButton", "?"))
-						.Font(FCoreStyle::GetDefaultFontStyle("Bold", 16))
-						.ColorAndOpacity(AccentColour)
+						.Font(OstraStyle::GetFont(EOstraFont::Heading))
+						.ColorAndOpacity(OstraColors::Orange)
 					]
 				]
 			]
@@ -143,7 +138,7 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 					[
 						SNew(SImage)
 						.Image(FAppStyle::Get().GetBrush("DeviceDetails.PowerOn"))
-						.ColorAndOpacity(AccentColour)
+						.ColorAndOpacity(OstraColors::Orange)
 					]
 				]
 			]
@@ -152,7 +147,7 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 	TSharedRef<SWidget> TabBar =
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(BarBackground)
+		.BorderBackgroundColor(OstraColors::DashboardBar)
 		.Padding(FMargin(8, 0, 8, 0))
 		[
 			OstraStyle::MakeShrinkToFit(
@@ -255,9 +250,9 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeTabButton(const FText& Label, int3
 				[
 					SNew(STextBlock)
 					.Text(Label)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+					.Font(OstraStyle::GetFont(EOstraFont::Field))
 					.ColorAndOpacity_Lambda([this, Index] {
-						return FSlateColor(ActiveTab == Index ? FLinearColor::White : InactiveTabColour);
+						return FSlateColor(ActiveTab == Index ? FLinearColor::White : OstraColors::DashboardInactiveTab);
 					})
 				]
 			]
@@ -270,7 +265,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeTabButton(const FText& Label, int3
 					SNew(SBorder)
 					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
 					.BorderBackgroundColor_Lambda([this, Index] {
-						return FSlateColor(ActiveTab == Index ? AccentColour : FLinearColor::Transparent);
+						return FSlateColor(ActiveTab == Index ? OstraColors::Orange : FLinearColor::Transparent);
 					})
 				]
 			]

@@ -3,7 +3,6 @@
 #include "InputCoreTypes.h"
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -11,17 +10,13 @@
 #include "Widgets/Text/STextBlock.h"
 #include "Widgets/Views/SListView.h"
 #include "Widgets/Views/STableRow.h"
+#include "Core/OstraColors.h"
+#include "Core/OstraStyle.h"
 
 #define LOCTEXT_NAMESPACE "SOstraDashboardPanel"
 
 namespace
 {
-	const FLinearColor LogBackground(0.02f, 0.02f, 0.025f, 1.f);
-	const FLinearColor DragStripColour(0.12f, 0.12f, 0.14f, 1.f);
-	const FLinearColor LogHeaderColour(0.04f, 0.04f, 0.05f, 1.f);
-	const FLinearColor LogTextColour(0.55f, 0.55f, 0.60f, 1.f);
-	const FLinearColor ChevronColour(0.50f, 0.50f, 0.55f, 1.f);
-
 	constexpr int32 MaxLogLines = 50;
 	constexpr float CollapsedLogHeight = 26.f;
 	constexpr float MinLogHeight = 40.f;
@@ -42,7 +37,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(LogBackground)
+			.BorderBackgroundColor(OstraColors::LogBackground)
 			.Padding(0)
 			[
 				SNew(SVerticalBox)
@@ -55,7 +50,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 					[
 						SNew(SBorder)
 						.BorderImage(WhiteBrush)
-						.BorderBackgroundColor(DragStripColour)
+						.BorderBackgroundColor(OstraColors::LogDragStrip)
 						.Padding(0)
 					]
 				]
@@ -64,7 +59,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 				[
 					SNew(SBorder)
 					.BorderImage(WhiteBrush)
-					.BorderBackgroundColor(LogHeaderColour)
+					.BorderBackgroundColor(OstraColors::LogHeader)
 					.Padding(FMargin(8, 3, 8, 3))
 					[
 						SNew(SHorizontalBox)
@@ -74,8 +69,8 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 						[
 							SNew(STextBlock)
 							.Text(LOCTEXT("LogLabel", "LOG"))
-							.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-							.ColorAndOpacity(LogTextColour)
+							.Font(OstraStyle::GetFont(EOstraFont::Label))
+							.ColorAndOpacity(OstraColors::LogText)
 						]
 						+ SHorizontalBox::Slot()
 						.AutoWidth()
@@ -97,8 +92,8 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 								.Text_Lambda([this] {
 									return bLogExpanded ? LOCTEXT("ChevronDown", "\u25BC") : LOCTEXT("ChevronUp", "\u25B2");
 								})
-								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
-								.ColorAndOpacity(ChevronColour)
+								.Font(OstraStyle::GetFont(EOstraFont::Caption))
+								.ColorAndOpacity(OstraColors::LogChevron)
 							]
 						]
 					]
@@ -145,8 +140,8 @@ TSharedRef<ITableRow> SOstraDashboardPanel::GenerateLogRow(TSharedPtr<FString> I
 		[
 			SNew(STextBlock)
 			.Text(Item.IsValid() ? FText::FromString(*Item) : FText::GetEmpty())
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-			.ColorAndOpacity(LogTextColour)
+			.Font(OstraStyle::GetFont(EOstraFont::Detail))
+			.ColorAndOpacity(OstraColors::LogText)
 		];
 }
 // clang-format on

@@ -8,7 +8,6 @@
 #include "Core/OstraStyle.h"
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -63,7 +62,7 @@ void SOstraDashboardPanel::ShowLogoutConfirmation()
 	Window->SetContent(OstraDialogFrame::MakeContent(
 		SNew(STextBlock)
 		.Text(LOCTEXT("LogoutConfirmBody", "Are you sure you want to log out?"))
-		.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
+		.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
 		.ColorAndOpacity(FLinearColor(0.85f, 0.85f, 0.85f, 1.f))
 		.AutoWrapText(true),
 		OstraDialogFrame::MakeButton(LOCTEXT("LogoutCancel", "Cancel"), ButtonColour, OnCancel),

@@ -5,7 +5,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -17,11 +16,6 @@
 
 namespace
 {
-	const FLinearColor CardColour(0.03f, 0.03f, 0.03f, 1.f);
-	const FLinearColor SubtitleColour(0.28f, 0.28f, 0.28f, 1.f);
-	const FLinearColor IdleButtonColour(0.65f, 0.06f, 0.01f, 1.f);
-	const FLinearColor WaitingButtonColour(0.08f, 0.08f, 0.08f, 1.f);
-	const FLinearColor ErrorColour(1.0f, 0.38f, 0.38f, 1.f);
 	// The card is 340 wide with 32 units of padding on either side.
 	constexpr float ErrorWrapWidth = 276.f;
 } // namespace
@@ -47,7 +41,7 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 				[
 					SNew(SBorder)
 					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
-					.BorderBackgroundColor(CardColour)
+					.BorderBackgroundColor(OstraColors::LoginCard)
 					.Padding(FMargin(32, 36, 32, 36))
 					[
 						SNew(SVerticalBox)
@@ -70,8 +64,8 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 						[
 							SNew(STextBlock)
 							.Text(LOCTEXT("Subtitle", "Sign in with your browser to continue"))
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-							.ColorAndOpacity(SubtitleColour)
+							.Font(OstraStyle::GetFont(EOstraFont::Field))
+							.ColorAndOpacity(OstraColors::DashboardSubtitle)
 						]
 						+ SVerticalBox::Slot()
 						.AutoHeight()
@@ -88,12 +82,12 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 								.OnClicked(this, &SOstraLoginPanel::OnLoginClicked)
 								.ButtonColorAndOpacity_Lambda([WeakThis] {
 									const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
-									return FSlateColor(This.IsValid() && This->bIsLoggingIn ? WaitingButtonColour
-									                                                        : IdleButtonColour);
+									return FSlateColor(This.IsValid() && This->bIsLoggingIn ? OstraColors::LoginWaitingButton
+									                                                        : OstraColors::Orange);
 								})
 								[
 									SNew(STextBlock)
-									.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
+									.Font(OstraStyle::GetFont(EOstraFont::Title))
 									.ColorAndOpacity(FLinearColor::White)
 									.Text_Lambda([WeakThis] {
 										const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
@@ -113,8 +107,8 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 								const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
 								return This.IsValid() ? This->ErrorText : FText::GetEmpty();
 							})
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-							.ColorAndOpacity(ErrorColour)
+							.Font(OstraStyle::GetFont(EOstraFont::Field))
+							.ColorAndOpacity(OstraColors::ErrorText)
 							.WrapTextAt(ErrorWrapWidth)
 							.Justification(ETextJustify::Center)
 						]

@@ -4,7 +4,6 @@
 #include "Editor/EditorEngine.h"
 #include "Engine/Selection.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -16,7 +15,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Model/OstraModelExporter.h"
-#include "Model/Widgets/SOstraModelTabColors.h"
 
 #define LOCTEXT_NAMESPACE "SOstraModelTab"
 
@@ -41,7 +39,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 
 	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
 	const FButtonStyle& NoBorder = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
-	const FSlateFontInfo Body = FCoreStyle::GetDefaultFontStyle("Regular", 11);
+	const FSlateFontInfo Body = OstraStyle::GetFont(EOstraFont::Field);
 
 	TSharedRef<SWidget> AddButton =
 		SNew(SButton)
@@ -60,7 +58,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 					SNew(STextBlock)
 					.Text(LOCTEXT("AddRowPlus", "\u271A"))
 					.Font(Body)
-					.ColorAndOpacity(OstraModelTabColors::AddGlyph)
+					.ColorAndOpacity(OstraColors::Accent)
 				]
 				+ SHorizontalBox::Slot()
 				.FillWidth(1.0f)
@@ -69,9 +67,9 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 					SNew(STextBlock)
 					.Text(this, &SOstraModelTab::GetAddButtonLabel)
 					.Font(Body)
-					.ColorAndOpacity(OstraModelTabColors::AddText)
+					.ColorAndOpacity(OstraColors::TextBody)
 				],
-				FMargin(17, 12, 17, 12), OstraModelTabColors::AddBorder, OstraModelTabColors::AddFill)
+				FMargin(17, 12, 17, 12), OstraColors::ButtonFill, OstraColors::HeaderBackground)
 		];
 
 	TSharedRef<SWidget> Content =
@@ -92,7 +90,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 				SNew(STextBlock)
 				.Text(this, &SOstraModelTab::GetStatusText)
 				.Font(Body)
-				.ColorAndOpacity(OstraModelTabColors::HintText)
+				.ColorAndOpacity(OstraColors::TextSubtle)
 				.AutoWrapText(true)
 			]
 		]
@@ -102,7 +100,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraModelTabColors::SectionBand)
+			.BorderBackgroundColor(OstraColors::SectionBackground)
 			.Padding(FMargin(20, 10, 20, 10))
 			.Visibility(this, &SOstraModelTab::GetListVisibility)
 			[
@@ -118,7 +116,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 			SNew(SBox)
 			.Visibility(this, &SOstraModelTab::GetListVisibility)
 			[
-				OstraStyle::MakeCard(SAssignNew(ListBox, SVerticalBox), FMargin(0), OstraModelTabColors::ListBorder, OstraModelTabColors::ListFill)
+				OstraStyle::MakeCard(SAssignNew(ListBox, SVerticalBox), FMargin(0), OstraColors::CardBorder, OstraColors::CardFill)
 			]
 		]
 		+ SVerticalBox::Slot()
@@ -145,7 +143,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraModelTabColors::FooterDivider)
+			.BorderBackgroundColor(OstraColors::FooterDivider)
 			.Padding(0)
 			[
 				SNew(SBox).HeightOverride(1.f)
@@ -156,15 +154,15 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraModelTabColors::FooterBand)
+			.BorderBackgroundColor(OstraColors::HeaderBackground)
 			.Padding(FMargin(20, 14, 20, 14))
 			[
 				OstraStyle::MakeFlowRow(
 					SNew(STextBlock)
 					.Text(this, &SOstraModelTab::GetSummaryText)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-					.ColorAndOpacity(OstraModelTabColors::SummaryText),
-					OstraStyle::MakeFooterButton(LOCTEXT("ExportBtn", "Export Models"), FSlateColor(OstraModelTabColors::ExportButton),
+					.Font(OstraStyle::GetFont(EOstraFont::Detail))
+					.ColorAndOpacity(OstraColors::TextMuted),
+					OstraStyle::MakeFooterButton(LOCTEXT("ExportBtn", "Export Models"), FSlateColor(OstraColors::PrimaryButton),
 					                             TAttribute<bool>::CreateSP(this, &SOstraModelTab::IsIdle),
 					                             FOnClicked::CreateSP(this, &SOstraModelTab::OnExportClicked), 32.f))
 			]
@@ -174,7 +172,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 	[
 		SNew(SBorder)
 		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraModelTabColors::TabBackground)
+		.BorderBackgroundColor(OstraColors::Background)
 		.Padding(0)
 		[
 			SNew(SVerticalBox)

@@ -8,7 +8,6 @@
 #include "Engine/Selection.h"
 #include "GameFramework/Actor.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -18,7 +17,7 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Model/OstraModelExporter.h"
-#include "Model/Widgets/SOstraModelTabColors.h"
+#include "Core/OstraColors.h"
 
 #define LOCTEXT_NAMESPACE "SOstraModelTab"
 
@@ -50,7 +49,7 @@ void SOstraModelTab::RefreshExportList()
 		{
 			ListBox->AddSlot().AutoHeight()[SNew(SBorder)
 			                                    .BorderImage(WhiteBrush)
-			                                    .BorderBackgroundColor(OstraModelTabColors::RowDivider)
+			                                    .BorderBackgroundColor(OstraColors::CardBorder)
 			                                    .Padding(0)[SNew(SBox).HeightOverride(1.f)]];
 		}
 		ListBox->AddSlot().AutoHeight().Padding(18, 13, 18, 13)[GenerateExportRow(MarkedActors[Index], Index)];
@@ -60,7 +59,7 @@ void SOstraModelTab::RefreshExportList()
 // clang-format off
 TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Actor, int32 Index)
 {
-	const FSlateFontInfo Body = FCoreStyle::GetDefaultFontStyle("Regular", 11);
+	const FSlateFontInfo Body = OstraStyle::GetFont(EOstraFont::Field);
 	const AActor* Resolved = Actor.Get();
 	return SNew(SHorizontalBox)
 		+ SHorizontalBox::Slot()
@@ -73,8 +72,8 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(TEXT("MESH")))
-				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-				.ColorAndOpacity(OstraModelTabColors::RowType)
+				.Font(OstraStyle::GetFont(EOstraFont::Label))
+				.ColorAndOpacity(OstraColors::TextDim)
 			]
 		]
 		+ SHorizontalBox::Slot()
@@ -84,7 +83,7 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 			SNew(STextBlock)
 			.Text(FText::FromString(Resolved ? Resolved->GetActorLabel() : FString(TEXT("(stale)"))))
 			.Font(Body)
-			.ColorAndOpacity(OstraModelTabColors::RowName)
+			.ColorAndOpacity(OstraColors::TextPrimary)
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -99,7 +98,7 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 				SNew(STextBlock)
 				.Text(LOCTEXT("RemoveBtn", "\u2715"))
 				.Font(Body)
-				.ColorAndOpacity(OstraModelTabColors::RemoveGlyph)
+				.ColorAndOpacity(OstraColors::Error)
 			]
 		];
 }

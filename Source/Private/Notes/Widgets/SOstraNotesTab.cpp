@@ -5,7 +5,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SSearchBox.h"
 #include "Widgets/Input/SSpinBox.h"
@@ -50,7 +49,7 @@ namespace
 			                  return FReply::Handled();
 		                  })[SNew(STextBlock)
 		                         .Text(Label)
-		                         .Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+		                         .Font(OstraStyle::GetFont(EOstraFont::Detail))
 		                         .ColorAndOpacity_Lambda(
 		                             [IsOn, ActiveText]
 		                             { return FSlateColor(IsOn() ? ActiveText : OstraColors::Grey(0.35f)); })]];
@@ -67,11 +66,11 @@ namespace
 		           .VAlign(VAlign_Center)
 		           .Padding(0, 0, 6, 0)[SNew(STextBlock)
 		                                    .Text(Label)
-		                                    .Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
+		                                    .Font(OstraStyle::GetFont(EOstraFont::Label))
 		                                    .ColorAndOpacity(OstraColors::Grey(0.45f))] +
 		       SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[SNew(SBox).WidthOverride(52.f).HeightOverride(
 		           22.f)[SNew(SSpinBox<float>)
-		                     .Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+		                     .Font(OstraStyle::GetFont(EOstraFont::Detail))
 		                     .ToolTipText(ToolTip)
 		                     .MinValue(Min)
 		                     .MaxValue(Max)
@@ -136,13 +135,13 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 		[
 			MakeFilterChip(WeakTab, LOCTEXT("FilterResolved", "Resolved"),
 			               &SOstraNotesTab::bShowResolved, Rebuild,
-			               FLinearColor(0.018f, 0.061f, 0.028f), FLinearColor(0.127f, 0.583f, 0.247f))
+			               OstraColors::ResolvedDark, OstraColors::Resolved)
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(0, 0, 6, 0)
 		[
 			MakeFilterChip(WeakTab, LOCTEXT("FilterAssigned", "Assigned to me"),
 			               &SOstraNotesTab::bAssignedToMe, Rebuild,
-			               FLinearColor(0.055f, 0.014f, 0.007f), FLinearColor(0.65f, 0.06f, 0.01f))
+			               OstraColors::OrangeDark, OstraColors::Orange)
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
 		[
@@ -160,7 +159,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 				[
 					SNew(STextBlock)
 					.Text(LOCTEXT("RefreshBtn", "\u21BB  Refresh"))
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+					.Font(OstraStyle::GetFont(EOstraFont::Detail))
 					.ColorAndOpacity(OstraColors::Grey(0.55f))
 				]
 			]
@@ -245,7 +244,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 			[
 				SNew(STextBlock)
 				.Text(LOCTEXT("NoAsset", "No notes yet. Select an asset from the Project tab to view its notes, or add a note to one of this project's photos."))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
 				.ColorAndOpacity(OstraColors::Grey(0.28f))
 				.WrapTextAt(300.f)
 				.Justification(ETextJustify::Center)
@@ -261,7 +260,7 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 			[
 				SNew(STextBlock)
 				.Text(LOCTEXT("NoNotes", "No notes found for this asset."))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
 				.ColorAndOpacity(OstraColors::Grey(0.28f))
 				.Justification(ETextJustify::Center)
 			]
@@ -281,8 +280,8 @@ void SOstraNotesTab::Construct(const FArguments& InArgs)
 		.Padding(16, 4, 16, 8)
 		[
 			SAssignNew(ErrorText, STextBlock)
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-			.ColorAndOpacity(FLinearColor(1.f, 0.38f, 0.38f))
+			.Font(OstraStyle::GetFont(EOstraFont::Body))
+			.ColorAndOpacity(OstraColors::ErrorText)
 			.WrapTextAt(340.f)
 		];
 

@@ -8,7 +8,6 @@
 #include "Core/OstraNoteVersion.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SEditableTextBox.h"
@@ -212,7 +211,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildBubble(const FOstraComment& Reply, cons
 						[
 							SNew(STextBlock)
 							.Text(FText::FromString(Reply.Body))
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+							.Font(OstraStyle::GetFont(EOstraFont::Field))
 							.ColorAndOpacity(bOwn ? FLinearColor::White : OstraColors::Grey(0.862f))
 							.WrapTextAt(260.f)
 						]
@@ -224,7 +223,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildBubble(const FOstraComment& Reply, cons
 					[
 						SNew(STextBlock)
 						.Text(FText::FromString(Author + Separator + Date))
-						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
+						.Font(OstraStyle::GetFont(EOstraFont::Caption))
 						.ColorAndOpacity(OstraColors::Grey(0.16f))
 					]
 				]
@@ -274,7 +273,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(TEXT("\u2039")))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 18))
+				.Font(OstraStyle::GetFont(EOstraFont::Glyph))
 				.ColorAndOpacity(OstraColors::Orange)
 			]
 		]
@@ -287,7 +286,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(Note.IsValid() ? Note->Name : FString()))
-				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
+				.Font(OstraStyle::GetFont(EOstraFont::Title))
 				.ColorAndOpacity(FLinearColor::White)
 			]
 			+ SVerticalBox::Slot()
@@ -296,7 +295,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(Subtitle))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+				.Font(OstraStyle::GetFont(EOstraFont::Detail))
 				.ColorAndOpacity(OstraColors::Grey(0.18f))
 			]
 		];
@@ -342,7 +341,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 				[
 					SNew(STextBlock)
 					.Text(bResolved ? LOCTEXT("Reopen", "Reopen") : LOCTEXT("MarkResolved", "Mark Resolved"))
-					.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
+					.Font(OstraStyle::GetFont(EOstraFont::Label))
 					.ColorAndOpacity(FLinearColor::White)
 				]
 			]
@@ -366,7 +365,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 		[
 			SNew(STextBlock)
 			.Text(LOCTEXT("NoComments", "No comments yet."))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+			.Font(OstraStyle::GetFont(EOstraFont::Body))
 			.ColorAndOpacity(OstraColors::Grey(0.25f))
 		];
 	}
@@ -376,7 +375,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 	{
 		FooterContent = SNew(STextBlock)
 			.Text(LOCTEXT("LegacyReply", "Legacy note, replies no longer supported"))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+			.Font(OstraStyle::GetFont(EOstraFont::Body))
 			.ColorAndOpacity(OstraColors::Grey(0.28f))
 			.Justification(ETextJustify::Center);
 	}
@@ -390,7 +389,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 			[
 				SAssignNew(ReplyTextBox, SEditableTextBox)
 				.HintText(LOCTEXT("ReplyHint", "Write a reply\u2026"))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
 				.OnTextCommitted_Lambda([this](const FText&, ETextCommit::Type Commit) {
 					if (Commit == ETextCommit::OnEnter)
 					{
@@ -421,7 +420,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildConversationOverlay()
 					[
 						SNew(STextBlock)
 						.Text(LOCTEXT("ReplyBtn", "Reply"))
-						.Font(FCoreStyle::GetDefaultFontStyle("Bold", 10))
+						.Font(OstraStyle::GetFont(EOstraFont::SectionTitle))
 						.ColorAndOpacity(FLinearColor::White)
 					]
 				]

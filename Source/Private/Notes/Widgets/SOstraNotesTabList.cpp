@@ -7,7 +7,6 @@
 #include "Core/OstraNoteVersion.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -19,8 +18,6 @@
 
 namespace
 {
-	const FLinearColor Green(0.127f, 0.583f, 0.247f);
-
 	bool IsOpen(const FOstraNote& Note)
 	{
 		return !Note.Status.Equals(TEXT("resolved"), ESearchCase::IgnoreCase);
@@ -106,7 +103,7 @@ void SOstraNotesTab::AddListSection(const FText& Title, bool SOstraNotesTab::*Se
 	const TSharedRef<SWidget> Chip = OstraStyle::MakeChip(FText::AsNumber(OpenTotal));
 	Chip->SetToolTipText(LOCTEXT("OpenNotesChipTip", "Open notes"));
 	CameraListBox->AddSlot().AutoHeight().Padding(0, TopPadding, 0, 0)[OstraStyle::MakeCollapsibleSectionHeader(
-	    Title.ToUpper(), FCoreStyle::GetDefaultFontStyle("Bold", 10), IsExpanded,
+	    Title.ToUpper(), OstraStyle::GetFont(EOstraFont::SectionTitle), IsExpanded,
 	    [WeakTab, SectionFlag]
 	    {
 		    if (const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin())
@@ -114,7 +111,7 @@ void SOstraNotesTab::AddListSection(const FText& Title, bool SOstraNotesTab::*Se
 			    (*Tab).*SectionFlag = !((*Tab).*SectionFlag);
 		    }
 	    },
-	    Chip, nullptr, FLinearColor(FColor(0x3A, 0x39, 0x37)), FLinearColor(FColor(0xE9, 0xE9, 0xE9)))];
+	    Chip, nullptr, OstraColors::SectionBackground, OstraColors::SectionTitle)];
 	CameraListBox->AddSlot().AutoHeight().Padding(0, 12, 0, 0)[Cards];
 }
 
@@ -188,7 +185,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 				[
 					SNew(STextBlock)
 					.Text(FText::FromString(DisplayName.ToUpper()))
-					.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
+					.Font(OstraStyle::GetFont(EOstraFont::Title))
 					.ColorAndOpacity(OstraColors::Grey(0.92f))
 					.AutoWrapText(true)
 				]
@@ -196,8 +193,8 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 				[
 					SNew(STextBlock)
 					.Text(FText::FromString(Tag))
-					.Font(FCoreStyle::GetDefaultFontStyle("Bold", 9))
-					.ColorAndOpacity(bAllResolved ? Green : OstraColors::Orange)
+					.Font(OstraStyle::GetFont(EOstraFont::Label))
+					.ColorAndOpacity(bAllResolved ? OstraColors::Resolved : OstraColors::Orange)
 				]
 			]
 			+ SVerticalBox::Slot()
@@ -206,7 +203,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildGroupCard(const FString& Key, const FSt
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(Summary))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+				.Font(OstraStyle::GetFont(EOstraFont::Detail))
 				.ColorAndOpacity(OstraColors::Grey(0.4f))
 				.AutoWrapText(true)
 			]
@@ -298,7 +295,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 		[
 			SNew(STextBlock)
 			.Text(FText::FromString(FString::Printf(TEXT("%02d"), Index + 1)))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+			.Font(OstraStyle::GetFont(EOstraFont::Detail))
 			.ColorAndOpacity(OstraColors::Grey(0.4f))
 		]
 		+ SHorizontalBox::Slot()
@@ -310,8 +307,8 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(Title))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-				.ColorAndOpacity(bOpen ? OstraColors::Grey(0.9f) : Green)
+				.Font(OstraStyle::GetFont(EOstraFont::Field))
+				.ColorAndOpacity(bOpen ? OstraColors::Grey(0.9f) : OstraColors::Resolved)
 			]
 			+ SVerticalBox::Slot()
 			.AutoHeight()
@@ -319,7 +316,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 			[
 				SNew(STextBlock)
 				.Text(FText::FromString(Meta))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
+				.Font(OstraStyle::GetFont(EOstraFont::Caption))
 				.ColorAndOpacity(OstraColors::Grey(0.4f))
 			]
 		];
@@ -330,7 +327,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 		[
 			SNew(STextBlock)
 			.Text(FText::FromString(FOstraNoteVersion::GetVersionLabel(*Note)))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 8))
+			.Font(OstraStyle::GetFont(EOstraFont::Caption))
 			.ColorAndOpacity(bOutdated ? OstraColors::Orange : OstraColors::Grey(0.4f))
 			.ToolTipText(LOCTEXT("VersionTooltip", "Asset version this note was left on"))
 		]
@@ -364,7 +361,7 @@ TSharedRef<SWidget> SOstraNotesTab::BuildNoteRow(TSharedPtr<FOstraNote> Note, in
 		[
 			SNew(STextBlock)
 			.Text(FText::FromString(TEXT("\u203A")))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
 			.ColorAndOpacity(OstraColors::Grey(0.35f))
 		];
 

@@ -8,7 +8,6 @@
 #include "Projects/Widgets/SOstraAssetCardRow.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -65,12 +64,12 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor_Lambda([IsActive] { return FSlateColor(IsActive() ? OstraColors::Hex(0xE0, 0x4A, 0x1E) : OstraColors::Hex(0x3F, 0x3E, 0x3C)); })
+			.BorderBackgroundColor_Lambda([IsActive] { return FSlateColor(IsActive() ? OstraColors::Accent : OstraColors::CardBorder); })
 			.Padding_Lambda([IsActive] { return FMargin(IsActive() ? 2.f : 1.f); })
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::Hex(0x33, 0x32, 0x30))
+				.BorderBackgroundColor(OstraColors::CardFill)
 				.Padding(0)
 				[
 					SNew(SVerticalBox)
@@ -105,7 +104,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 								[
 									SNew(STextBlock)
 									.Text(LOCTEXT("ThumbnailPlaceholder", "THUMBNAIL"))
-									.Font(FCoreStyle::GetDefaultFontStyle("Bold", 8))
+									.Font(OstraStyle::GetFont(EOstraFont::CaptionBold))
 									.ColorAndOpacity(OstraColors::Hex(0x5C, 0x5B, 0x58))
 									.Visibility_Lambda([HasThumbnail] { return HasThumbnail() ? EVisibility::Collapsed : EVisibility::Visible; })
 								]
@@ -123,8 +122,8 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 							SNew(STextBlock)
 							.Text(FText::FromString(Asset.Name))
 							.ToolTipText(FText::FromString(Asset.Name))
-							.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
-							.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? FLinearColor::White : OstraColors::Hex(0xEC, 0xEC, 0xEC)); })
+							.Font(OstraStyle::GetFont(EOstraFont::Title))
+							.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? FLinearColor::White : OstraColors::TextPrimary); })
 							.WrapTextAt(240.f)
 						]
 						+ SVerticalBox::Slot()
@@ -143,8 +142,8 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 										: FText::Format(LOCTEXT("MetaFmt", "{0} renders \u00B7 {1}"), FText::AsNumber(Count),
 										                FText::FromString(DateLabel));
 								})
-								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-								.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+								.Font(OstraStyle::GetFont(EOstraFont::Body))
+								.ColorAndOpacity(OstraColors::TextMuted)
 								.AutoWrapText(true)
 							]
 							+ SHorizontalBox::Slot()
@@ -157,10 +156,10 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 									return IsActive() ? LOCTEXT("TargetLabel", "TARGET") : LOCTEXT("SetTargetLabel", "Set target");
 								})
 								.Font_Lambda([IsActive] {
-									return IsActive() ? FCoreStyle::GetDefaultFontStyle("Bold", 8)
-									                  : FCoreStyle::GetDefaultFontStyle("Regular", 10);
+									return IsActive() ? OstraStyle::GetFont(EOstraFont::CaptionBold)
+									                  : OstraStyle::GetFont(EOstraFont::Body);
 								})
-								.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? OstraColors::Hex(0xE0, 0x4A, 0x1E) : OstraColors::Hex(0x8E, 0x8E, 0x8E)); })
+								.ColorAndOpacity_Lambda([IsActive] { return FSlateColor(IsActive() ? OstraColors::Accent : OstraColors::TextSubtle); })
 							]
 						]
 					]
@@ -190,7 +189,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
 				.Padding(1)
-				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0x6A, 0x69, 0x68) : OstraColors::Hex(0x4C, 0x4B, 0x4A)); })
+				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0x6A, 0x69, 0x68) : OstraColors::ButtonFill); })
 				[
 					SNew(SButton)
 					.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
@@ -198,7 +197,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 					.VAlign(VAlign_Center)
 					.ContentPadding(FMargin(18, 0, 18, 0))
 					.IsEnabled_Lambda(IsEnabled)
-					.ButtonColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0x4A, 0x49, 0x48) : OstraColors::Hex(0x3A, 0x39, 0x37)); })
+					.ButtonColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::ButtonMuted : OstraColors::SectionBackground); })
 					.OnClicked_Lambda([WeakRow, bForward] {
 						if (const TSharedPtr<SOstraAssetCardRow> Row = WeakRow.Pin())
 						{
@@ -209,8 +208,8 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 					[
 						SNew(STextBlock)
 						.Text(Label)
-						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
-						.ColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0xF0, 0xF0, 0xF0) : OstraColors::Hex(0x6D, 0x6D, 0x6D)); })
+						.Font(OstraStyle::GetFont(EOstraFont::Body))
+						.ColorAndOpacity_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::TextBright : OstraColors::Separator); })
 					]
 				]
 			];
@@ -221,7 +220,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::Hex(0x3F, 0x3E, 0x3C))
+			.BorderBackgroundColor(OstraColors::CardBorder)
 			.Padding(1)
 			[
 				SNew(SBorder)
@@ -243,8 +242,8 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 					[
 						SNew(STextBlock)
 						.Text(this, &SOstraAssetCardRow::GetPagerReadoutText)
-						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
-						.ColorAndOpacity(OstraColors::Hex(0x9B, 0x9B, 0x9B))
+						.Font(OstraStyle::GetFont(EOstraFont::Detail))
+						.ColorAndOpacity(OstraColors::TextMuted)
 					]
 					+ SHorizontalBox::Slot()
 					.AutoWidth()

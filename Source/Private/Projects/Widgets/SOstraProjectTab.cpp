@@ -6,7 +6,6 @@
 #include "Core/OstraStyle.h"
 #include "Projects/Widgets/SOstraAssetCardRow.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Layout/SBorder.h"
@@ -43,7 +42,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 			.VAlign(VAlign_Center)
 			[
 				MakeBreadcrumbItem(TAttribute<FText>::CreateSP(this, &SOstraProjectTab::GetActiveOrgText),
-				                   FCoreStyle::GetDefaultFontStyle("Regular", 12), OstraColors::Hex(0xA9, 0xA9, 0xA9))
+				                   OstraStyle::GetFont(EOstraFont::Subtitle), OstraColors::Hex(0xA9, 0xA9, 0xA9))
 			]
 			+ SWrapBox::Slot()
 			.VAlign(VAlign_Center)
@@ -66,7 +65,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 			.FillEmptySpace(true)
 			[
 				SNew(STextBlock)
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+				.Font(OstraStyle::GetFont(EOstraFont::Detail))
 				.Text_Lambda([] {
 					const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 					return Subsystem && Subsystem->IsAuthenticated() ? LOCTEXT("Connected", "\u25CF CONNECTED")
@@ -89,7 +88,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 			                [this]() -> TSharedRef<SWidget> {
 				                return SNew(STextBlock)
 					                .Text(this, &SOstraProjectTab::GetWorkspaceKindTag)
-					                .Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+					                .Font(OstraStyle::GetFont(EOstraFont::Detail))
 					                .ColorAndOpacity(OstraColors::TextDim);
 			                })
 		]
@@ -116,7 +115,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 					                [
 						                SNew(STextBlock)
 						                .Text(LOCTEXT("NewProjectAction", "+ New"))
-						                .Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+						                .Font(OstraStyle::GetFont(EOstraFont::Body))
 						                .ColorAndOpacity(OstraColors::Accent)
 					                ];
 			                })
@@ -149,7 +148,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 					[
 						SNew(STextBlock)
 						.Text(LOCTEXT("NewAssetBtn", "+ New asset"))
-						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+						.Font(OstraStyle::GetFont(EOstraFont::Body))
 						.ColorAndOpacity(FLinearColor::White)
 					]
 				])
@@ -180,8 +179,8 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 				.Padding(20, 16, 20, 8)
 				[
 					SAssignNew(CreateErrorText, STextBlock)
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
-					.ColorAndOpacity(FLinearColor(1.0f, 0.38f, 0.38f, 1.f))
+					.Font(OstraStyle::GetFont(EOstraFont::Field))
+					.ColorAndOpacity(OstraColors::ErrorText)
 					.AutoWrapText(true)
 				]
 			]
@@ -252,7 +251,7 @@ TSharedRef<SWidget> SOstraProjectTab::MakeSelectorRow(const FText& Label, TShare
 	{
 		return SNew(STextBlock)
 			.Text(Label)
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+			.Font(OstraStyle::GetFont(EOstraFont::Body))
 			.ColorAndOpacity(OstraColors::TextMuted);
 	};
 	const auto Stacked = [this] { return IsSelectorStacked() ? EVisibility::Visible : EVisibility::Collapsed; };
@@ -309,7 +308,7 @@ TSharedRef<SWidget> SOstraProjectTab::MakeBreadcrumbItem(const TAttribute<FText>
 		[
 			SNew(STextBlock)
 			.Text(LOCTEXT("BreadcrumbChevron", "\u203A"))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
+			.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
 			.ColorAndOpacity(OstraColors::Separator)
 		];
 }

@@ -8,7 +8,6 @@
 #include "Core/OstraStyle.h"
 #include "Projects/Widgets/SOstraProjectTab.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SEditableTextBox.h"
 #include "Widgets/Layout/SBorder.h"
@@ -76,7 +75,7 @@ FReply SOstraProjectTab::ShowCreateEntityDialog(const FText& Title, const FText&
 	// Built before the rest of the dialog so that the "Create" handler can hold it.
 	const TSharedRef<SEditableTextBox> NameBox = SNew(SEditableTextBox)
 		.HintText(Hint)
-		.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+		.Font(OstraStyle::GetFont(EOstraFont::Field))
 		.OnTextCommitted_Lambda([SubmitEntityName](const FText& Text, ETextCommit::Type CommitType) {
 			// Only Enter submits; losing the focus or clearing the box leaves the dialog open.
 			if (CommitType == ETextCommit::OnEnter)
@@ -92,7 +91,7 @@ FReply SOstraProjectTab::ShowCreateEntityDialog(const FText& Title, const FText&
 		[
 			SNew(STextBlock)
 			.Text(Prompt)
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
 			.ColorAndOpacity(FLinearColor(0.7f, 0.7f, 0.7f, 1.f))
 		]
 		+ SVerticalBox::Slot()

@@ -2,8 +2,8 @@
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
+#include "Core/OstraStyle.h"
 #include "Projects/Widgets/SOstraProjectTab.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Text/STextBlock.h"
 
@@ -54,7 +54,7 @@ namespace
 	{
 		return SNew(STextBlock)
 		    .Text(FText::FromString(Option.IsValid() ? Option->Name : FString()))
-		    .Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+		    .Font(OstraStyle::GetFont(EOstraFont::Field))
 		    .Margin(FMargin(4, 2, 4, 2));
 	}
 } // namespace
@@ -69,7 +69,7 @@ TSharedRef<SWidget> SOstraProjectTab::MakeOrganisationCombo()
 		[
 			SNew(STextBlock)
 			.Text(this, &SOstraProjectTab::GetActiveOrgText)
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
 		];
 }
 // clang-format on
@@ -84,7 +84,7 @@ TSharedRef<SWidget> SOstraProjectTab::MakeProjectCombo()
 		[
 			SNew(STextBlock)
 			.Text(this, &SOstraProjectTab::GetActiveProjectText)
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
 		];
 }
 // clang-format on

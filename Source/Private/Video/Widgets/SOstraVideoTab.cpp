@@ -6,7 +6,6 @@
 #include "LevelSequence.h"
 #include "Projects/OstraAssetThumbnailCache.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Video/Discovery/OstraSequenceCreation.h"
 #include "Video/Discovery/OstraSequenceDiscovery.h"
 #include "Video/Widgets/SOstraAddSequenceDialog.h"
@@ -66,7 +65,7 @@ void SOstraVideoTab::Construct(const FArguments& InArgs)
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::Hex(0x1E1E1E))
+			.BorderBackgroundColor(OstraColors::Background)
 			.Padding(0)
 			[
 				SNew(SVerticalBox)
@@ -124,7 +123,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 			[
 				SNew(STextBlock)
 				.Text(LOCTEXT("Watching", "Watching"))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+				.Font(OstraStyle::GetFont(EOstraFont::Field))
 				.ColorAndOpacity(OstraColors::Hex(0x9A9A9A))
 			]
 		]
@@ -136,7 +135,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 			[
 				SNew(STextBlock)
 				.Text(LOCTEXT("Rescan", "Rescan"))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+				.Font(OstraStyle::GetFont(EOstraFont::Field))
 				.ColorAndOpacity(OstraColors::Hex(0xEF5223))
 			]
 		];
@@ -151,7 +150,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::Hex(0x1E1E1E))
+				.BorderBackgroundColor(OstraColors::Background)
 				.Padding(0)
 				[
 					SNew(SVerticalBox)
@@ -169,7 +168,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildLeftPane()
 						[
 							SNew(STextBlock)
 							.Text(LOCTEXT("ResumeUpload", "Resume upload"))
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+							.Font(OstraStyle::GetFont(EOstraFont::Field))
 							.ColorAndOpacity(OstraColors::Hex(0xEF5223))
 						]
 					]
@@ -247,13 +246,13 @@ void SOstraVideoTab::RefreshSequenceList()
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::Hex(0x1E1E1E))
+				.BorderBackgroundColor(OstraColors::Background)
 				.Padding(12)
 				.HAlign(HAlign_Center)
 				[
 					SNew(STextBlock)
 					.Text(LOCTEXT("AddSeq", "+ Add sequence manually"))
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+					.Font(OstraStyle::GetFont(EOstraFont::Field))
 					.ColorAndOpacity(OstraColors::Hex(0x9A9A9A))
 				]
 			]

@@ -1,8 +1,8 @@
 // The Video tab's sequence cards and cut rows.
 
 #include "Core/OstraColors.h"
+#include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Video/Widgets/SOstraVideoTabWidgets.h"
 #include "Widgets/Input/SButton.h"
@@ -56,7 +56,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 						[
 							SNew(STextBlock)
 							.Text(FText::FromString(Sequence.DisplayName))
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
+							.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
 							.ColorAndOpacity(OstraColors::Hex(0xCFCFCF))
 							.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 						]
@@ -64,7 +64,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 						[
 							SNew(STextBlock)
 							.Text(LOCTEXT("NoCutTrack", "No camera found"))
-							.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+							.Font(OstraStyle::GetFont(EOstraFont::Body))
 							.ColorAndOpacity(OstraColors::Hex(0xC9822F))
 							.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 						]
@@ -124,7 +124,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 							[
 								SNew(STextBlock)
 								.Text(FText::FromString(Sequence.DisplayName))
-								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
+								.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
 								.ColorAndOpacity_Lambda([this, Index]
 								{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xFFFFFF) : OstraColors::Hex(0xE6E6E6)); })
 								.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
@@ -137,7 +137,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 									return Sequences.IsValidIndex(Index) ? FText::FromString(MakeSummary(Sequences[Index]))
 									                                     : FText::GetEmpty();
 								})
-								.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+								.Font(OstraStyle::GetFont(EOstraFont::Body))
 								.ColorAndOpacity_Lambda([this, Index]
 								{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xC9A396) : OstraColors::Hex(0x8A8A8A)); })
 								.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
@@ -148,7 +148,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildSequenceRow(int32 Index)
 					[
 						SNew(STextBlock)
 						.Text_Lambda([this, Index] { return FText::FromString(IsSequenceSelected(Index) ? TEXT("v") : TEXT(">")); })
-						.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+						.Font(OstraStyle::GetFont(EOstraFont::Body))
 						.ColorAndOpacity_Lambda([this, Index]
 						{ return FSlateColor(IsSequenceSelected(Index) ? OstraColors::Hex(0xC9A396) : OstraColors::Hex(0x7E7E7E)); })
 					]
@@ -193,7 +193,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildCutRow(int32 SequenceIndex, int32 CutIn
 				return Cut ? FText::FromString(FString::Printf(TEXT("Cut %d \u00B7 %s"), Cut->Index + 1, *Cut->CameraActorName))
 				           : FText::GetEmpty();
 			})
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
 			.ColorAndOpacity(OstraColors::Hex(0xE6E6E6))
 			.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
 		]
@@ -206,7 +206,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildCutRow(int32 SequenceIndex, int32 CutIn
 				return Cut ? FText::FromString(FString::Printf(TEXT("%d \u2013 %d"), Cut->StartFrame, Cut->EndFrame))
 				           : FText::GetEmpty();
 			})
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+			.Font(OstraStyle::GetFont(EOstraFont::Body))
 			.ColorAndOpacity_Lambda([this, SequenceIndex]
 			{ return FSlateColor(IsSequenceSelected(SequenceIndex) ? OstraColors::Hex(0xB09287) : OstraColors::Hex(0x8A8A8A)); })
 		];

@@ -7,7 +7,6 @@
 #include "Projects/OstraAssetThumbnailCache.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Video/Widgets/SOstraVideoTabWidgets.h"
 #include "Widgets/Images/SImage.h"
@@ -68,14 +67,14 @@ namespace
 		return SNew(SHorizontalBox)
 			+ SHorizontalBox::Slot().AutoWidth()
 			[
-				SNew(STextBlock).Text(Label).Font(FCoreStyle::GetDefaultFontStyle("Regular", 11)).ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
+				SNew(STextBlock).Text(Label).Font(OstraStyle::GetFont(EOstraFont::Field)).ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
 			]
 			+ SHorizontalBox::Slot().FillWidth(1.f)
 			[
 				SNew(STextBlock)
 				.Text(Value)
 				.Justification(ETextJustify::Right)
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+				.Font(OstraStyle::GetFont(EOstraFont::Field))
 				.ColorAndOpacity(OstraColors::Hex(0xE6E6E6))
 			];
 		// clang-format on
@@ -87,7 +86,7 @@ namespace
 		return SNew(SVerticalBox)
 			+ SVerticalBox::Slot().AutoHeight().Padding(0, 0, 0, 7)
 			[
-				SNew(STextBlock).Text(Label).Font(FCoreStyle::GetDefaultFontStyle("Regular", 12)).ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
+				SNew(STextBlock).Text(Label).Font(OstraStyle::GetFont(EOstraFont::Subtitle)).ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
 			]
 			+ SVerticalBox::Slot().AutoHeight()
 			[
@@ -128,7 +127,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 		CutNames = FString::Join(Names, TEXT(" \u00B7 "));
 		CountWidget = SNew(STextBlock)
 			.Text(FText::FromString(FString::Printf(TEXT("%d of %d cuts selected"), Ticked, Sequence->Cuts.Num())))
-			.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
 			.ColorAndOpacity(OstraColors::Hex(0x9A9A9A));
 	}
 	const int32 Frames = Sequence ? Sequence->TotalFrames : 0;
@@ -198,7 +197,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 				[
 					SNew(STextBlock)
 					.Text(LOCTEXT("PreviewPlaceholder", "PREVIEW \u00B7 CUT 1"))
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+					.Font(OstraStyle::GetFont(EOstraFont::Body))
 					.ColorAndOpacity(OstraColors::Hex(0x5C5C5C))
 					.Visibility_Lambda([this] { return GetPreviewThumbnailBrush() ? EVisibility::Collapsed : EVisibility::Visible; })
 				]
@@ -220,7 +219,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 			MakeSettingCell(LOCTEXT("OutNameLabel", "OUTPUT NAME"),
 				SNew(SEditableTextBox)
 				.Text(FText::FromString(Settings.OutputNameTemplate))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
 				.IsEnabled(Editable)
 				.OnTextChanged(this, &SOstraVideoTab::OnOutputNameChanged))
 		]
@@ -267,7 +266,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 			[
 				SNew(STextBlock)
 				.Text(LOCTEXT("UploadLabel", "Upload to Ostra web app when render finishes"))
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
+				.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
 				.ColorAndOpacity(OstraColors::Hex(0xE6E6E6))
 			]
 			+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
@@ -286,7 +285,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 					                                   *Subsystem->ActiveProject.Name, *Selected->DisplayName))
 					                             : FText::GetEmpty();
 				})
-				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
 				.ColorAndOpacity(OstraColors::Hex(0x8A8A8A))
 			]
 		]
@@ -294,7 +293,7 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 		[
 			Switch
 		],
-		FMargin(16, 18, 16, 18), OstraColors::Hex(0x3F3E3C), OstraColors::Hex(0x333230));
+		FMargin(16, 18, 16, 18), OstraColors::CardBorder, OstraColors::CardFill);
 
 	TSharedRef<SWidget> Footer = SNew(SBorder)
 		.BorderImage(WhiteBrush)
@@ -303,18 +302,18 @@ TSharedRef<SWidget> SOstraVideoTab::BuildRightPane()
 		[
 			SNew(SBorder)
 			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::Hex(0x232221))
+			.BorderBackgroundColor(OstraColors::HeaderBackground)
 			.Padding(FMargin(20, 18, 20, 18))
 			[
 				OstraStyle::MakeFlowRow(
 					SNew(STextBlock)
 					.Text_Lambda([this] { return GetFooterText(); })
-					.Font(FCoreStyle::GetDefaultFontStyle("Regular", 9))
+					.Font(OstraStyle::GetFont(EOstraFont::Detail))
 					.ColorAndOpacity(OstraColors::Hex(0x8A8A8A)),
 					OstraStyle::MakeFooterButton(
 						TAttribute<FText>::CreateLambda([this] { return GetRenderButtonText(); }),
 						TAttribute<FSlateColor>::CreateLambda([this]
-						{ return FSlateColor(bIsRendering ? OstraColors::Hex(0x4A4948) : IsAnyClipTicked() ? OstraColors::Hex(0xEF5223) : OstraColors::Hex(0x141414)); }),
+						{ return FSlateColor(bIsRendering ? OstraColors::ButtonMuted : IsAnyClipTicked() ? OstraColors::Hex(0xEF5223) : OstraColors::Hex(0x141414)); }),
 						TAttribute<bool>::CreateLambda([this] { return bIsRendering || IsAnyClipTicked(); }),
 						FOnClicked::CreateLambda([this] { return bIsRendering ? OnStopClicked() : OnRenderAndUploadClicked(); }),
 						36.f))

@@ -1,8 +1,8 @@
 #include "Video/Widgets/SOstraVideoTabWidgets.h"
 
 #include "Core/OstraColors.h"
+#include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Styling/CoreStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -19,7 +19,7 @@ namespace OstraVideoTabWidgets
 			[
 				SNew(STextBlock)
 				.Text(Title)
-				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 10))
+				.Font(OstraStyle::GetFont(EOstraFont::SectionTitle))
 				.ColorAndOpacity(OstraColors::Hex(0xC8C8C8))
 			];
 		if (RightWidget.IsValid())
@@ -87,7 +87,7 @@ namespace OstraVideoTabWidgets
 						[
 							SNew(STextBlock)
 							.Text(FText::FromString(TEXT("\u2713")))
-							.Font(FCoreStyle::GetDefaultFontStyle("Bold", 10))
+							.Font(OstraStyle::GetFont(EOstraFont::SectionTitle))
 							.ColorAndOpacity(FLinearColor::White)
 							.Visibility_Lambda([IsChecked]
 							{ return IsChecked.Get(false) ? EVisibility::Visible : EVisibility::Collapsed; })
