@@ -104,4 +104,4 @@ namespace OstraColors
 	{
 		return FLinearColor(Linear, Linear, Linear, 1.f);
 	}
-}
+} // namespace OstraColors

@@ -8,10 +8,10 @@ namespace OstraFolders
 	const FName Notes(TEXT("Ostra/Notes"));
 	const FName ModelNotes(TEXT("Ostra/ModelNotes"));
 	const FName Video(TEXT("Ostra/Video"));
-}
+} // namespace OstraFolders
 
 namespace OstraTabIds
 {
 	const FName OstraMainTab(TEXT("OstraMainTab"));
 	const FName OstraHelpTab(TEXT("OstraHelpTab"));
-}
+} // namespace OstraTabIds

@@ -38,7 +38,7 @@ void FOstraCredentialStore::Save(const FOstraCredentials& Credentials)
 {
 	FString Text;
 	if (!FJsonObjectConverter::UStructToJsonObjectString(FOstraCredentials::StaticStruct(), &Credentials, Text, 0, 0, 0,
-														nullptr, true))
+	                                                     nullptr, true))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Ostra: could not save the sign-in; it will last until the editor closes."));
 		return;
@@ -51,7 +51,8 @@ void FOstraCredentialStore::Save(const FOstraCredentials& Credentials)
 	const FString Path = GetPath();
 	if (!FOstraPrivateFile::WriteBytes(Path, Bytes))
 	{
-		UE_LOG(LogTemp, Warning, TEXT("Ostra: could not save the sign-in to %s; it will last until the editor closes."), *Path);
+		UE_LOG(LogTemp, Warning, TEXT("Ostra: could not save the sign-in to %s; it will last until the editor closes."),
+		       *Path);
 	}
 }
 

@@ -37,8 +37,8 @@ namespace OstraSettings
 
 	/** Plain-text session keys of earlier releases: removed unread at every start. */
 	inline constexpr const TCHAR* LegacySessionKeys[] = {
-		TEXT("ServerUrl"), TEXT("SessionId"), TEXT("UserId"),
-		TEXT("OrganisationId"), TEXT("DisplayName"), TEXT("Email"),
+	    TEXT("ServerUrl"),      TEXT("SessionId"),   TEXT("UserId"),
+	    TEXT("OrganisationId"), TEXT("DisplayName"), TEXT("Email"),
 	};
 
 	// Clamping ranges of the marker display settings.
@@ -55,4 +55,4 @@ namespace OstraSettings
 	{
 		return FMath::Max(FMath::Min(Value, Max), Min);
 	}
-}
+} // namespace OstraSettings

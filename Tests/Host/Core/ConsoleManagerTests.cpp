@@ -29,9 +29,9 @@ namespace
 
 TEST_F(ConsoleManagerTest, ACommandIsFoundIgnoringCaseAndRuns)
 {
-	IConsoleCommand* Command = IConsoleManager::Get().RegisterConsoleCommand(
-	    TEXT("Host.Test.Command"), TEXT("Counts its runs."), FConsoleCommandDelegate::CreateStatic(&CountRun),
-	    ECVF_Default);
+	IConsoleCommand* Command =
+	    IConsoleManager::Get().RegisterConsoleCommand(TEXT("Host.Test.Command"), TEXT("Counts its runs."),
+	                                                  FConsoleCommandDelegate::CreateStatic(&CountRun), ECVF_Default);
 	ASSERT_NE(Command, nullptr);
 	IConsoleObject* Found = IConsoleManager::Get().FindConsoleObject(TEXT("host.test.COMMAND"));
 	ASSERT_EQ(Found, Command);
@@ -110,10 +110,8 @@ TEST_F(ConsoleManagerTest, SettingAVariableFromTextFollowsItsType)
 		const TCHAR* String;
 	};
 	const FCase Cases[] = {
-	    {Int, TEXT("1024"), 1024, 1024.f, TEXT("1024")},
-	    {Int, TEXT("2.75"), 2, 2.f, TEXT("2")},
-	    {Int, TEXT("-3.5"), -3, -3.f, TEXT("-3")},
-	    {Float, TEXT("64"), 64, 64.f, TEXT("64")},
+	    {Int, TEXT("1024"), 1024, 1024.f, TEXT("1024")}, {Int, TEXT("2.75"), 2, 2.f, TEXT("2")},
+	    {Int, TEXT("-3.5"), -3, -3.f, TEXT("-3")},       {Float, TEXT("64"), 64, 64.f, TEXT("64")},
 	    {Float, TEXT("1.25"), 1, 1.25f, TEXT("1.25")},
 	};
 	for (const FCase& Case : Cases)

@@ -13,12 +13,13 @@ namespace
 	{
 		const FOstraNote Note;
 		for (const FString* Text : {&Note.Id, &Note.Name, &Note.NoteType, &Note.Status, &Note.UserId, &Note.AssigneeId,
-									&Note.AssetId, &Note.DateCreated, &Note.DateModified, &Note.AuthorName, &Note.RawJson,
-									&Note.NodeId, &Note.SceneObjectName})
+		                            &Note.AssetId, &Note.DateCreated, &Note.DateModified, &Note.AuthorName,
+		                            &Note.RawJson, &Note.NodeId, &Note.SceneObjectName})
 		{
 			EXPECT_TRUE(Text->IsEmpty());
 		}
-		EXPECT_FALSE(Note.bHasPosition || Note.bHasDirection || Note.bIsModelNote || Note.bIsImageNote || Note.bIsLegacy);
+		EXPECT_FALSE(Note.bHasPosition || Note.bHasDirection || Note.bIsModelNote || Note.bIsImageNote ||
+		             Note.bIsLegacy);
 		for (float Value : {Note.PosX, Note.PosY, Note.PosZ, Note.DirX, Note.DirY, Note.DirZ})
 		{
 			EXPECT_EQ(Value, 0.0f);
@@ -54,17 +55,18 @@ namespace
 			bool bValid;
 		};
 		const FCase Cases[] = {
-			{TEXT(""), TEXT(""), false},
-			{TEXT("https://review.ostra.example"), TEXT(""), false},
-			{TEXT(""), TEXT("s-1"), false},
-			{TEXT("https://review.ostra.example"), TEXT("s-1"), true},
+		    {TEXT(""), TEXT(""), false},
+		    {TEXT("https://review.ostra.example"), TEXT(""), false},
+		    {TEXT(""), TEXT("s-1"), false},
+		    {TEXT("https://review.ostra.example"), TEXT("s-1"), true},
 		};
 		for (const FCase& Case : Cases)
 		{
 			FOstraCredentials Credentials;
 			Credentials.ServerUrl = Case.Server;
 			Credentials.SessionId = Case.Session;
-			EXPECT_EQ(Credentials.IsValid(), Case.bValid) << TCHAR_TO_UTF8(Case.Server) << " / " << TCHAR_TO_UTF8(Case.Session);
+			EXPECT_EQ(Credentials.IsValid(), Case.bValid)
+			    << TCHAR_TO_UTF8(Case.Server) << " / " << TCHAR_TO_UTF8(Case.Session);
 		}
 	}
 
@@ -139,4 +141,4 @@ namespace
 		EXPECT_EQ(FOstraVersionUpload::RetryDelaySeconds(1), 2.0f);
 		EXPECT_EQ(FOstraVersionUpload::RetryDelaySeconds(2), 4.0f);
 	}
-}
+} // namespace

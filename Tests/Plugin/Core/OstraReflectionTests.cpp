@@ -12,15 +12,17 @@ namespace
 {
 	TEST(OstraReflection, RecordsAreRegisteredUnderTheirNamesWithoutPrefix)
 	{
-		const TCHAR* Names[] = {TEXT("OstraOrganisation"), TEXT("OstraProject"), TEXT("OstraAsset"), TEXT("OstraVersion"),
-								TEXT("OstraComment"), TEXT("OstraNote"), TEXT("OstraCredentials"), TEXT("OstraNoteMarkerStyle"),
-								TEXT("OstraRenderSettings"), TEXT("OstraCutInfo"), TEXT("OstraSequenceInfo"), TEXT("OstraVideoSettings")};
+		const TCHAR* Names[] = {TEXT("OstraOrganisation"), TEXT("OstraProject"),         TEXT("OstraAsset"),
+		                        TEXT("OstraVersion"),      TEXT("OstraComment"),         TEXT("OstraNote"),
+		                        TEXT("OstraCredentials"),  TEXT("OstraNoteMarkerStyle"), TEXT("OstraRenderSettings"),
+		                        TEXT("OstraCutInfo"),      TEXT("OstraSequenceInfo"),    TEXT("OstraVideoSettings")};
 		for (const TCHAR* Name : Names)
 		{
 			const FString Path = FString::Printf(TEXT("/Script/OstraPlugin.%s"), Name);
 			EXPECT_NE(FindObject<UScriptStruct>(nullptr, *Path), nullptr) << TCHAR_TO_UTF8(*Path);
 		}
-		EXPECT_EQ(FOstraAsset::StaticStruct(), FindObject<UScriptStruct>(nullptr, TEXT("/Script/OstraPlugin.OstraAsset")));
+		EXPECT_EQ(FOstraAsset::StaticStruct(),
+		          FindObject<UScriptStruct>(nullptr, TEXT("/Script/OstraPlugin.OstraAsset")));
 	}
 
 	TEST(OstraReflection, NotePropertiesKeepDeclaredOrderWithoutSpecifiers)
@@ -33,7 +35,7 @@ namespace
 		for (const FProperty* Property : Properties)
 		{
 			EXPECT_FALSE(Property->HasAnyPropertyFlags(CPF_Edit | CPF_BlueprintVisible | CPF_Transient))
-				<< TCHAR_TO_UTF8(*Property->GetName());
+			    << TCHAR_TO_UTF8(*Property->GetName());
 		}
 	}
 
@@ -65,14 +67,14 @@ namespace
 			const TCHAR* DisplayName;
 		};
 		const FCase Cases[] = {
-			{StaticEnum<EOstraRenderResolution>(), 0, TEXT("Res_2K"), TEXT("2K  (2048 x 1024)")},
-			{StaticEnum<EOstraRenderResolution>(), 1, TEXT("Res_4K"), TEXT("4K  (4096 x 2048)")},
-			{StaticEnum<EOstraRenderResolution>(), 2, TEXT("Res_8K"), TEXT("8K  (8192 x 4096)")},
-			{StaticEnum<EOstraExportFormat>(), 0, TEXT("Jpg"), TEXT("JPG")},
-			{StaticEnum<EOstraExportFormat>(), 1, TEXT("Exr"), TEXT("EXR")},
-			{StaticEnum<EOstraExportFormat>(), 2, TEXT("Ktx2"), TEXT("KTX2")},
-			{StaticEnum<EOstraVideoCodec>(), 3, TEXT("PNG_Sequence"), nullptr},
-			{StaticEnum<EOstraVideoSplitMode>(), 1, TEXT("SingleFileAllCuts"), nullptr},
+		    {StaticEnum<EOstraRenderResolution>(), 0, TEXT("Res_2K"), TEXT("2K  (2048 x 1024)")},
+		    {StaticEnum<EOstraRenderResolution>(), 1, TEXT("Res_4K"), TEXT("4K  (4096 x 2048)")},
+		    {StaticEnum<EOstraRenderResolution>(), 2, TEXT("Res_8K"), TEXT("8K  (8192 x 4096)")},
+		    {StaticEnum<EOstraExportFormat>(), 0, TEXT("Jpg"), TEXT("JPG")},
+		    {StaticEnum<EOstraExportFormat>(), 1, TEXT("Exr"), TEXT("EXR")},
+		    {StaticEnum<EOstraExportFormat>(), 2, TEXT("Ktx2"), TEXT("KTX2")},
+		    {StaticEnum<EOstraVideoCodec>(), 3, TEXT("PNG_Sequence"), nullptr},
+		    {StaticEnum<EOstraVideoSplitMode>(), 1, TEXT("SingleFileAllCuts"), nullptr},
 		};
 		for (const FCase& Case : Cases)
 		{
@@ -98,9 +100,10 @@ namespace
 		Saved.Email = TEXT("ada@example.com");
 
 		FString Text;
-		ASSERT_TRUE(FJsonObjectConverter::UStructToJsonObjectString(FOstraCredentials::StaticStruct(), &Saved, Text, 0, 0, 0, nullptr, true));
-		for (const TCHAR* Key : {TEXT("\"serverUrl\""), TEXT("\"sessionId\""), TEXT("\"userId\""), TEXT("\"organisationId\""),
-								 TEXT("\"displayName\""), TEXT("\"email\"")})
+		ASSERT_TRUE(FJsonObjectConverter::UStructToJsonObjectString(FOstraCredentials::StaticStruct(), &Saved, Text, 0,
+		                                                            0, 0, nullptr, true));
+		for (const TCHAR* Key : {TEXT("\"serverUrl\""), TEXT("\"sessionId\""), TEXT("\"userId\""),
+		                         TEXT("\"organisationId\""), TEXT("\"displayName\""), TEXT("\"email\"")})
 		{
 			EXPECT_TRUE(Text.Contains(Key, ESearchCase::CaseSensitive)) << TCHAR_TO_UTF8(Key);
 		}
@@ -114,4 +117,4 @@ namespace
 		EXPECT_EQ(Loaded.DisplayName, Saved.DisplayName);
 		EXPECT_EQ(Loaded.Email, Saved.Email);
 	}
-}
+} // namespace

@@ -35,11 +35,7 @@ namespace
 			FHostBrowser::MapOrigin(OstraService::BaseUrl, Local);
 			// The browser follows the sign-in page's redirect to the plug-in's listener from a thread
 			// of its own: the listener is served by the game thread.
-			FHostBrowser::SetHook(
-			    [this, Port](const FString& Url)
-			    {
-				    Browser = PlayBrowserSignIn(Port, Url);
-			    });
+			FHostBrowser::SetHook([this, Port](const FString& Url) { Browser = PlayBrowserSignIn(Port, Url); });
 		}
 
 		void TearDown() override

@@ -178,7 +178,8 @@ namespace OstraReview
 		Version(Store, "ver-lobby-2", "ast-lobby", 2,
 		        Files("environment", nullptr, "lobby2_environment.json", "preview.jpg", nullptr));
 		Version(Store, "ver-lobby-staged", "ast-lobby", 0, Files("environment", nullptr, nullptr, nullptr, nullptr));
-		Version(Store, "ver-chair-1", "ast-chair", 1, Files("model", "chair1.glb", nullptr, "chair1_thumb.png", "chair1"));
+		Version(Store, "ver-chair-1", "ast-chair", 1,
+		        Files("model", "chair1.glb", nullptr, "chair1_thumb.png", "chair1"));
 		Version(Store, "ver-facade-1", "ast-facade", 1,
 		        Files("image", "facade1.jpg", nullptr, "facade1.jpg", "facade1"));
 		Version(Store, "ver-flythrough-1", "ast-flythrough", 1,

@@ -106,4 +106,3 @@ void AOstraCaptureMarker::PostRegisterAllComponents()
 		CaptureCamera->bDrawFrustumAllowed = false;
 	}
 }
-

@@ -78,4 +78,3 @@ bool AOstraGridMarker::IsEditorOnly() const
 {
 	return true;
 }
-

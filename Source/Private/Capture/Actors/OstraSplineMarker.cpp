@@ -112,4 +112,3 @@ bool AOstraSplineMarker::IsEditorOnly() const
 {
 	return true;
 }
-

@@ -157,4 +157,3 @@ FPrimitiveSceneProxy* UOstraGridVisualizerComponent::CreateSceneProxy()
 	}
 	return new FOstraGridVisualizerSceneProxy(this);
 }
-

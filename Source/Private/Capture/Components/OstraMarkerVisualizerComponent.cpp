@@ -53,4 +53,3 @@ FPrimitiveSceneProxy* UOstraMarkerVisualizerComponent::CreateSceneProxy()
 {
 	return new FOstraMarkerVisualizerSceneProxy(this);
 }
-

@@ -195,4 +195,3 @@ FPrimitiveSceneProxy* UOstraSplineVisualizerComponent::CreateSceneProxy()
 	}
 	return new FOstraSplineVisualizerSceneProxy(this);
 }
-
