@@ -104,6 +104,14 @@ namespace ostra::viewer
 			    {"missing accessor",
 			     [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 9; },
 			     noPrimitive},
+			    {"empty buffer beside the binary chunk",
+			     [](test::GlbParts& g) { g.json["buffers"][0]["byteLength"] = 0; },
+			     "Could not read/parse GLB: a buffer's byteLength is below 1"},
+			    {"empty second buffer",
+			     [](test::GlbParts& g) {
+				     g.json["buffers"].push_back({{"byteLength", 0}});
+			     },
+			     "Could not read/parse GLB: a buffer's byteLength is below 1"},
 			    {"node cycle", [](test::GlbParts& g) { g.json["nodes"][0]["children"] = {0}; }, "(loaded)"},
 			    {"bad material", [](test::GlbParts& g) { g.json["meshes"][0]["primitives"][0]["material"] = 7; },
 			     "(loaded)"},

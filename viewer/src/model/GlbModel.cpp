@@ -5,6 +5,7 @@
 #include "io/WholeFile.h"
 #include "model/GlbModelInternal.h"
 
+#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -63,6 +64,37 @@ namespace ostra::viewer
 			std::memcpy(&length, &bytes[12], 4);
 			const size_t available = bytes.size() - 20;
 			return {reinterpret_cast<const char*>(&bytes[20]), std::min<size_t>(length, available)};
+		}
+
+		/**
+		 * True unless the JSON declares a buffer whose byteLength is a number below 1. A glTF buffer holds at least one
+		 * byte, and the loader stops the whole process on an empty buffer beside a binary chunk instead of failing.
+		 */
+		bool BufferLengthsValid(std::string_view text)
+		{
+			const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+			if (document.is_discarded() || !document.is_object())
+			{
+				return true; // the loader reports malformed JSON itself
+			}
+			const auto buffers = document.find("buffers");
+			if (buffers == document.end() || !buffers->is_array())
+			{
+				return true;
+			}
+			for (const nlohmann::json& buffer : *buffers)
+			{
+				if (!buffer.is_object())
+				{
+					continue;
+				}
+				const auto length = buffer.find("byteLength");
+				if (length != buffer.end() && length->is_number() && !(length->get<double>() >= 1.0))
+				{
+					return false;
+				}
+			}
+			return true;
 		}
 
 		/** True when no array or object nests deeper than maxDepth; brackets inside strings do not count. */
@@ -159,6 +191,10 @@ namespace ostra::viewer
 		{
 			throw std::runtime_error("Could not read/parse GLB: its JSON nests deeper than " +
 			                         std::to_string(kMaxJsonDepth) + " levels");
+		}
+		if (!BufferLengthsValid(JsonChunk(bytes)))
+		{
+			throw std::runtime_error("Could not read/parse GLB: a buffer's byteLength is below 1");
 		}
 		tinygltf::TinyGLTF loader;
 		size_t pixelBudget = kMaxEmbeddedPixels;
