@@ -12,6 +12,28 @@ using namespace OstraSubsystemTest;
 
 namespace
 {
+	/** How a project listing ended: whether it did within a minute, its result and how many projects it gave. */
+	struct FProjectFetch
+	{
+		bool bDone = false;
+		bool bOk = true;
+		int32 Count = -1;
+	};
+
+	FProjectFetch FetchProjectsAndWait(UOstraEditorSubsystem& Subsystem)
+	{
+		FProjectFetch Fetch;
+		Subsystem.FetchProjectsAsync(
+		    [&Fetch](bool bOk, TArray<FOstraProject> List)
+		    {
+			    Fetch.bDone = true;
+			    Fetch.bOk = bOk;
+			    Fetch.Count = List.Num();
+		    });
+		FHostLoop::PumpUntil([&Fetch] { return Fetch.bDone; }, 60.0);
+		return Fetch;
+	}
+
 	using FSubsystemLifecycleTest = SubsystemTest;
 
 	TEST_F(FSubsystemLifecycleTest, RegisteredInThePluginPackageAndCreatedByTheEditor)
@@ -321,18 +343,10 @@ namespace
 				        FString::Printf(TEXT("{\"items\": [{\"id\": \"p%d\"}], \"next\": \"%s\"}"), Served, *Next));
 				    return true;
 			    });
-			bool bDone = false, bResult = true;
-			int32 Count = -1;
-			Subsystem->FetchProjectsAsync(
-			    [&](bool bOk, TArray<FOstraProject> List)
-			    {
-				    bDone = true;
-				    bResult = bOk;
-				    Count = List.Num();
-			    });
-			ASSERT_TRUE(FHostLoop::PumpUntil([&] { return bDone; }, 60.0)) << Case.Name;
-			EXPECT_FALSE(bResult) << Case.Name;
-			EXPECT_EQ(Count, 0) << Case.Name;
+			const FProjectFetch Fetch = FetchProjectsAndWait(*Subsystem);
+			ASSERT_TRUE(Fetch.bDone) << Case.Name;
+			EXPECT_FALSE(Fetch.bOk) << Case.Name;
+			EXPECT_EQ(Fetch.Count, 0) << Case.Name;
 			EXPECT_EQ(Served, Case.bRepeat ? 3 : 1000) << Case.Name;
 			EXPECT_EQ(Subsystem->Projects.Num(), 1) << Case.Name;
 		}
@@ -371,18 +385,10 @@ namespace
 				                             *Padding, *Next));
 				    return true;
 			    });
-			bool bDone = false, bResult = true;
-			int32 Count = -1;
-			Subsystem->FetchProjectsAsync(
-			    [&](bool bOk, TArray<FOstraProject> List)
-			    {
-				    bDone = true;
-				    bResult = bOk;
-				    Count = List.Num();
-			    });
-			ASSERT_TRUE(FHostLoop::PumpUntil([&] { return bDone; }, 60.0)) << Case.Name;
-			EXPECT_FALSE(bResult) << Case.Name;
-			EXPECT_EQ(Count, 0) << Case.Name;
+			const FProjectFetch Fetch = FetchProjectsAndWait(*Subsystem);
+			ASSERT_TRUE(Fetch.bDone) << Case.Name;
+			EXPECT_FALSE(Fetch.bOk) << Case.Name;
+			EXPECT_EQ(Fetch.Count, 0) << Case.Name;
 			EXPECT_LT(Served, Case.Pages) << Case.Name;
 		}
 		EXPECT_TRUE(Log.HasMessage(
