@@ -36,6 +36,13 @@ namespace
 	{
 		/** Why the post was stopped; empty while nothing was refused. */
 		FString Refused;
+
+		/** Stops the post for a hop to an address that the grant's rule refuses. */
+		void RefuseAddress(const FString& Url)
+		{
+			Refused = FString::Printf(
+			    TEXT("the storage service sent it on to an address that files are not sent to: %s"), *Url);
+		}
 	};
 
 	void PostBodyFile(const FString& Url, const FString& BodyPath, const FString& ContentType,
@@ -71,8 +78,7 @@ namespace
 			    const FString HopUrl = InRequest->GetEffectiveURL();
 			    if (!FOstraSafePaths::IsAllowedUploadUrl(HopUrl))
 			    {
-				    Post->Refused = FString::Printf(
-				        TEXT("the storage service sent it on to an address that files are not sent to: %s"), *HopUrl);
+				    Post->RefuseAddress(HopUrl);
 			    }
 			    else if (Code == 307 || Code == 308)
 			    {
@@ -90,9 +96,7 @@ namespace
 			    if (Post->Refused.IsEmpty() && Response.IsValid() &&
 			        !FOstraSafePaths::IsAllowedUploadUrl(Response->GetEffectiveURL()))
 			    {
-				    Post->Refused = FString::Printf(
-				        TEXT("the storage service sent it on to an address that files are not sent to: %s"),
-				        *Response->GetEffectiveURL());
+				    Post->RefuseAddress(Response->GetEffectiveURL());
 			    }
 			    if (Reply->IsOverLimit())
 			    {
