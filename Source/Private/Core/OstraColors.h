@@ -89,6 +89,16 @@ namespace OstraColors
 	/** The log panel's expand chevron. */
 	static const FLinearColor LogChevron = FLinearColor(0.50f, 0.50f, 0.55f, 1.f);
 
+	// The colours below belong to one tab each; a colour two tabs share moves up to the shared ones above.
+
+	// The Capture tab.
+
+	// The Video tab.
+
+	// The Notes tab.
+
+	// The Project, Model and dashboard panels.
+
 	/** An opaque colour from 8-bit sRGB components, decoded like the constants above. */
 	inline FLinearColor Hex(uint8 R, uint8 G, uint8 B)
 	{
