@@ -1,0 +1,154 @@
+#include "Notes/Widgets/SOstraNoteRow.h"
+
+#include "Core/OstraColors.h"
+#include "Core/OstraNoteVersion.h"
+#include "Core/OstraStyle.h"
+#include "Notes/OstraNotesFlow.h"
+#include "Notes/Widgets/SOstraNoteGroupCard.h"
+#include "Styling/AppStyle.h"
+#include "Widgets/Images/SImage.h"
+#include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/STextBlock.h"
+
+#define LOCTEXT_NAMESPACE "SOstraNotesTab"
+
+// clang-format off
+void SOstraNoteRow::Construct(const FArguments& InArgs)
+{
+	const TSharedPtr<FOstraNote> Note = InArgs._Note;
+	if (!Note.IsValid())
+	{
+		ChildSlot[SNew(SBox)];
+		return;
+	}
+	const int32 Index = InArgs._Index;
+	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FButtonStyle& SimpleButton = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("SimpleButton");
+	const TWeakPtr<FOstraNotesFlow> WeakFlow = InArgs._Flow;
+	const bool bOpen = !FOstraNotesFlow::IsResolved(*Note);
+	const bool bAnnotation = Note->NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase);
+	const FString Author = Note->AuthorName.IsEmpty() ? FString(TEXT("Unknown")) : Note->AuthorName;
+	const FString Meta = (Author + TEXT("  \u00B7  ") + SOstraNoteGroupCard::FormatDate(Note->DateCreated)).ToUpper();
+	const bool bOutdated = Note->AssetLatestVersion >= 1 && Note->AssetLatestVersion != Note->AssetVersion;
+	const FString Title = (bAnnotation ? TEXT("\u270E  ") : TEXT("")) + FOstraNotesFlow::GetNoteDisplayTitle(*Note);
+	const bool bPreviewable = !Note->NodeId.IsEmpty() || Note->bIsModelNote || Note->bIsImageNote;
+	const FText PreviewTip = Note->bIsModelNote   ? LOCTEXT("PreviewModelRowTooltip", "Preview model in the Ostra Viewer")
+	                         : Note->bIsImageNote ? LOCTEXT("PreviewImageRowTooltip", "Preview photo in the Ostra Viewer")
+	                                              : LOCTEXT("PreviewRowTooltip", "Preview panorama in the Ostra Viewer");
+	const auto OnFlow = [WeakFlow, Note](TFunction<void(FOstraNotesFlow&, const TSharedPtr<FOstraNote>&)> Action)
+	{
+		return [WeakFlow, Note, Action]
+		{
+			if (const TSharedPtr<FOstraNotesFlow> Flow = WeakFlow.Pin())
+			{
+				Action(*Flow, Note);
+			}
+			return FReply::Handled();
+		};
+	};
+
+	TSharedRef<SWidget> Left =
+		SNew(SHorizontalBox)
+		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(0, 0, 12, 0)
+		[
+			SNew(STextBlock)
+			.Text(FText::FromString(FString::Printf(TEXT("%02d"), Index + 1)))
+			.Font(OstraStyle::GetFont(EOstraFont::Detail))
+			.ColorAndOpacity(OstraColors::NotesSecondaryText)
+		]
+		+ SHorizontalBox::Slot()
+		.AutoWidth()
+		[
+			SNew(SVerticalBox)
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			[
+				SNew(STextBlock)
+				.Text(FText::FromString(Title))
+				.Font(OstraStyle::GetFont(EOstraFont::Field))
+				.ColorAndOpacity(bOpen ? OstraColors::NotesRowTitle : OstraColors::Resolved)
+			]
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			.Padding(0, 2, 0, 0)
+			[
+				SNew(STextBlock)
+				.Text(FText::FromString(Meta))
+				.Font(OstraStyle::GetFont(EOstraFont::Caption))
+				.ColorAndOpacity(OstraColors::NotesSecondaryText)
+			]
+		];
+
+	TSharedRef<SWidget> Right =
+		SNew(SHorizontalBox)
+		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(8, 0, 4, 0)
+		[
+			SNew(STextBlock)
+			.Text(FText::FromString(FOstraNoteVersion::GetVersionLabel(*Note)))
+			.Font(OstraStyle::GetFont(EOstraFont::Caption))
+			.ColorAndOpacity(bOutdated ? OstraColors::Orange : OstraColors::NotesSecondaryText)
+			.ToolTipText(LOCTEXT("VersionTooltip", "Asset version this note was left on"))
+		]
+		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 4, 0)
+		[
+			SNew(SBox)
+			.Visibility(bPreviewable ? EVisibility::Visible : EVisibility::Collapsed)
+			[
+				SNew(SButton)
+				.ButtonStyle(&SimpleButton)
+				.ContentPadding(2)
+				.ToolTipText(PreviewTip)
+				.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.OpenPreview(Clicked); }))
+				[
+					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(OstraColors::NotesIcon)
+				]
+			]
+		]
+		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 4, 0)
+		[
+			SNew(SButton)
+			.ButtonStyle(&SimpleButton)
+			.ContentPadding(2)
+			.ToolTipText(LOCTEXT("FrameNoteTooltip", "Frame marker in viewport"))
+			.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.FrameNoteInViewport(*Clicked); }))
+			[
+				SNew(SImage).Image(FAppStyle::Get().GetBrush("Icons.Find")).ColorAndOpacity(OstraColors::NotesIcon)
+			]
+		]
+		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 0, 0)
+		[
+			SNew(STextBlock)
+			.Text(FText::FromString(TEXT("\u203A")))
+			.Font(OstraStyle::GetFont(EOstraFont::Field))
+			.ColorAndOpacity(OstraColors::NotesQuietText)
+		];
+
+	ChildSlot
+	[
+		SNew(SBorder)
+		.BorderImage(WhiteBrush)
+		.BorderBackgroundColor(OstraColors::NotesRowLine)
+		.Padding(FMargin(0, 0, 0, 1))
+		[
+			SNew(SBorder)
+			.BorderImage(WhiteBrush)
+			.BorderBackgroundColor(Index % 2 == 0 ? OstraColors::NotesRowEven : OstraColors::NotesRowOdd)
+			.Padding(0)
+			[
+				SNew(SButton)
+				.ButtonStyle(&OstraStyle::GetGalleryCellButtonStyle())
+				.ContentPadding(FMargin(32, 10, 16, 10))
+				.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.OpenNote(Clicked); }))
+				[
+					OstraStyle::MakeFlowRow(Left, Right)
+				]
+			]
+		]
+	];
+}
+// clang-format on
+
+#undef LOCTEXT_NAMESPACE
