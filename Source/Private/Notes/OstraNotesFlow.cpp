@@ -144,9 +144,9 @@ TSharedPtr<FOstraNote> FOstraNotesFlow::FindNoteById(const FString& NoteId) cons
 {
 	const auto Find = [&NoteId](const TArray<TSharedPtr<FOstraNote>>& Notes)
 	{
-		const TSharedPtr<FOstraNote>* Found = Notes.FindByPredicate(
-		    [&NoteId](const TSharedPtr<FOstraNote>& Note)
-		    { return Note.IsValid() && Note->Id.Equals(NoteId, ESearchCase::IgnoreCase); });
+		const TSharedPtr<FOstraNote>* Found =
+		    Notes.FindByPredicate([&NoteId](const TSharedPtr<FOstraNote>& Note)
+		                          { return Note.IsValid() && Note->Id.Equals(NoteId, ESearchCase::IgnoreCase); });
 		return Found ? *Found : TSharedPtr<FOstraNote>();
 	};
 	for (const FCameraGroup& Group : CameraGroups)

@@ -51,7 +51,8 @@ void FOstraNotesFlow::RefreshActiveReplies()
 			                             return;
 		                             }
 		                             Flow->ActiveNote->Replies = MoveTemp(Replies);
-		                             Flow->OnConversationChanged.Broadcast(EOstraNoteConversationChange::RepliesArrived);
+		                             Flow->OnConversationChanged.Broadcast(
+		                                 EOstraNoteConversationChange::RepliesArrived);
 	                             });
 }
 
@@ -93,7 +94,8 @@ void FOstraNotesFlow::PostReply(const FString& Typed)
 		                         Flow->SetError(FText::GetEmpty());
 		                         // The reply box may now hold text typed into another conversation: only the
 		                         // conversation the reply was posted from hears of it.
-		                         if (Flow->bConversationOpen && Flow->ActiveNoteId.Equals(NoteId, ESearchCase::IgnoreCase))
+		                         if (Flow->bConversationOpen &&
+		                             Flow->ActiveNoteId.Equals(NoteId, ESearchCase::IgnoreCase))
 		                         {
 			                         Flow->OnConversationChanged.Broadcast(EOstraNoteConversationChange::ReplySent);
 		                         }

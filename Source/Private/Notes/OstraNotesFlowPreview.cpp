@@ -103,8 +103,8 @@ void FOstraNotesFlow::OpenImagePreview(TSharedPtr<FOstraNote> Note)
 		    {
 			    Size = FIntPoint(int32(Wrapper->GetWidth()), int32(Wrapper->GetHeight()));
 		    }
-		    Flow->LaunchPreview(Note->Id, TEXT("image"), Format == EImageFormat::PNG ? TEXT("png") : TEXT("jpg"),
-		                        Bytes, FOstraViewerSidecar::BuildImageSidecar(*Note, Size), TArray<FString>());
+		    Flow->LaunchPreview(Note->Id, TEXT("image"), Format == EImageFormat::PNG ? TEXT("png") : TEXT("jpg"), Bytes,
+		                        FOstraViewerSidecar::BuildImageSidecar(*Note, Size), TArray<FString>());
 	    });
 }
 

@@ -29,8 +29,9 @@ TSharedRef<SWidget> SOstraNotesHeader::MakeFilterChip(const FText& Label, bool (
 	              .HAlign(HAlign_Center)
 	              .VAlign(VAlign_Center)
 	              .ContentPadding(FMargin(10, 0, 10, 0))
-	              .ButtonColorAndOpacity_Lambda([IsChipOn, ActiveFill]
-	                                            { return FSlateColor(IsChipOn() ? ActiveFill : OstraColors::NotesButtonFill); })
+	              .ButtonColorAndOpacity_Lambda(
+	                  [IsChipOn, ActiveFill]
+	                  { return FSlateColor(IsChipOn() ? ActiveFill : OstraColors::NotesButtonFill); })
 	              .OnClicked_Lambda(
 	                  [WeakFlow, IsOn, Set]
 	                  {

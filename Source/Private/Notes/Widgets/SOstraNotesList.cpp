@@ -28,8 +28,7 @@ void SOstraNotesList::Rebuild()
 	AddSection(LOCTEXT("CameraNotesSection", "Camera"), &SOstraNotesList::bCameraSectionExpanded,
 	           Flow->GetCameraGroups(), &SOstraNotesList::BuildCameraCard, 0.f);
 	AddSection(LOCTEXT("ModelNotesSection", "Model"), &SOstraNotesList::bModelSectionExpanded, Flow->GetModelGroups(),
-	           &SOstraNotesList::BuildModelCard,
-	           Flow->GetCameraGroups().Num() > 0 ? 10.f : 0.f);
+	           &SOstraNotesList::BuildModelCard, Flow->GetCameraGroups().Num() > 0 ? 10.f : 0.f);
 }
 
 template <typename GroupType>

@@ -30,7 +30,8 @@ private:
 	TSharedRef<SWidget> BuildCameraCard(const FOstraNotesFlow::FCameraGroup& Group);
 	TSharedRef<SWidget> BuildModelCard(const FOstraNotesFlow::FModelNoteGroup& Group);
 	TSharedRef<SWidget> BuildGroupCard(const FString& Key, const FString& DisplayName,
-	                                   const TArray<TSharedPtr<FOstraNote>>& Notes, TSet<FString> SOstraNotesList::*Expanded);
+	                                   const TArray<TSharedPtr<FOstraNote>>& Notes,
+	                                   TSet<FString> SOstraNotesList::*Expanded);
 
 	TSharedPtr<FOstraNotesFlow> Flow;
 	TSharedPtr<SVerticalBox> Sections;
