@@ -22,7 +22,7 @@ void SOstraNoteBubble::Construct(const FArguments& InArgs)
 	                                           Parsed.GetYear(), Parsed.GetHour(), Parsed.GetMinute())
 	                         : Reply.DateCreated.Left(16);
 	const EHorizontalAlignment Side = bOwn ? HAlign_Right : HAlign_Left;
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	// clang-format off
 	ChildSlot

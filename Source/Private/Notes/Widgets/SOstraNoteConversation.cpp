@@ -6,7 +6,6 @@
 #include "Notes/OstraNotesFlow.h"
 #include "Notes/Widgets/SOstraNoteBubble.h"
 #include "Styling/AppStyle.h"
-#include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SEditableTextBox.h"
 #include "Widgets/Layout/SBorder.h"
@@ -111,24 +110,9 @@ TSharedRef<SWidget> SOstraNoteConversation::BuildHeader() const
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		[
-			SNew(SVerticalBox)
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			[
-				SNew(STextBlock)
-				.Text(FText::FromString(Note.IsValid() ? Note->Name : FString()))
-				.Font(OstraStyle::GetFont(EOstraFont::Title))
-				.ColorAndOpacity(FLinearColor::White)
-			]
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			.Padding(0, 2, 0, 0)
-			[
-				SNew(STextBlock)
-				.Text(FText::FromString(Subtitle))
-				.Font(OstraStyle::GetFont(EOstraFont::Detail))
-				.ColorAndOpacity(OstraColors::NotesConversationSubtitle)
-			]
+			OstraStyle::MakeTitleAndSubtitle(
+				{FText::FromString(Note.IsValid() ? Note->Name : FString()), OstraStyle::GetFont(EOstraFont::Title), FLinearColor::White},
+				{FText::FromString(Subtitle), OstraStyle::GetFont(EOstraFont::Detail), OstraColors::NotesConversationSubtitle}, 2.f)
 		];
 
 	TSharedRef<SWidget> Right =
@@ -138,20 +122,15 @@ TSharedRef<SWidget> SOstraNoteConversation::BuildHeader() const
 			SNew(SBox)
 			.Visibility(bPreviewable ? EVisibility::Visible : EVisibility::Collapsed)
 			[
-				SNew(SButton)
-				.ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>("SimpleButton"))
-				.ContentPadding(2)
-				.ToolTipText(PreviewTip)
-				.OnClicked_Lambda([WeakFlow] {
-					if (const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin())
-					{
-						Pinned->OpenPreview(Pinned->GetActiveNote());
-					}
-					return FReply::Handled();
-				})
-				[
-					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(OstraColors::NotesIcon)
-				]
+				OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("Level.VisibleIcon16x"), OstraColors::NotesIcon, PreviewTip,
+				                           FOnClicked::CreateLambda([WeakFlow] {
+					                           if (const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin())
+					                           {
+						                           Pinned->OpenPreview(Pinned->GetActiveNote());
+					                           }
+					                           return FReply::Handled();
+				                           }),
+				                           {.Padding = FMargin(2), .ButtonStyle = &FAppStyle::Get().GetWidgetStyle<FButtonStyle>("SimpleButton")})
 			]
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
@@ -248,7 +227,7 @@ TSharedRef<SWidget> SOstraNoteConversation::BuildFooter()
 
 void SOstraNoteConversation::Rebuild()
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const TSharedPtr<FOstraNote> Note = Flow->GetActiveNote();
 	const FString UserId = Flow->GetUserId();
 

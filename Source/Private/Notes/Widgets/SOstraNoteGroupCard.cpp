@@ -38,7 +38,7 @@ FString SOstraNoteGroupCard::FormatDate(const FString& Date)
 // clang-format off
 void SOstraNoteGroupCard::Construct(const FArguments& InArgs)
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const TArray<TSharedPtr<FOstraNote>>& Notes = InArgs._Notes;
 	const bool bExpanded = InArgs._Expanded;
 	const int32 OpenCount = CountOpen(Notes);
@@ -124,11 +124,7 @@ void SOstraNoteGroupCard::Construct(const FArguments& InArgs)
 			.AutoHeight()
 			.Padding(4, 6, 4, 0)
 			[
-				SNew(SBox)
-				.HeightOverride(1.f)
-				[
-					SNew(SBorder).BorderImage(WhiteBrush).BorderBackgroundColor(OstraColors::LoginWaitingButton)
-				]
+				OstraStyle::MakeDivider(OstraColors::LoginWaitingButton)
 			]
 			+ SVerticalBox::Slot()
 			.AutoHeight()

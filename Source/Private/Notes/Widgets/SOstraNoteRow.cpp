@@ -6,7 +6,6 @@
 #include "Notes/OstraNotesFlow.h"
 #include "Notes/Widgets/SOstraNoteGroupCard.h"
 #include "Styling/AppStyle.h"
-#include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -25,8 +24,9 @@ void SOstraNoteRow::Construct(const FArguments& InArgs)
 		return;
 	}
 	const int32 Index = InArgs._Index;
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
-	const FButtonStyle& SimpleButton = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("SimpleButton");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
+	const FOstraIconButtonLayout IconLayout{.Padding = FMargin(2),
+	                                        .ButtonStyle = &FAppStyle::Get().GetWidgetStyle<FButtonStyle>("SimpleButton")};
 	const TWeakPtr<FOstraNotesFlow> WeakFlow = InArgs._Flow;
 	const bool bOpen = !FOstraNotesFlow::IsResolved(*Note);
 	const bool bAnnotation = Note->NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase);
@@ -62,24 +62,9 @@ void SOstraNoteRow::Construct(const FArguments& InArgs)
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		[
-			SNew(SVerticalBox)
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			[
-				SNew(STextBlock)
-				.Text(FText::FromString(Title))
-				.Font(OstraStyle::GetFont(EOstraFont::Field))
-				.ColorAndOpacity(bOpen ? OstraColors::NotesRowTitle : OstraColors::Resolved)
-			]
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			.Padding(0, 2, 0, 0)
-			[
-				SNew(STextBlock)
-				.Text(FText::FromString(Meta))
-				.Font(OstraStyle::GetFont(EOstraFont::Caption))
-				.ColorAndOpacity(OstraColors::NotesSecondaryText)
-			]
+			OstraStyle::MakeTitleAndSubtitle(
+				{FText::FromString(Title), OstraStyle::GetFont(EOstraFont::Field), bOpen ? OstraColors::NotesRowTitle : OstraColors::Resolved},
+				{FText::FromString(Meta), OstraStyle::GetFont(EOstraFont::Caption), OstraColors::NotesSecondaryText}, 2.f)
 		];
 
 	TSharedRef<SWidget> Right =
@@ -97,26 +82,17 @@ void SOstraNoteRow::Construct(const FArguments& InArgs)
 			SNew(SBox)
 			.Visibility(bPreviewable ? EVisibility::Visible : EVisibility::Collapsed)
 			[
-				SNew(SButton)
-				.ButtonStyle(&SimpleButton)
-				.ContentPadding(2)
-				.ToolTipText(PreviewTip)
-				.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.OpenPreview(Clicked); }))
-				[
-					SNew(SImage).Image(FAppStyle::Get().GetBrush("Level.VisibleIcon16x")).ColorAndOpacity(OstraColors::NotesIcon)
-				]
+				OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("Level.VisibleIcon16x"), OstraColors::NotesIcon, PreviewTip,
+				                           FOnClicked::CreateLambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.OpenPreview(Clicked); })),
+				                           IconLayout)
 			]
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 4, 0)
 		[
-			SNew(SButton)
-			.ButtonStyle(&SimpleButton)
-			.ContentPadding(2)
-			.ToolTipText(LOCTEXT("FrameNoteTooltip", "Frame marker in viewport"))
-			.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.FrameNoteInViewport(*Clicked); }))
-			[
-				SNew(SImage).Image(FAppStyle::Get().GetBrush("Icons.Find")).ColorAndOpacity(OstraColors::NotesIcon)
-			]
+			OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("Icons.Find"), OstraColors::NotesIcon,
+			                           LOCTEXT("FrameNoteTooltip", "Frame marker in viewport"),
+			                           FOnClicked::CreateLambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.FrameNoteInViewport(*Clicked); })),
+			                           IconLayout)
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(4, 0, 0, 0)
 		[

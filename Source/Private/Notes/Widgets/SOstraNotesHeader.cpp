@@ -3,7 +3,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Notes/OstraNotesFlow.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -53,7 +52,7 @@ void SOstraNotesHeader::Construct(const FArguments& InArgs)
 {
 	Flow = InArgs._Flow;
 	const TWeakPtr<FOstraNotesFlow> WeakFlow = Flow;
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	TSharedRef<SWidget> Buttons =
 		SNew(SHorizontalBox)

@@ -7,7 +7,6 @@
 #include "Notes/Widgets/SOstraNotesHeader.h"
 #include "Notes/Widgets/SOstraNotesList.h"
 #include "Notes/Widgets/SOstraNotesToolbar.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
@@ -19,7 +18,7 @@
 // clang-format off
 void SOstraNotesTab::Construct(const FArguments& InArgs)
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	Flow = MakeShared<FOstraNotesFlow>();
 	const TWeakPtr<FOstraNotesFlow> WeakFlow = Flow;
 	OverlayAnimation = FCurveSequence(0.f, 0.3f, ECurveEaseFunction::CubicInOut);

@@ -3,7 +3,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Notes/OstraNotesFlow.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SSearchBox.h"
 #include "Widgets/Input/SSpinBox.h"
 #include "Widgets/Layout/SBorder.h"
@@ -19,7 +18,7 @@ namespace
 	/** One of the bands: a one-pixel line under a dark fill. */
 	TSharedRef<SWidget> MakeNotesBand(TSharedRef<SWidget> Content)
 	{
-		const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+		const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 		return SNew(SBorder)
 		    .BorderImage(WhiteBrush)
 		    .BorderBackgroundColor(OstraColors::DashboardBar)
