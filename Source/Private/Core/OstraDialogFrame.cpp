@@ -2,7 +2,6 @@
 
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -35,7 +34,7 @@ TSharedRef<SWidget> OstraDialogFrame::MakeContent(const TSharedRef<SWidget>& Bod
                                                   const TSharedRef<SWidget>& FirstButton,
                                                   const TSharedRef<SWidget>& SecondButton)
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
 		.BorderBackgroundColor(OstraColors::DashboardBackground)

@@ -40,7 +40,7 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 				.WidthOverride(340.f)
 				[
 					SNew(SBorder)
-					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+					.BorderImage(OstraStyle::GetWhiteBrush())
 					.BorderBackgroundColor(OstraColors::LoginCard)
 					.Padding(FMargin(32, 36, 32, 36))
 					[
