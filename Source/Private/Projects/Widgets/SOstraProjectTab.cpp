@@ -130,23 +130,11 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 						const TSharedPtr<SOstraProjectTab> Tab = WeakTab.Pin();
 						return FText::AsNumber(Tab.IsValid() && Tab->AssetCardRow.IsValid() ? Tab->AssetCardRow->GetAssetCount() : 0);
 					})),
-				SNew(SBox)
-				.HeightOverride(26.f)
-				[
-					SNew(SButton)
-					.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-					.HAlign(HAlign_Center)
-					.VAlign(VAlign_Center)
-					.ContentPadding(FMargin(12, 0, 12, 0))
-					.ButtonColorAndOpacity(OstraColors::PrimaryButton)
-					.OnClicked(this, &SOstraProjectTab::ShowCreateAssetDialog)
-					[
-						SNew(STextBlock)
-						.Text(LOCTEXT("NewAssetBtn", "+ New asset"))
-						.Font(OstraStyle::GetFont(EOstraFont::Body))
-						.ColorAndOpacity(FLinearColor::White)
-					]
-				])
+				OstraStyle::MakeFilledButton(
+					{.Text = LOCTEXT("NewAssetBtn", "+ New asset"), .Font = OstraStyle::GetFont(EOstraFont::Body),
+					 .Color = FLinearColor::White},
+					OstraColors::PrimaryButton, FOnClicked::CreateSP(this, &SOstraProjectTab::ShowCreateAssetDialog), 26.f,
+					{.Padding = FMargin(12, 0, 12, 0)}))
 		];
 
 	ChildSlot
