@@ -138,6 +138,20 @@ namespace OstraColors
 	static const FLinearColor NotesBubbleMeta = FLinearColor(0.16f, 0.16f, 0.16f, 1.f);
 
 	// The Project, Model and dashboard panels.
+	/** The organisation's name in the Project tab's breadcrumb. */
+	static const FLinearColor BreadcrumbOrganisation = FLinearColor(FColor(0xA9, 0xA9, 0xA9, 0xFF));
+	/** The backdrop of an asset card's thumbnail. */
+	static const FLinearColor ThumbnailBackdrop = FLinearColor(FColor(0x10, 0x10, 0x10, 0xFF));
+	/** The word shown on an asset card that has no thumbnail yet. */
+	static const FLinearColor ThumbnailPlaceholder = FLinearColor(FColor(0x5C, 0x5B, 0x58, 0xFF));
+	/** The fill of the pager bar under the asset cards. */
+	static const FLinearColor PagerFill = FLinearColor(FColor(0x2B, 0x2A, 0x29, 0xFF));
+	/** The frame of a pager button that can be pressed. */
+	static const FLinearColor PagerButtonFrame = FLinearColor(FColor(0x6A, 0x69, 0x68, 0xFF));
+	/** The prompt above the name field of the new project and new asset dialogs. */
+	static const FLinearColor DialogPrompt = FLinearColor(0.7f, 0.7f, 0.7f, 1.f);
+	/** The question of the log-out confirmation. */
+	static const FLinearColor DialogQuestion = FLinearColor(0.85f, 0.85f, 0.85f, 1.f);
 
 	/** An opaque colour from 8-bit sRGB components, decoded like the constants above. */
 	inline FLinearColor Hex(uint8 R, uint8 G, uint8 B)
