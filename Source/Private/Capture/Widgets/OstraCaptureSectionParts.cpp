@@ -12,8 +12,8 @@ namespace OstraCaptureSectionParts
 	{
 		bool* Flag = &bExpanded;
 		return OstraStyle::MakeCollapsibleSectionHeader(
-		    Title, OstraStyle::GetFont(EOstraFont::SectionTitle), [Flag] { return *Flag; },
-		    [Flag] { *Flag = !*Flag; }, First, Second, OstraColors::SectionBackground, OstraColors::SectionTitle);
+		    Title, OstraStyle::GetFont(EOstraFont::SectionTitle), [Flag] { return *Flag; }, [Flag] { *Flag = !*Flag; },
+		    First, Second, OstraColors::SectionBackground, OstraColors::SectionTitle);
 	}
 
 	TSharedRef<SWidget> MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding)
