@@ -36,25 +36,20 @@ void SOstraCaptureCreateTiles::Construct(const FArguments& InArgs)
 
 	ChildSlot
 	[
-		SNew(SVerticalBox)
-		+ SVerticalBox::Slot()
-		.AutoHeight()
+		SNew(SBox)
+		.Padding(FMargin(14, 6, 14, 0))
+		.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
 		[
-			OstraCaptureSectionParts::MakeHeader(LOCTEXT("CreateHeader", "CREATE"), bExpanded)
-		]
-		+ SVerticalBox::Slot()
-		.AutoHeight()
-		[
-			SNew(SBox)
-			.Padding(FMargin(14, 6, 14, 0))
-			.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
-			[
-				SAssignNew(TileGrid, SUniformGridPanel)
-				.SlotPadding(FMargin(6))
-			]
+			SAssignNew(TileGrid, SUniformGridPanel)
+			.SlotPadding(FMargin(6))
 		]
 	];
 	LayoutTiles(4);
+}
+
+TSharedRef<SWidget> SOstraCaptureCreateTiles::MakeHeader()
+{
+	return OstraCaptureSectionParts::MakeHeader(LOCTEXT("CreateHeader", "CREATE"), bExpanded);
 }
 
 TSharedRef<SWidget> SOstraCaptureCreateTiles::MakeTile(const FSlateBrush* Icon, const FText& Title,

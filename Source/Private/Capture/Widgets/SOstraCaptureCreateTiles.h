@@ -11,7 +11,7 @@ class FOstraCaptureFlow;
 class SUniformGridPanel;
 struct FSlateBrush;
 
-/** The CREATE header and its tiles: a grid, a spline, a camera at the viewport, a camera at the selection. */
+/** The CREATE tiles: a grid, a spline, a camera at the viewport, a camera at the selection. */
 class SOstraCaptureCreateTiles : public SCompoundWidget
 {
 public:
@@ -20,6 +20,8 @@ public:
 	SLATE_END_ARGS()
 
 	void Construct(const FArguments& InArgs);
+	/** The section's header, which folds the tiles; the tab places it in the slot above them. */
+	TSharedRef<SWidget> MakeHeader();
 	/** Re-flows the tiles to the section's width. */
 	void Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime) override;
 

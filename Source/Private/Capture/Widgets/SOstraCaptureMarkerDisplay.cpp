@@ -50,29 +50,24 @@ void SOstraCaptureMarkerDisplay::Construct(const FArguments& InArgs)
 	Flow = InArgs._Flow;
 	ChildSlot
 	[
-		SNew(SVerticalBox)
-		+ SVerticalBox::Slot()
-		.AutoHeight()
+		SNew(SBox)
+		.Padding(FMargin(20, 12, 20, 0))
+		.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
 		[
-			OstraCaptureSectionParts::MakeHeader(LOCTEXT("MarkerDisplayHeader", "MARKER DISPLAY"), bExpanded, nullptr,
-			                     OstraCaptureSectionParts::MakeReadoutText(TAttribute<FText>::CreateLambda([] {
-				                     const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
-				                     return FText::FromString(FString::Printf(
-					                     TEXT("ICON %.1f \u00B7 LINE %.1f"), Subsystem ? Subsystem->GetCaptureMarkerScale() : 1.f,
-					                     Subsystem ? Subsystem->GetCaptureMarkerThickness() : 1.f));
-			                     })))
-		]
-		+ SVerticalBox::Slot()
-		.AutoHeight()
-		[
-			SNew(SBox)
-			.Padding(FMargin(20, 12, 20, 0))
-			.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
-			[
-				MakeBody()
-			]
+			MakeBody()
 		]
 	];
+}
+
+TSharedRef<SWidget> SOstraCaptureMarkerDisplay::MakeHeader()
+{
+	return OstraCaptureSectionParts::MakeHeader(LOCTEXT("MarkerDisplayHeader", "MARKER DISPLAY"), bExpanded, nullptr,
+	                     OstraCaptureSectionParts::MakeReadoutText(TAttribute<FText>::CreateLambda([] {
+		                     const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+		                     return FText::FromString(FString::Printf(
+			                     TEXT("ICON %.1f \u00B7 LINE %.1f"), Subsystem ? Subsystem->GetCaptureMarkerScale() : 1.f,
+			                     Subsystem ? Subsystem->GetCaptureMarkerThickness() : 1.f));
+	                     })));
 }
 
 TSharedRef<SWidget> SOstraCaptureMarkerDisplay::MakeCountField(int32 Axis, int32 Max)

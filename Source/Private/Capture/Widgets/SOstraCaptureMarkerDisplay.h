@@ -18,6 +18,8 @@ public:
 	SLATE_END_ARGS()
 
 	void Construct(const FArguments& InArgs);
+	/** The section's header with its readout; the tab places it in the slot above the body. */
+	TSharedRef<SWidget> MakeHeader();
 
 private:
 	TSharedRef<SWidget> MakeBody();

@@ -30,56 +30,50 @@ void SOstraCaptureQueue::Construct(const FArguments& InArgs)
 	// Rows come with the first rescan after the tab is built, as the dashboard makes when it shows the tab.
 	QueueChangedHandle = Flow->OnQueueChanged.AddSP(this, &SOstraCaptureQueue::RebuildRows);
 
+	ChildSlot
+	[
+		SNew(SVerticalBox)
+		.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
+		+ SVerticalBox::Slot()
+		.AutoHeight()
+		.Padding(20, 12, 20, 0)
+		[
+			SNew(SBox)
+			.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(Flow->GetQueueItems().Num() == 0); })
+			[
+				SNew(STextBlock)
+				.Text(LOCTEXT("QueueEmpty", "No captures yet \u2014 add a grid, spline, or camera above."))
+				.Font(OstraStyle::GetFont(EOstraFont::Body))
+				.ColorAndOpacity(OstraColors::TextSubtle)
+			]
+		]
+		+ SVerticalBox::Slot()
+		.AutoHeight()
+		.Padding(20, 12, 20, 0)
+		[
+			SNew(SBox)
+			.MaxDesiredHeight(280.f)
+			[
+				SNew(SScrollBox)
+				+ SScrollBox::Slot()
+				[
+					SAssignNew(RowBox, SVerticalBox)
+				]
+			]
+		]
+	];
+}
+
+TSharedRef<SWidget> SOstraCaptureQueue::MakeHeader()
+{
 	TSharedRef<SWidget> SelectionChip =
 		SNew(SBox)
 		.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(Flow->GetSelectedRowCount() > 0); })
 		[
 			OstraStyle::MakeChip(TAttribute<FText>::CreateLambda([this] { return Flow->GetQueueSelectedCountText(); }))
 		];
-
-	ChildSlot
-	[
-		SNew(SVerticalBox)
-		+ SVerticalBox::Slot()
-		.AutoHeight()
-		[
-			OstraCaptureSectionParts::MakeHeader(LOCTEXT("RenderQueueHeader", "RENDER QUEUE"), bExpanded, SelectionChip,
-			                                     MakeHeaderButtons())
-		]
-		+ SVerticalBox::Slot()
-		.AutoHeight()
-		[
-			SNew(SVerticalBox)
-			.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			.Padding(20, 12, 20, 0)
-			[
-				SNew(SBox)
-				.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(Flow->GetQueueItems().Num() == 0); })
-				[
-					SNew(STextBlock)
-					.Text(LOCTEXT("QueueEmpty", "No captures yet \u2014 add a grid, spline, or camera above."))
-					.Font(OstraStyle::GetFont(EOstraFont::Body))
-					.ColorAndOpacity(OstraColors::TextSubtle)
-				]
-			]
-			+ SVerticalBox::Slot()
-			.AutoHeight()
-			.Padding(20, 12, 20, 0)
-			[
-				SNew(SBox)
-				.MaxDesiredHeight(280.f)
-				[
-					SNew(SScrollBox)
-					+ SScrollBox::Slot()
-					[
-						SAssignNew(RowBox, SVerticalBox)
-					]
-				]
-			]
-		]
-	];
+	return OstraCaptureSectionParts::MakeHeader(LOCTEXT("RenderQueueHeader", "RENDER QUEUE"), bExpanded, SelectionChip,
+	                                            MakeHeaderButtons());
 }
 
 TSharedRef<SWidget> SOstraCaptureQueue::MakeHeaderButtons()

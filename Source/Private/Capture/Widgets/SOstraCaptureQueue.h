@@ -20,6 +20,8 @@ public:
 	~SOstraCaptureQueue() override;
 
 	void Construct(const FArguments& InArgs);
+	/** The section's header with the selection chip, re-scan and select-all; the tab places it above the rows. */
+	TSharedRef<SWidget> MakeHeader();
 
 private:
 	TSharedRef<SWidget> MakeHeaderButtons();

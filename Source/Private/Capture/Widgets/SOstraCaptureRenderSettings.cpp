@@ -24,27 +24,22 @@ void SOstraCaptureRenderSettings::Construct(const FArguments& InArgs)
 
 	ChildSlot
 	[
-		SNew(SVerticalBox)
-		+ SVerticalBox::Slot()
-		.AutoHeight()
+		SNew(SBox)
+		.Padding(FMargin(20, 12, 20, 0))
+		.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
 		[
-			OstraCaptureSectionParts::MakeHeader(LOCTEXT("RenderSettingsHeader", "RENDER SETTINGS"), bExpanded, nullptr,
-			                     OstraCaptureSectionParts::MakeReadoutText(TAttribute<FText>::CreateLambda([this] {
-				                     return FText::Format(LOCTEXT("RenderSettingsSummary", "{0} \u00B7 {1}"),
-				                                          Flow->GetSelectedResolutionText(), Flow->GetSelectedExportFormatText());
-			                     })))
-		]
-		+ SVerticalBox::Slot()
-		.AutoHeight()
-		[
-			SNew(SBox)
-			.Padding(FMargin(20, 12, 20, 0))
-			.Visibility_Lambda([this] { return OstraCaptureSectionParts::ShownWhen(bExpanded); })
-			[
-				MakeBody()
-			]
+			MakeBody()
 		]
 	];
+}
+
+TSharedRef<SWidget> SOstraCaptureRenderSettings::MakeHeader()
+{
+	return OstraCaptureSectionParts::MakeHeader(LOCTEXT("RenderSettingsHeader", "RENDER SETTINGS"), bExpanded, nullptr,
+	                     OstraCaptureSectionParts::MakeReadoutText(TAttribute<FText>::CreateLambda([this] {
+		                     return FText::Format(LOCTEXT("RenderSettingsSummary", "{0} \u00B7 {1}"),
+		                                          Flow->GetSelectedResolutionText(), Flow->GetSelectedExportFormatText());
+	                     })));
 }
 
 TSharedRef<SWidget> SOstraCaptureRenderSettings::MakeBody()

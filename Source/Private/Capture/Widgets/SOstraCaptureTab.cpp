@@ -31,6 +31,13 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	Flow->RefreshMarkerList();
 	Flow->RefreshActiveAssetVersion();
 
+	// Each section's header and body sit in slots of the column itself, so that the layout adds the
+	// sections up in one order and the tab draws to the same pixels whichever widget builds a section.
+	CreateTiles = SNew(SOstraCaptureCreateTiles).Flow(Flow);
+	const TSharedRef<SOstraCaptureQueue> Queue = SNew(SOstraCaptureQueue).Flow(Flow);
+	const TSharedRef<SOstraCaptureMarkerDisplay> MarkerDisplay = SNew(SOstraCaptureMarkerDisplay).Flow(Flow);
+	const TSharedRef<SOstraCaptureRenderSettings> RenderSettings = SNew(SOstraCaptureRenderSettings).Flow(Flow);
+
 	TSharedRef<SWidget> Column =
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()
@@ -43,13 +50,23 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 		+ SVerticalBox::Slot()
 		.AutoHeight()
 		[
-			SAssignNew(CreateTiles, SOstraCaptureCreateTiles).Flow(Flow)
+			CreateTiles->MakeHeader()
+		]
+		+ SVerticalBox::Slot()
+		.AutoHeight()
+		[
+			CreateTiles.ToSharedRef()
 		]
 		+ SVerticalBox::Slot()
 		.AutoHeight()
 		.Padding(0, 20, 0, 0)
 		[
-			SNew(SOstraCaptureQueue).Flow(Flow)
+			Queue->MakeHeader()
+		]
+		+ SVerticalBox::Slot()
+		.AutoHeight()
+		[
+			Queue
 		]
 		+ SVerticalBox::Slot()
 		.AutoHeight()
@@ -59,13 +76,23 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 			.AutoHeight()
 			.Padding(0, 20, 0, 0)
 			[
-				SNew(SOstraCaptureMarkerDisplay).Flow(Flow)
+				MarkerDisplay->MakeHeader()
+			]
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			[
+				MarkerDisplay
 			]
 			+ SVerticalBox::Slot()
 			.AutoHeight()
 			.Padding(0, 20, 0, 0)
 			[
-				SNew(SOstraCaptureRenderSettings).Flow(Flow)
+				RenderSettings->MakeHeader()
+			]
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			[
+				RenderSettings
 			]
 			+ SVerticalBox::Slot()
 			.AutoHeight()
