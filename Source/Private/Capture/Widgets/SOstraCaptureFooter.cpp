@@ -3,7 +3,6 @@
 #include "Capture/OstraCaptureFlow.h"
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Text/STextBlock.h"
 
@@ -16,7 +15,7 @@ void SOstraCaptureFooter::Construct(const FArguments& InArgs)
 	ChildSlot
 	[
 		SNew(SBorder)
-		.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+		.BorderImage(OstraStyle::GetWhiteBrush())
 		.BorderBackgroundColor(OstraColors::HeaderBackground)
 		.Padding(FMargin(20, 14, 20, 14))
 		[

@@ -10,11 +10,9 @@
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Colors/SColorBlock.h"
 #include "Widgets/Colors/SColorPicker.h"
 #include "Widgets/Input/SSpinBox.h"
-#include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
@@ -259,13 +257,7 @@ TSharedRef<SWidget> SOstraCaptureMarkerDisplay::MakeSplinePart()
 
 TSharedRef<SWidget> SOstraCaptureMarkerDisplay::MakeSubHeader(const FText& Caption) const
 {
-	auto Divider = [] {
-		return SNew(SBox)
-			.HeightOverride(1.f)
-			[
-				SNew(SBorder).BorderImage(FAppStyle::Get().GetBrush("WhiteBrush")).BorderBackgroundColor(OstraColors::CardBorder)
-			];
-	};
+	auto Divider = [] { return OstraStyle::MakeDivider(OstraColors::CardBorder); };
 	return SNew(SHorizontalBox)
 		+ SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)
 		[

@@ -6,7 +6,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/Layout/SScrollBox.h"
@@ -84,24 +83,13 @@ TSharedRef<SWidget> SOstraCaptureQueue::MakeHeaderButtons()
 		.VAlign(VAlign_Center)
 		.Padding(0, 0, 10, 0)
 		[
-			SNew(SButton)
-			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
-			.ContentPadding(0)
-			.ToolTipText(LOCTEXT("ReloadQueueTip", "Re-scan the level for grids, splines, and cameras"))
-			.OnClicked_Lambda([this] {
-				Flow->RefreshMarkerList();
-				return FReply::Handled();
-			})
-			[
-				SNew(SBox)
-				.WidthOverride(13.f)
-				.HeightOverride(13.f)
-				[
-					SNew(SImage)
-					.Image(FAppStyle::Get().GetBrush("Icons.Refresh"))
-					.ColorAndOpacity(OstraColors::TextMuted)
-				]
-			]
+			OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("Icons.Refresh"), OstraColors::TextMuted,
+			                           LOCTEXT("ReloadQueueTip", "Re-scan the level for grids, splines, and cameras"),
+			                           FOnClicked::CreateLambda([this] {
+				                           Flow->RefreshMarkerList();
+				                           return FReply::Handled();
+			                           }),
+			                           {.IconSize = 13.f, .Padding = FMargin(0)})
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()

@@ -8,8 +8,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
-#include "Widgets/Images/SImage.h"
-#include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SCheckBox.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -150,7 +148,7 @@ void SOstraCaptureQueueRow::Construct(const FArguments& InArgs)
 					})
 					[
 						SNew(SBorder)
-						.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+						.BorderImage(OstraStyle::GetWhiteBrush())
 						.Padding(FMargin(8, 3))
 						.BorderBackgroundColor_Lambda([this, Actor] {
 							return FSlateColor(Flow->GetRowStatus(Actor) == EOstraQueueRowStatus::Rendered
@@ -191,46 +189,26 @@ void SOstraCaptureQueueRow::Construct(const FArguments& InArgs)
 		.VAlign(VAlign_Center)
 		.Padding(14, 0, 0, 0)
 		[
-			SNew(SButton)
-			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
-			.ToolTipText(LOCTEXT("PreviewCaptureTip", "Show/hide camera preview for the first camera in this capture"))
-			.OnClicked_Lambda([this] {
-				OnPreviewClicked();
-				return FReply::Handled();
-			})
-			[
-				SNew(SBox)
-				.WidthOverride(14.f)
-				.HeightOverride(14.f)
-				[
-					SNew(SImage)
-					.Image(FAppStyle::Get().GetBrush("Icons.Visible"))
-					.ColorAndOpacity(OstraColors::TextSubtle)
-				]
-			]
+			OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("Icons.Visible"), OstraColors::TextSubtle,
+			                           LOCTEXT("PreviewCaptureTip", "Show/hide camera preview for the first camera in this capture"),
+			                           FOnClicked::CreateLambda([this] {
+				                           OnPreviewClicked();
+				                           return FReply::Handled();
+			                           }),
+			                           {.IconSize = 14.f})
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.VAlign(VAlign_Center)
 		.Padding(10, 0, 0, 0)
 		[
-			SNew(SButton)
-			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
-			.ToolTipText(LOCTEXT("DeleteCaptureTip", "Remove this capture"))
-			.OnClicked_Lambda([this] {
-				OnDeleteClicked();
-				return FReply::Handled();
-			})
-			[
-				SNew(SBox)
-				.WidthOverride(12.f)
-				.HeightOverride(12.f)
-				[
-					SNew(SImage)
-					.Image(FAppStyle::Get().GetBrush("Cross"))
-					.ColorAndOpacity(OstraColors::Error)
-				]
-			]
+			OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("Cross"), OstraColors::Error,
+			                           LOCTEXT("DeleteCaptureTip", "Remove this capture"),
+			                           FOnClicked::CreateLambda([this] {
+				                           OnDeleteClicked();
+				                           return FReply::Handled();
+			                           }),
+			                           {.IconSize = 12.f})
 		];
 
 	ChildSlot

@@ -9,7 +9,6 @@
 #include "Capture/Widgets/SOstraCaptureRenderSettings.h"
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
@@ -110,7 +109,7 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	ChildSlot
 	[
 		SNew(SBorder)
-		.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+		.BorderImage(OstraStyle::GetWhiteBrush())
 		.BorderBackgroundColor(OstraColors::Background)
 		.Padding(0)
 		[
