@@ -30,8 +30,8 @@ void SOstraCaptureTab::Construct(const FArguments& InArgs)
 	Flow->RefreshMarkerList();
 	Flow->RefreshActiveAssetVersion();
 
-	// Each section's header and body sit in slots of the column itself, so that the layout adds the
-	// sections up in one order and the tab draws to the same pixels whichever widget builds a section.
+	// Each section's header and body sit in slots of the column itself rather than in a box per section:
+	// the column then sums the heights in the order it always has, and the tab draws to the same pixels.
 	CreateTiles = SNew(SOstraCaptureCreateTiles).Flow(Flow);
 	const TSharedRef<SOstraCaptureQueue> Queue = SNew(SOstraCaptureQueue).Flow(Flow);
 	const TSharedRef<SOstraCaptureMarkerDisplay> MarkerDisplay = SNew(SOstraCaptureMarkerDisplay).Flow(Flow);
