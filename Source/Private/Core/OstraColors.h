@@ -92,6 +92,18 @@ namespace OstraColors
 	// The colours below belong to one tab each; a colour two tabs share moves up to the shared ones above.
 
 	// The Capture tab.
+	/** The footer's render button while no camera is selected. */
+	static const FLinearColor CaptureRenderButtonIdle = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
+	/** The fill of a queue row's "Rendered" chip. */
+	static const FLinearColor CaptureRenderedChipFill = FLinearColor(FColor(0x2F, 0x4A, 0x2F, 0xFF));
+	/** The icon of a CREATE tile that can be used. */
+	static const FLinearColor CaptureTileIcon = FLinearColor(1.f, 1.f, 1.f, 1.f);
+	/** The icon of a CREATE tile whose marker exists already. */
+	static const FLinearColor CaptureTileIconDisabled = FLinearColor(1.f, 1.f, 1.f, 0.35f);
+	/** The label of the recovery section's "Resume Upload" button. */
+	static const FLinearColor CaptureResumeButtonText = FLinearColor(1.f, 1.f, 1.f, 1.f);
+	/** The draw-colour swatch of a grid or spline that has no visualizer to read. */
+	static const FLinearColor CaptureSwatchFallback = FLinearColor(1.f, 1.f, 1.f, 1.f);
 
 	// The Video tab.
 

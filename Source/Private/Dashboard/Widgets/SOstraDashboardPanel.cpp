@@ -5,6 +5,7 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraHelp.h"
 #include "Core/OstraStyle.h"
+#include "Capture/OstraCaptureFlow.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Model/Widgets/SOstraModelTab.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
@@ -266,8 +267,8 @@ void SOstraDashboardPanel::OnTabClicked(int32 Index)
 	// it does so again on every click, also when it is already shown.
 	if (Index == CaptureTabIndex && CaptureTab.IsValid())
 	{
-		CaptureTab->RefreshMarkerList();
-		CaptureTab->RefreshActiveAssetVersion();
+		CaptureTab->GetFlow().RefreshMarkerList();
+		CaptureTab->GetFlow().RefreshActiveAssetVersion();
 	}
 }
 
