@@ -1,4 +1,4 @@
-#include "HostCaptureTour.h"
+#include "CaptureTour.h"
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"

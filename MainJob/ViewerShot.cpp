@@ -1,6 +1,6 @@
-#include "HostViewerShot.h"
+#include "ViewerShot.h"
 
-#include "HostVirtualScreen.h"
+#include "VirtualScreen.h"
 
 #include <cerrno>
 #include <chrono>
@@ -68,12 +68,12 @@ namespace
 	}
 } // namespace
 
-namespace HostViewerShot
+namespace ViewerShot
 {
 	std::string Shoot(const std::string& Program, const std::vector<std::string>& Args, const std::string& PngPath,
 	                  int WaitSeconds, const std::string& ScreenSize)
 	{
-		HostVirtualScreen::FScreen Screen = HostVirtualScreen::Start("Xvfb", ScreenSize);
+		VirtualScreen::FScreen Screen = VirtualScreen::Start("Xvfb", ScreenSize);
 		const std::string DisplayName = Screen.Display;
 		if (DisplayName.empty())
 		{
@@ -91,7 +91,7 @@ namespace HostViewerShot
 		                                     {}))
 		                     : -1;
 		Stop(Viewer);
-		HostVirtualScreen::Stop(Screen);
+		VirtualScreen::Stop(Screen);
 		if (!bViewerRunning)
 		{
 			return "ostra_viewer did not stay open";
@@ -103,4 +103,4 @@ namespace HostViewerShot
 		}
 		return std::string();
 	}
-} // namespace HostViewerShot
+} // namespace ViewerShot

@@ -1,4 +1,4 @@
-#include "HostPublishStep.h"
+#include "PublishStep.h"
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraLib.h"

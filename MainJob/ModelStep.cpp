@@ -1,4 +1,4 @@
-#include "HostModelStep.h"
+#include "ModelStep.h"
 
 #include "Core/OstraApiJson.h"
 #include "Core/OstraEditorSubsystem.h"
@@ -11,7 +11,7 @@
 #include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
 #include "Host/HostSlate.h"
-#include "HostViewerShot.h"
+#include "ViewerShot.h"
 #include "Misc/Paths.h"
 #include "Model/OstraModelExporter.h"
 #include "Model/Widgets/SOstraModelTab.h"
@@ -72,7 +72,7 @@ namespace
 		                    FOstraApiJson::VersionStoragePath(Subsystem.ActiveProject.Id, *Version, Version->File));
 		std::printf("Model GLB   %s\n", TCHAR_TO_UTF8(*Stored));
 		const FString Shot = FPaths::Combine(ScreenshotDir, TEXT("viewer_model.png"));
-		const std::string Failure = HostViewerShot::Shoot(
+		const std::string Failure = ViewerShot::Shoot(
 		    OSTRA_VIEWER_PROGRAM, {"--mode=model", std::string("--asset=") + TCHAR_TO_UTF8(*Stored)},
 		    TCHAR_TO_UTF8(*Shot), 5);
 		if (!Failure.empty())

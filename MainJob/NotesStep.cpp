@@ -1,7 +1,7 @@
-#include "HostNotesStep.h"
+#include "NotesStep.h"
 
-#include "HostReviewStep.h"
-#include "HostVirtualScreen.h"
+#include "ReviewStep.h"
+#include "VirtualScreen.h"
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Editor.h"
@@ -74,11 +74,11 @@ namespace
 	/** A virtual screen of its own, for the viewers the plug-in starts; they end when it stops. */
 	struct FVirtualDisplay
 	{
-		HostVirtualScreen::FScreen Screen;
+		VirtualScreen::FScreen Screen;
 
 		bool StartServer()
 		{
-			Screen = HostVirtualScreen::Start("Xvfb", ScreenSize);
+			Screen = VirtualScreen::Start("Xvfb", ScreenSize);
 			if (Screen.Display.empty())
 			{
 				return false;
@@ -100,7 +100,7 @@ namespace
 		{
 			if (Screen.Pid > 0)
 			{
-				HostVirtualScreen::Stop(Screen);
+				VirtualScreen::Stop(Screen);
 				unsetenv("DISPLAY");
 			}
 		}
@@ -122,7 +122,7 @@ namespace
 	}
 } // namespace
 
-bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, const FString& ScreenshotDir)
+bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FMainJobReview& Review, const FString& ScreenshotDir)
 {
 	FOstraProject Harbour;
 	Harbour.Id = TEXT("prj-harbour");

@@ -1,4 +1,4 @@
-#include "HostNotesTour.h"
+#include "NotesTour.h"
 
 #include "Core/OstraConstants.h"
 #include "Core/OstraEditorSubsystem.h"

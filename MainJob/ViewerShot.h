@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace HostViewerShot
+namespace ViewerShot
 {
 	/**
 	 * Starts Program with Args on a fresh Xvfb screen of ScreenSize ("1280x800"), waits WaitSeconds,
@@ -15,4 +15,4 @@ namespace HostViewerShot
 	 */
 	std::string Shoot(const std::string& Program, const std::vector<std::string>& Args, const std::string& PngPath,
 	                  int WaitSeconds, const std::string& ScreenSize = "1280x800");
-} // namespace HostViewerShot
+} // namespace ViewerShot

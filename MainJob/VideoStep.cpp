@@ -1,4 +1,4 @@
-#include "HostVideoStep.h"
+#include "VideoStep.h"
 
 #include "Core/OstraEditorSubsystem.h"
 #include "HAL/FileManager.h"

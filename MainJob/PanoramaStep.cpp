@@ -1,6 +1,6 @@
-#include "HostPanoramaStep.h"
+#include "PanoramaStep.h"
 
-#include "HostViewerShot.h"
+#include "ViewerShot.h"
 
 #include "Capture/Processing/OstraPanoTiler.h"
 #include "HAL/FileManager.h"
@@ -100,7 +100,7 @@ bool RunPanoramaStep(const FString& ScreenshotDir)
 	const FString Shot = FPaths::Combine(ScreenshotDir, TEXT("viewer_panorama.png"));
 	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
 	const std::string Failure =
-	    HostViewerShot::Shoot(OSTRA_VIEWER_PROGRAM,
+	    ViewerShot::Shoot(OSTRA_VIEWER_PROGRAM,
 	                          {"--mode=panorama", std::string("--asset=") + TCHAR_TO_UTF8(*Tiles.PreviewPath),
 	                           std::string("--tiles=") + TCHAR_TO_UTF8(*TileDir),
 	                           std::string("--tile-hash=") + TCHAR_TO_UTF8(*Tiles.TileHash), "--tile-format=ktx"},

@@ -1,4 +1,4 @@
-#include "HostReviewStep.h"
+#include "ReviewStep.h"
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
@@ -154,7 +154,7 @@ namespace
 } // namespace
 
 bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, const FString& ServiceDataDir,
-                   FHostReview& OutReview)
+                   FMainJobReview& OutReview)
 {
 	// The version the Capture tab published is the lobby's newest.
 	TArray<FOstraVersion> Versions;

@@ -16,16 +16,16 @@
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
-#include "HostCaptureTabStep.h"
-#include "HostCaptureTour.h"
-#include "HostNotesStep.h"
-#include "HostNotesTour.h"
-#include "HostPanelTour.h"
-#include "HostModelStep.h"
-#include "HostPanoramaStep.h"
-#include "HostPublishStep.h"
-#include "HostReviewStep.h"
-#include "HostVideoStep.h"
+#include "CaptureTabStep.h"
+#include "CaptureTour.h"
+#include "NotesStep.h"
+#include "NotesTour.h"
+#include "PanelTour.h"
+#include "ModelStep.h"
+#include "PanoramaStep.h"
+#include "PublishStep.h"
+#include "ReviewStep.h"
+#include "VideoStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Core/OstraConstants.h"
@@ -188,7 +188,7 @@ namespace
 			const bool bCaptureTab = RunCaptureTabStep(*Subsystem, DataDir, ScreenshotDir);
 			// The service's way back: a reviewer's note and sketch on that version, listed on the Notes tab, as
 			// markers in the level and in the viewer over the version's own tiles.
-			FHostReview Review;
+			FMainJobReview Review;
 			const bool bNotes = bCaptureTab && RunReviewStep(*Subsystem, Local, DataDir, Review) &&
 			                    RunNotesTour(*Subsystem, ScreenshotDir, Review.NoteName) &&
 			                    RunNotesStep(*Subsystem, Review, ScreenshotDir);

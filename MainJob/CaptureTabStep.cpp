@@ -1,4 +1,4 @@
-#include "HostCaptureTabStep.h"
+#include "CaptureTabStep.h"
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"

@@ -1,4 +1,4 @@
-#include "HostPanelTour.h"
+#include "PanelTour.h"
 
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
 #include "Dashboard/Widgets/SOstraLoginPanel.h"
