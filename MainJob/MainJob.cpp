@@ -1,4 +1,5 @@
-// The main job in Host: mount the plug-in, load its module library, and show what it reports.
+// The main job: start Host as the editor starts, mount the plug-in, load its module library, and work its tabs
+// against the local review service as a user would.
 
 #include "CoreMinimal.h"
 #include "HAL/PlatformProcess.h"
@@ -16,6 +17,7 @@
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
+#include "MainJobDriver.h"
 #include "CaptureTabStep.h"
 #include "CaptureTour.h"
 #include "NotesStep.h"
@@ -135,7 +137,7 @@ namespace
 		OstraReview::FServiceProcess Service;
 		if (!Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*DataDir)))
 		{
-			std::fprintf(stderr, "ostra_host: the local review service did not start\n");
+			FMainJobDriver::Fail(TEXT("the local review service did not start"));
 			return 1;
 		}
 		const FString Local = FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort());
@@ -159,7 +161,7 @@ namespace
 		}
 		else
 		{
-			std::fprintf(stderr, "ostra_host: the sample level did not load: %s\n", TCHAR_TO_UTF8(*LevelError));
+			FMainJobDriver::Fail(TEXT("the sample level did not load: ") + LevelError);
 		}
 		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 		int Result = 1;
@@ -221,7 +223,7 @@ namespace
 		}
 		else
 		{
-			std::fprintf(stderr, "ostra_host: sign-in failed: %s\n", TCHAR_TO_UTF8(*Message));
+			FMainJobDriver::Fail(TEXT("sign-in failed: ") + Message);
 		}
 		FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 10.0);
 		FHostEditor::Shutdown();
@@ -271,7 +273,7 @@ int main(int Argc, char** Argv)
 
 	if (!FHostPlugins::Mount(PluginDir))
 	{
-		std::fprintf(stderr, "ostra_host: no OstraPlugin.uplugin in %s\n", TCHAR_TO_UTF8(*PluginDir));
+		FMainJobDriver::Fail(TEXT("no OstraPlugin.uplugin in ") + PluginDir);
 		return 1;
 	}
 	const TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("OstraPlugin"));
@@ -282,7 +284,7 @@ int main(int Argc, char** Argv)
 	void* Library = FPlatformProcess::GetDllHandle(*LibraryPath);
 	if (!Library)
 	{
-		std::fprintf(stderr, "ostra_host: cannot load %s\n", TCHAR_TO_UTF8(*LibraryPath));
+		FMainJobDriver::Fail(TEXT("cannot load ") + LibraryPath);
 		return 1;
 	}
 

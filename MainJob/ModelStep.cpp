@@ -1,83 +1,79 @@
 #include "ModelStep.h"
 
-#include "Core/OstraApiJson.h"
 #include "Core/OstraEditorSubsystem.h"
-#include "Core/OstraEngineUtils.h"
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
-#include "Engine/World.h"
-#include "EngineUtils.h"
 #include "GameFramework/Actor.h"
-#include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
 #include "Host/HostSlate.h"
-#include "ViewerShot.h"
+#include "MainJobDriver.h"
 #include "Misc/Paths.h"
-#include "Model/OstraModelExporter.h"
 #include "Model/Widgets/SOstraModelTab.h"
+#include "ViewerShot.h"
 #include "Widgets/Input/SButton.h"
 
 #include <cstdio>
 
 namespace
 {
+	using Driver = FMainJobDriver;
 	const TCHAR* const Props[] = {TEXT("Red Cube"), TEXT("Blue Sphere"), TEXT("Crate")};
 
-	bool Fail(const char* What)
+	/** What the published model's tags on a level actor name: its asset, its version and its GLB's hash. */
+	struct FModelTags
 	{
-		std::fprintf(stderr, "ostra_host: %s\n", What);
-		return false;
-	}
+		FString AssetId;
+		FString VersionId;
+		FString Hash;
+	};
 
-	AActor* FindActor(const FString& Label)
+	/** Reads the tags the publish left on the actor, as its details panel lists them. */
+	FModelTags ReadModelTags(const AActor* Actor)
 	{
-		for (TActorIterator<AActor> It(FOstraEngineUtils::GetEditorWorld()); It; ++It)
+		FModelTags Tags;
+		const auto Take = [](const FString& Text, const TCHAR* Prefix, FString& Out)
 		{
-			if (It->GetActorLabel() == Label)
+			if (!Text.StartsWith(Prefix, ESearchCase::IgnoreCase))
 			{
-				return *It;
+				return false;
 			}
-		}
-		return nullptr;
-	}
-
-	bool ClickButton(FHostSlate& Slate, const FString& Text)
-	{
-		Slate.Tick();
-		const TSharedPtr<SButton> Button = Slate.FindButtonWithText(Text);
-		if (!Button.IsValid() || !Slate.Click(Button.ToSharedRef()))
+			Out = Text.Mid(FCString::Strlen(Prefix));
+			return true;
+		};
+		for (const FName& Tag : Actor ? Actor->Tags : TArray<FName>())
 		{
-			return false;
+			const FString Text = Tag.ToString();
+			Take(Text, TEXT("OstraModelHash_"), Tags.Hash) || Take(Text, TEXT("OstraModelVersion_"), Tags.VersionId) ||
+			    Take(Text, TEXT("OstraModel_"), Tags.AssetId);
 		}
-		Slate.Tick();
-		return true;
+		return Tags;
 	}
 
 	/** Shows the Red Cube's published GLB, read from the service's storage folder, in the viewer. */
 	bool ShowInViewer(UOstraEditorSubsystem& Subsystem, const FString& ServiceDataDir, const FString& ScreenshotDir)
 	{
-		FString AssetId, VersionId, Hash;
-		FOstraEngineUtils::ParseModelTags(FindActor(Props[0]), AssetId, VersionId, Hash);
+		const FModelTags Tags = ReadModelTags(Driver::FindActor(Props[0]));
 		TArray<FOstraVersion> Versions;
-		FHostLoop::Await<TArray<FOstraVersion>>([&](auto Done) { Subsystem.FetchVersionsAsync(AssetId, Done); },
+		FHostLoop::Await<TArray<FOstraVersion>>([&](auto Done) { Subsystem.FetchVersionsAsync(Tags.AssetId, Done); },
 		                                        Versions);
 		const FOstraVersion* Version =
-		    Versions.FindByPredicate([&](const FOstraVersion& Listed) { return Listed.Id == VersionId; });
+		    Versions.FindByPredicate([&](const FOstraVersion& Listed) { return Listed.Id == Tags.VersionId; });
 		if (!Version)
 		{
-			return Fail("the Red Cube's published version is not listed");
+			return Driver::Fail(TEXT("the Red Cube's published version is not listed"));
 		}
+		// The service keeps a version's files under storage/<workspace>/<project>/<asset>/<version>.
 		const FString Stored =
-		    FPaths::Combine(ServiceDataDir, TEXT("storage"),
-		                    FOstraApiJson::VersionStoragePath(Subsystem.ActiveProject.Id, *Version, Version->File));
+		    FPaths::Combine(ServiceDataDir, TEXT("storage"), Version->OrganisationId, Subsystem.ActiveProject.Id,
+		                    Version->AssetId, Version->Id, Version->File);
 		std::printf("Model GLB   %s\n", TCHAR_TO_UTF8(*Stored));
 		const FString Shot = FPaths::Combine(ScreenshotDir, TEXT("viewer_model.png"));
-		const std::string Failure = ViewerShot::Shoot(
-		    OSTRA_VIEWER_PROGRAM, {"--mode=model", std::string("--asset=") + TCHAR_TO_UTF8(*Stored)},
-		    TCHAR_TO_UTF8(*Shot), 5);
+		const std::string Failure =
+		    ViewerShot::Shoot(OSTRA_VIEWER_PROGRAM, {"--mode=model", std::string("--asset=") + TCHAR_TO_UTF8(*Stored)},
+		                      TCHAR_TO_UTF8(*Shot), 5);
 		if (!Failure.empty())
 		{
-			return Fail(Failure.c_str());
+			return Driver::Fail(UTF8_TO_TCHAR(Failure.c_str()));
 		}
 		std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Shot));
 		return true;
@@ -91,52 +87,48 @@ bool RunModelStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceDataDi
 	// Each prop picked in the viewport, then added with the tab's button.
 	for (const TCHAR* Label : Props)
 	{
-		AActor* Actor = FindActor(Label);
+		AActor* Actor = Driver::FindActor(Label);
 		if (!Actor)
 		{
-			return Fail("a prop of the sample level is missing");
+			return Driver::Fail(TEXT("a prop of the sample level is missing"));
 		}
 		GEditor->SelectNone(true, true);
 		GEditor->SelectActor(Actor, true, true);
-		if (!ClickButton(Slate, FString::Printf(TEXT("Add \"%s\" to export list"), Label)))
+		if (!Driver::ClickButton(Slate, FString::Printf(TEXT("Add \"%s\" to export list"), Label)))
 		{
-			return Fail("the Model tab offered no add button for a selected prop");
+			return Driver::Fail(TEXT("the Model tab offered no add button for a selected prop"));
 		}
 	}
 	GEditor->SelectNone(true, true);
-	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
-	const FString TabShot = FPaths::Combine(ScreenshotDir, TEXT("model_tab.png"));
-	if (!Slate.PaintToPng(TabShot))
+	if (!Driver::Save(Slate, ScreenshotDir, TEXT("model_tab.png")))
 	{
-		return Fail("the Model tab screenshot could not be written");
+		return false;
 	}
-	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*TabShot));
 
 	TArray<FString> Lines;
 	const FDelegateHandle Listening = Subsystem.OnStatus.AddLambda([&Lines](FString Line) { Lines.Add(Line); });
-	const bool bClicked = ClickButton(Slate, TEXT("Export Models"));
-	FHostLoop::PumpUntil(
-	    [&]
-	    {
-		    Slate.Tick();
-		    return !FOstraModelExporter::IsExporting();
-	    },
-	    120.0);
+	const bool bClicked = Driver::ClickButton(Slate, TEXT("Export Models"));
+	// The tab offers its button again once the export has ended, however it ended.
+	const auto Idle = [&]
+	{
+		const TSharedPtr<SButton> Export = Slate.FindButtonWithText(TEXT("Export Models"));
+		return Export.IsValid() && Export->IsEnabled();
+	};
+	const bool bEnded = Driver::TickUntil(Slate, Idle, 120.0);
 	Subsystem.OnStatus.Remove(Listening);
 	for (const FString& Line : Lines)
 	{
 		std::printf("Model       %s\n", TCHAR_TO_UTF8(*Line));
 	}
-	if (!bClicked || FOstraModelExporter::IsExporting() || !Lines.Contains(TEXT("Export complete.")))
+	if (!bClicked || !bEnded || !Lines.Contains(TEXT("Export complete.")))
 	{
-		return Fail("the marked props were not published");
+		return Driver::Fail(TEXT("the marked props were not published"));
 	}
 	for (const TCHAR* Label : Props)
 	{
-		FString AssetId, VersionId, Hash;
-		FOstraEngineUtils::ParseModelTags(FindActor(Label), AssetId, VersionId, Hash);
-		std::printf("Model       %s: asset %s, version %s, %s.glb\n", TCHAR_TO_UTF8(Label), TCHAR_TO_UTF8(*AssetId),
-		            TCHAR_TO_UTF8(*VersionId), TCHAR_TO_UTF8(*Hash));
+		const FModelTags Tags = ReadModelTags(Driver::FindActor(Label));
+		std::printf("Model       %s: asset %s, version %s, %s.glb\n", TCHAR_TO_UTF8(Label),
+		            TCHAR_TO_UTF8(*Tags.AssetId), TCHAR_TO_UTF8(*Tags.VersionId), TCHAR_TO_UTF8(*Tags.Hash));
 	}
 	return ShowInViewer(Subsystem, ServiceDataDir, ScreenshotDir);
 }

@@ -1,11 +1,11 @@
 #include "PublishStep.h"
 
-#include "Core/OstraEditorSubsystem.h"
-#include "Core/OstraLib.h"
 #include "Capture/Types/OstraRenderTypes.h"
+#include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraMarkerUploadData.h"
 #include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
+#include "MainJobDriver.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
@@ -13,11 +13,7 @@
 
 namespace
 {
-	bool Fail(const FString& What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*What));
-		return false;
-	}
+	using Driver = FMainJobDriver;
 
 	/** A render folder as the render manager leaves it: the panorama, a depth image, a cryptomatte manifest. */
 	bool WriteRenderFolder(const FString& Source, const FString& Folder, const TCHAR* Object)
@@ -42,7 +38,7 @@ bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceData
 	    Projects.FindByPredicate([](const FOstraProject& Project) { return Project.Id == TEXT("prj-harbour"); });
 	if (!Harbour)
 	{
-		return Fail(TEXT("the demo project is not on the service"));
+		return Driver::Fail(TEXT("the demo project is not on the service"));
 	}
 	Subsystem.SetActiveProject(*Harbour);
 	TArray<FOstraAsset> Assets;
@@ -52,7 +48,7 @@ bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceData
 	    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
 	if (!Lobby)
 	{
-		return Fail(TEXT("the demo panorama asset is not on the service"));
+		return Driver::Fail(TEXT("the demo panorama asset is not on the service"));
 	}
 	Subsystem.Assets = Assets;
 	Subsystem.SetActiveAsset(*Lobby);
@@ -65,7 +61,7 @@ bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceData
 		Marker.OutputDir = FPaths::ConvertRelativePathToFull(FPaths::Combine(Captures, Names[Index]));
 		if (!WriteRenderFolder(Source, Marker.OutputDir, Index == 0 ? TEXT("Cube") : TEXT("Floor")))
 		{
-			return Fail(TEXT("the demo render folders could not be written"));
+			return Driver::Fail(TEXT("the demo render folders could not be written"));
 		}
 		Marker.Position = FVector(400.0 * Index, 200.0, 150.0);
 		Marker.Dims = FIntVector(2, 1, 1);
@@ -80,7 +76,7 @@ bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceData
 		Markers.Add(Marker);
 	}
 
-	const FString VersionId = FOstraLib::NewUuid();
+	const FString VersionId = FGuid::NewGuid().ToString(EGuidFormats::DigitsWithHyphensLower);
 	bool bDone = false;
 	bool bOk = false;
 	FString Message;
@@ -97,7 +93,7 @@ bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceData
 	FHostLoop::PumpUntil([&] { return bDone; }, 300.0);
 	if (!bOk)
 	{
-		return Fail(FString::Printf(TEXT("the panorama version was not published: %s"), *Message));
+		return Driver::Fail(FString::Printf(TEXT("the panorama version was not published: %s"), *Message));
 	}
 	std::printf("Published   panorama version %s of %s: %d files%s%s\n", TCHAR_TO_UTF8(*VersionId),
 	            TCHAR_TO_UTF8(*Lobby->Name), Total, Message.IsEmpty() ? "" : ", ", TCHAR_TO_UTF8(*Message));
