@@ -3,9 +3,8 @@
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
-#include "Capture/Rendering/OstraMinimapCapture.h"
 #include "Editor.h"
-#include "EngineUtils.h"
+#include "Engine/World.h"
 #include "Host/HostEditor.h"
 #include "Host/HostLevelViewport.h"
 #include "Host/HostLoop.h"
@@ -60,19 +59,5 @@ bool RunCaptureTour(const FString& ScreenshotDir)
 	}
 	std::printf("Screenshot  %s (viewport exposure %.2f)\n", TCHAR_TO_UTF8(*Screenshot),
 	            Viewport->GetViewState()->GetLastEyeAdaptationExposure());
-
-	TArray<AOstraCaptureMarker*> Markers;
-	for (TActorIterator<AOstraCaptureMarker> It(World); It; ++It)
-	{
-		Markers.Add(*It);
-	}
-	const FOstraMinimapResult Minimap =
-	    FOstraMinimapCapture::Capture(Markers, FPaths::Combine(ScreenshotDir, TEXT("Minimap")));
-	if (!Minimap.bSuccess)
-	{
-		return FMainJobDriver::Fail(TEXT("the minimap was not written"));
-	}
-	std::printf("Minimap     %s (%.1f, %.1f) .. (%.1f, %.1f) m\n", TCHAR_TO_UTF8(*Minimap.FilePath), Minimap.MinX,
-	            Minimap.MinY, Minimap.MaxX, Minimap.MaxY);
 	return true;
 }

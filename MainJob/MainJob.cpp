@@ -166,7 +166,7 @@ namespace
 		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 		int Result = 1;
 		FString Message;
-		// Capture markers in the level, the viewport's picture of them and the minimap over them.
+		// Capture markers in the level and the viewport's picture of them.
 		const bool bCaptured = RunCaptureTour(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
 		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
@@ -179,8 +179,9 @@ namespace
 		if (Subsystem->IsAuthenticated())
 		{
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
-			// The capture's way back to the service: the panorama published as a version of the demo lobby.
-			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
+			// The capture's way back to the service: the panorama published as a version of the demo lobby, with
+			// the minimap of the level around the markers placed at the start.
+			const bool bPublished = RunPublishStep(*Subsystem, DataDir, ScreenshotDir);
 			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
 			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			// Camera cuts out of the level: the sample sequence rendered and published from the Video tab.
