@@ -1,6 +1,6 @@
-#include "HostViewerShot.h"
+#include "ViewerShot.h"
 
-#include "HostVirtualScreen.h"
+#include "VirtualScreen.h"
 
 #include <cerrno>
 #include <chrono>
@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace
 {
-	/** Starts a program with an argument vector; its output goes nowhere. */
+	/** Starts a program with an argument vector, Environment in front of the caller's; its output goes nowhere. */
 	pid_t Start(std::vector<std::string> Args, const std::vector<std::string>& Environment)
 	{
 		std::vector<char*> Argv;
@@ -68,12 +68,21 @@ namespace
 	}
 } // namespace
 
-namespace HostViewerShot
+namespace ViewerShot
 {
+	bool GrabScreen(const std::string& Display, const std::string& ScreenSize, const std::string& PngPath)
+	{
+		struct stat Info;
+		return WaitFor(Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+		                      ScreenSize, "-i", Display, "-frames:v", "1", PngPath},
+		                     {})) == 0 &&
+		       stat(PngPath.c_str(), &Info) == 0;
+	}
+
 	std::string Shoot(const std::string& Program, const std::vector<std::string>& Args, const std::string& PngPath,
 	                  int WaitSeconds, const std::string& ScreenSize)
 	{
-		HostVirtualScreen::FScreen Screen = HostVirtualScreen::Start("Xvfb", ScreenSize);
+		VirtualScreen::FScreen Screen = VirtualScreen::Start("Xvfb", ScreenSize);
 		const std::string DisplayName = Screen.Display;
 		if (DisplayName.empty())
 		{
@@ -85,22 +94,17 @@ namespace HostViewerShot
 		std::this_thread::sleep_for(std::chrono::seconds(WaitSeconds));
 		const bool bViewerRunning = Viewer > 0 && waitpid(Viewer, nullptr, WNOHANG) == 0;
 		unlink(PngPath.c_str());
-		const int Grab = bViewerRunning
-		                     ? WaitFor(Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0",
-		                                      "-video_size", ScreenSize, "-i", DisplayName, "-frames:v", "1", PngPath},
-		                                     {}))
-		                     : -1;
+		const bool bGrabbed = bViewerRunning && GrabScreen(DisplayName, ScreenSize, PngPath);
 		Stop(Viewer);
-		HostVirtualScreen::Stop(Screen);
+		VirtualScreen::Stop(Screen);
 		if (!bViewerRunning)
 		{
 			return "ostra_viewer did not stay open";
 		}
-		struct stat Info;
-		if (Grab != 0 || stat(PngPath.c_str(), &Info) != 0)
+		if (!bGrabbed)
 		{
 			return "the viewer screenshot could not be taken";
 		}
 		return std::string();
 	}
-} // namespace HostViewerShot
+} // namespace ViewerShot

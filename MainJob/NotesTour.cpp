@@ -1,51 +1,18 @@
-#include "HostNotesTour.h"
+#include "NotesTour.h"
 
-#include "Core/OstraConstants.h"
 #include "Core/OstraEditorSubsystem.h"
-#include "Dashboard/Widgets/SOstraDashboardPanel.h"
-#include "Framework/Docking/TabManager.h"
-#include "Host/HostLoop.h"
 #include "Host/HostSlate.h"
 #include "Host/HostTabs.h"
-#include "Misc/Paths.h"
-#include "Notes/Widgets/SOstraNotesTab.h"
+#include "MainJobDriver.h"
+#include "Widgets/Docking/SDockTab.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Text/STextBlock.h"
 
-#include <cstdio>
-
 namespace
 {
+	using Driver = FMainJobDriver;
 	const FVector2D PanelSize(900, 760);
 	const TCHAR* DemoAssetName = TEXT("Lobby Walkthrough");
-
-	bool Fail(const char* What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", What);
-		return false;
-	}
-
-	bool TickUntil(FHostSlate& Slate, TFunction<bool()> Condition, double Seconds = 30.0)
-	{
-		return FHostLoop::PumpUntil(
-		    [&]
-		    {
-			    Slate.Tick();
-			    return Condition();
-		    },
-		    Seconds);
-	}
-
-	bool Save(FHostSlate& Slate, const FString& Folder, const TCHAR* Name)
-	{
-		const FString Path = FPaths::Combine(Folder, FString(Name) + TEXT(".png"));
-		if (!Slate.PaintToPng(Path))
-		{
-			return Fail("a screenshot could not be written");
-		}
-		std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Path));
-		return true;
-	}
 
 	bool VisitNotesTab(FHostSlate& Panel, UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir,
 	                   const FString& NoteName)
@@ -64,21 +31,21 @@ namespace
 			}
 			if (!Card.IsValid() || !Panel.Click(Card.ToSharedRef()))
 			{
-				return Fail("the demo lobby's card is not shown");
+				return Driver::Fail(TEXT("the demo lobby's card is not shown"));
 			}
 		}
-		if (!TickUntil(Panel, [&] { return Subsystem.ActiveAsset.Name == DemoAssetName; }))
+		if (!Driver::TickUntil(Panel, [&] { return Subsystem.ActiveAsset.Name == DemoAssetName; }))
 		{
-			return Fail("the demo lobby did not become the active asset");
+			return Driver::Fail(TEXT("the demo lobby did not become the active asset"));
 		}
 		if (!Panel.ClickText(TEXT("Notes")))
 		{
-			return Fail("the Notes tab button is not shown");
+			return Driver::Fail(TEXT("the Notes tab button is not shown"));
 		}
-		const TSharedPtr<SOstraNotesTab> NotesTab = Panel.FindWidget<SOstraNotesTab>();
+		const TSharedPtr<SWidget> NotesTab = Panel.FindWidgetByType(TEXT("SOstraNotesTab"));
 		if (!NotesTab.IsValid())
 		{
-			return Fail("the Notes tab is not shown");
+			return Driver::Fail(TEXT("the Notes tab is not shown"));
 		}
 		// Clicks go to the panel as the user sees it; the screenshots show the tab alone.
 		// The asset change also slid the (closed) conversation layer out; it covers the list until it has gone. Each
@@ -97,18 +64,19 @@ namespace
 			}
 			return Tags;
 		};
-		const bool bArrived = TickUntil(Panel,
-		                                [&]
-		                                {
-			                                return Subsystem.Notes.ContainsByPredicate(
-			                                           [&](const FOstraNote& Note) { return Note.Name == NoteName; }) &&
-			                                       !OpenTags().IsEmpty();
-		                                });
-		TickUntil(
+		const bool bArrived =
+		    Driver::TickUntil(Panel,
+		                      [&]
+		                      {
+			                      return Subsystem.Notes.ContainsByPredicate([&](const FOstraNote& Note)
+			                                                                 { return Note.Name == NoteName; }) &&
+			                             !OpenTags().IsEmpty();
+		                      });
+		Driver::TickUntil(
 		    Panel, [] { return false; }, 0.5);
 		if (!bArrived)
 		{
-			return Fail("the lobby's notes did not arrive");
+			return Driver::Fail(TEXT("the lobby's notes did not arrive"));
 		}
 		// Opens the cards one by one until the note shows.
 		bool bShown = false;
@@ -121,42 +89,42 @@ namespace
 		}
 		if (!bShown)
 		{
-			return Fail("the reviewer's note is not listed");
+			return Driver::Fail(TEXT("the reviewer's note is not listed"));
 		}
 		FHostSlate Notes(NotesTab.ToSharedRef(), FVector2D(Panel.GetSize().X, 640));
 		Notes.Tick();
-		if (!Save(Notes, ScreenshotDir, TEXT("NotesTab")))
+		if (!Driver::Save(Notes, ScreenshotDir, TEXT("NotesTab.png")))
 		{
 			return false;
 		}
 		if (!Panel.ClickText(NoteName))
 		{
-			return Fail("the reviewer's note is not listed");
+			return Driver::Fail(TEXT("the reviewer's note is not listed"));
 		}
 		// The replies arrive, and the conversation finishes sliding in.
-		if (!TickUntil(Panel, [&] { return !Panel.FindText(TEXT("No comments yet.")).IsValid(); }))
+		if (!Driver::TickUntil(Panel, [&] { return !Panel.FindText(TEXT("No comments yet.")).IsValid(); }))
 		{
-			return Fail("the reviewer's note's replies did not arrive");
+			return Driver::Fail(TEXT("the reviewer's note's replies did not arrive"));
 		}
-		TickUntil(
+		Driver::TickUntil(
 		    Panel, [] { return false; }, 0.5);
 		Notes.Tick();
-		return Save(Notes, ScreenshotDir, TEXT("NotesConversation"));
+		return Driver::Save(Notes, ScreenshotDir, TEXT("NotesConversation.png"));
 	}
 } // namespace
 
 bool RunNotesTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir, const FString& NoteName)
 {
-	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->TryInvokeTab(FTabId(OstraTabIds::OstraMainTab));
+	const TSharedPtr<SDockTab> Tab = Driver::OpenTab(TEXT("Ostra"));
 	if (!Tab.IsValid())
 	{
-		return Fail("the main tab did not open again");
+		return Driver::Fail(TEXT("the main tab did not open again"));
 	}
 	FHostSlate Panel(Tab->GetContent(), PanelSize);
 	bool bVisited = false;
-	if (!TickUntil(Panel, [&] { return Panel.FindWidget<SOstraDashboardPanel>().IsValid(); }))
+	if (!Driver::TickUntil(Panel, [&] { return Panel.FindWidgetByType(TEXT("SOstraDashboardPanel")).IsValid(); }))
 	{
-		Fail("the dashboard is not shown");
+		Driver::Fail(TEXT("the dashboard is not shown"));
 	}
 	else
 	{

@@ -1,4 +1,4 @@
-#include "HostVirtualScreen.h"
+#include "VirtualScreen.h"
 
 #include <cstdio>
 #include <string>
@@ -80,7 +80,7 @@ namespace
 	}
 } // namespace
 
-namespace HostVirtualScreen
+namespace VirtualScreen
 {
 	FScreen Start(const std::string& Program, const std::string& ScreenSize)
 	{
@@ -147,4 +147,4 @@ namespace HostVirtualScreen
 		Screen.LockFd = -1;
 		Screen.Display.clear();
 	}
-} // namespace HostVirtualScreen
+} // namespace VirtualScreen

@@ -8,5 +8,7 @@
 class UOstraEditorSubsystem;
 
 /** Publishes the panorama step's render as two grid markers and one spline marker of the lobby asset, then prints
- * the lobby's versions and the new version's stored files from the service's data folder. False when it fails. */
-bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceDataDir);
+ * the lobby's versions and the new version's stored files from the service's data folder, and keeps the minimap
+ * the version was published with (of the level around its capture markers) in ScreenshotDir/Minimap. False when it
+ * fails. */
+bool RunPublishStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceDataDir, const FString& ScreenshotDir);

@@ -1,12 +1,12 @@
-#include "HostPanoramaStep.h"
-
-#include "HostViewerShot.h"
+#include "PanoramaStep.h"
 
 #include "Capture/Processing/OstraPanoTiler.h"
 #include "HAL/FileManager.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
+#include "MainJobDriver.h"
 #include "Misc/Paths.h"
+#include "ViewerShot.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,11 +16,7 @@ namespace
 {
 	constexpr int32 PanoramaWidth = 2048;
 
-	bool Fail(const char* What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", What);
-		return false;
-	}
+	using Driver = FMainJobDriver;
 
 	/** A courtyard at noon: sky with a sun, a ground of paving stones, and eight coloured columns around the
 	 * viewer, one per tile column, so that a misplaced tile shows at once. */
@@ -83,13 +79,13 @@ bool RunPanoramaStep(const FString& ScreenshotDir)
 	IFileManager::Get().DeleteDirectory(*ExportDir, false, true);
 	if (!WritePanorama(FPaths::Combine(RenderDir, TEXT("courtyard_equirect.exr"))))
 	{
-		return Fail("the demo panorama could not be written");
+		return Driver::Fail(TEXT("the demo panorama could not be written"));
 	}
 	const FOstraTileResult Tiles = FOstraPanoTiler::TileRenderOutput(RenderDir, ExportDir, TEXT("grid_0"),
 	                                                                 TEXT("0_0_0"), EOstraExportFormat::Ktx2);
 	if (!Tiles.bSuccess)
 	{
-		return Fail("the demo panorama could not be tiled");
+		return Driver::Fail(TEXT("the demo panorama could not be tiled"));
 	}
 	const FString TileDir = FPaths::GetPath(Tiles.Files[0]);
 	std::printf("Panorama    %s: %d files, 32 KTX2 tiles (%lld bytes) in %.2f s\n", TCHAR_TO_UTF8(*Tiles.TileHash),
@@ -100,14 +96,14 @@ bool RunPanoramaStep(const FString& ScreenshotDir)
 	const FString Shot = FPaths::Combine(ScreenshotDir, TEXT("viewer_panorama.png"));
 	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
 	const std::string Failure =
-	    HostViewerShot::Shoot(OSTRA_VIEWER_PROGRAM,
-	                          {"--mode=panorama", std::string("--asset=") + TCHAR_TO_UTF8(*Tiles.PreviewPath),
-	                           std::string("--tiles=") + TCHAR_TO_UTF8(*TileDir),
-	                           std::string("--tile-hash=") + TCHAR_TO_UTF8(*Tiles.TileHash), "--tile-format=ktx"},
-	                          TCHAR_TO_UTF8(*Shot), 6);
+	    ViewerShot::Shoot(OSTRA_VIEWER_PROGRAM,
+	                      {"--mode=panorama", std::string("--asset=") + TCHAR_TO_UTF8(*Tiles.PreviewPath),
+	                       std::string("--tiles=") + TCHAR_TO_UTF8(*TileDir),
+	                       std::string("--tile-hash=") + TCHAR_TO_UTF8(*Tiles.TileHash), "--tile-format=ktx"},
+	                      TCHAR_TO_UTF8(*Shot), 6);
 	if (!Failure.empty())
 	{
-		return Fail(Failure.c_str());
+		return Driver::Fail(UTF8_TO_TCHAR(Failure.c_str()));
 	}
 	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Shot));
 	return true;

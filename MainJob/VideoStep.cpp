@@ -1,4 +1,4 @@
-#include "HostVideoStep.h"
+#include "VideoStep.h"
 
 #include "Core/OstraEditorSubsystem.h"
 #include "HAL/FileManager.h"
@@ -6,9 +6,9 @@
 #include "Host/HostPipedProcess.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostSlate.h"
+#include "MainJobDriver.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineMP4EncoderOutput.h"
-#include "Video/Types/OstraVideoResumeFile.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Widgets/Input/STextComboBox.h"
 
@@ -29,11 +29,7 @@ namespace
 	const TCHAR* const Done = TEXT("Video upload complete \u2014 3 camera assets updated.");
 	const TCHAR* const Failed = TEXT("Video upload finished with errors \u2014 some versions may not have saved.");
 
-	bool Fail(const char* What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", What);
-		return false;
-	}
+	using Driver = FMainJobDriver;
 
 	bool Pick(FHostSlate& Slate, int32 Combo, const FString& Entry)
 	{
@@ -54,13 +50,12 @@ namespace
 		                             Error);
 		if (!Ffmpeg)
 		{
-			std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*Error));
-			return false;
+			return Driver::Fail(Error);
 		}
 		const int32 Code = Ffmpeg->CloseAndWait();
 		if (Code != 0)
 		{
-			std::fprintf(stderr, "ostra_host: ffmpeg: %s\n", TCHAR_TO_UTF8(*Ffmpeg->GetErrorOutput()));
+			Driver::Fail(TEXT("ffmpeg: ") + Ffmpeg->GetErrorOutput());
 		}
 		return Code == 0 && FPaths::FileExists(Png);
 	}
@@ -71,12 +66,12 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	// The editor renders MP4 clips with the H.264 output's plug-in enabled: its class is registered.
 	if (!UMoviePipelineMP4EncoderOutput::StaticClass())
 	{
-		return Fail("the H.264 output is not available");
+		return Driver::Fail(TEXT("the H.264 output is not available"));
 	}
 	FString Error;
 	if (!FHostSampleLevel::SaveEditorLevel(&Error))
 	{
-		return Fail(TCHAR_TO_UTF8(*(TEXT("the level could not be saved: ") + Error)));
+		return Driver::Fail(TEXT("the level could not be saved: ") + Error);
 	}
 	// The cut assets of an earlier run are found by name in the project's asset list.
 	TArray<FOstraAsset> Assets;
@@ -89,13 +84,13 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	Slate.Layout();
 	if (!Slate.ClickText(TEXT("SEQ_Lobby")))
 	{
-		return Fail("the Video tab did not list the sample sequence");
+		return Driver::Fail(TEXT("the Video tab did not list the sample sequence"));
 	}
 	Slate.Tick();
 	Slate.Layout();
 	if (!Pick(Slate, 1, TEXT("24 fps")))
 	{
-		return Fail("the Video tab's settings could not be picked");
+		return Driver::Fail(TEXT("the Video tab's settings could not be picked"));
 	}
 	// Smaller than any entry of the pane, so that the job (run twice by its test) stays quick.
 	FOstraVideoTabTestAccess::Settings(*Tab, TEXT("/Game/OstraSample/SEQ_Lobby.SEQ_Lobby")).Resolution =
@@ -118,22 +113,21 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 	{
 		std::printf("Video       %s\n", TCHAR_TO_UTF8(*Line));
 	}
-	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
-	const FString TabShot = FPaths::Combine(ScreenshotDir, TEXT("video_tab.png"));
-	if (!Slate.PaintToPng(TabShot))
+	if (!Driver::Save(Slate, ScreenshotDir, TEXT("video_tab.png")))
 	{
-		return Fail("the Video tab screenshot could not be written");
+		return false;
 	}
-	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*TabShot));
 	if (!bClicked || !Lines.Contains(Done))
 	{
-		return Fail("the sample sequence's cuts were not published");
+		return Driver::Fail(TEXT("the sample sequence's cuts were not published"));
 	}
 
-	// Each clip is named by the tab's template: the cut number and the version it became.
+	// Each clip is named by the tab's template: the cut number and the version it became. The tab writes a
+	// sequence's clips into a folder of its name in the project's Saved/OstraVideo.
+	const FString ClipDir = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()),
+	                                        TEXT("OstraVideo"), TEXT("SEQ_Lobby"));
 	TArray<FString> Clips;
-	IFileManager::Get().FindFiles(
-	    Clips, *(FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("SEQ_Lobby")) / TEXT("*.mp4")), true, false);
+	IFileManager::Get().FindFiles(Clips, *(ClipDir / TEXT("*.mp4")), true, false);
 	for (int32 Cut = 1; Cut <= 3; ++Cut)
 	{
 		FString Newest;
@@ -148,11 +142,11 @@ bool RunVideoStep(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 				Newest = Name;
 			}
 		}
-		const FString Clip = FOstraVideoResumeFile::GetSequenceOutputDir(TEXT("SEQ_Lobby")) / Newest;
+		const FString Clip = ClipDir / Newest;
 		const FString Frame = FPaths::Combine(ScreenshotDir, FString::Printf(TEXT("video_cut%d.png"), Cut));
 		if (Newest.IsEmpty() || !SaveFirstFrame(Clip, Frame))
 		{
-			return Fail("a clip's frame could not be saved");
+			return Driver::Fail(TEXT("a clip's frame could not be saved"));
 		}
 		std::printf("Video clip  %s\n", TCHAR_TO_UTF8(*Clip));
 		std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Frame));

@@ -6,9 +6,9 @@
 #include "CoreMinimal.h"
 
 class UOstraEditorSubsystem;
-struct FHostReview;
+struct FMainJobReview;
 
 /** Fetches the lobby's notes (which places their markers), saves the level viewport as "level_notes.png", then
  * previews the reviewer's note and sketch on their panorama in ostra_viewer on a virtual display, saved as
  * "viewer_note.png" and "viewer_sketch.png". False when a stage fails. */
-bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, const FString& ScreenshotDir);
+bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FMainJobReview& Review, const FString& ScreenshotDir);

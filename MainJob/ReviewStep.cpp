@@ -1,15 +1,14 @@
-#include "HostReviewStep.h"
+#include "ReviewStep.h"
 
 #include "Core/OstraEditorSubsystem.h"
-#include "Core/OstraEngineUtils.h"
 #include "Dom/JsonObject.h"
-#include "EngineUtils.h"
 #include "GameFramework/Actor.h"
 #include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
+#include "MainJobDriver.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Serialization/JsonReader.h"
@@ -22,11 +21,7 @@ namespace
 {
 	const TCHAR* LobbyId = TEXT("ast-lobby");
 
-	bool Fail(const FString& What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*What));
-		return false;
-	}
+	using Driver = FMainJobDriver;
 
 	TSharedPtr<FJsonObject> ReadJsonFile(const FString& Path)
 	{
@@ -78,18 +73,6 @@ namespace
 		Request->ProcessRequest();
 		FHostLoop::PumpUntil([&] { return bDone; }, 30.0);
 		return Status;
-	}
-
-	AActor* FindActor(const FString& Label)
-	{
-		for (TActorIterator<AActor> It(FOstraEngineUtils::GetEditorWorld()); It; ++It)
-		{
-			if (It->GetActorLabel() == Label)
-			{
-				return *It;
-			}
-		}
-		return nullptr;
 	}
 
 	/** The review service's frame: metres, its x the level's Y, its y the level's Z (up), its z the level's -X. */
@@ -154,7 +137,7 @@ namespace
 } // namespace
 
 bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, const FString& ServiceDataDir,
-                   FHostReview& OutReview)
+                   FMainJobReview& OutReview)
 {
 	// The version the Capture tab published is the lobby's newest.
 	TArray<FOstraVersion> Versions;
@@ -169,7 +152,7 @@ bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, 
 	}
 	if (!Newest)
 	{
-		return Fail(TEXT("the lobby has no version to review"));
+		return Driver::Fail(TEXT("the lobby has no version to review"));
 	}
 	const FString VersionDir =
 	    FPaths::Combine(ServiceDataDir, TEXT("storage"), TEXT("org-demo"), TEXT("prj-harbour"), LobbyId, Newest->Id);
@@ -184,13 +167,13 @@ bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, 
 	    !(*Grids)[0].IsValid() || !(*Grids)[0]->TryGetObject(Grid) ||
 	    !(*Grid)->TryGetArrayField(TEXT("nodes"), Nodes) || Nodes->IsEmpty())
 	{
-		return Fail(FString::Printf(TEXT("the lobby's version %d has no grid to review"), Newest->Number));
+		return Driver::Fail(FString::Printf(TEXT("the lobby's version %d has no grid to review"), Newest->Number));
 	}
-	const AActor* Cube = FindActor(TEXT("Red Cube"));
-	const AActor* Sphere = FindActor(TEXT("Blue Sphere"));
+	const AActor* Cube = Driver::FindActor(TEXT("Red Cube"));
+	const AActor* Sphere = Driver::FindActor(TEXT("Blue Sphere"));
 	if (!Cube || !Sphere)
 	{
-		return Fail(TEXT("the sample level's Red Cube or Blue Sphere is missing"));
+		return Driver::Fail(TEXT("the sample level's Red Cube or Blue Sphere is missing"));
 	}
 	// The reviewer stands at the grid's node nearest the props.
 	TSharedPtr<FJsonObject> Node;
@@ -209,7 +192,7 @@ bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, 
 	if (!Node.IsValid() || !Node->TryGetObjectField(TEXT("indice"), Indice) ||
 	    !Node->TryGetObjectField(TEXT("position"), Position))
 	{
-		return Fail(TEXT("the reviewed grid node has no place"));
+		return Driver::Fail(TEXT("the reviewed grid node has no place"));
 	}
 	const FString GroupPath = (*Grid)->GetStringField(TEXT("path"));
 	const FString NodeId =
@@ -265,7 +248,7 @@ bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, 
 	if (!Post(OutReview.NoteId, TEXT("comment"), *OutReview.NoteName, NoteMeta) ||
 	    !Post(OutReview.SketchId, TEXT("annotation"), TEXT("Move this sphere to the left"), SketchMeta))
 	{
-		return Fail(TEXT("the reviewer's notes were not accepted"));
+		return Driver::Fail(TEXT("the reviewer's notes were not accepted"));
 	}
 
 	// The demo user answers the note from the web, in a session of its own.
@@ -281,7 +264,7 @@ bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, 
 	    Send(TEXT("POST"), ServiceUrl + TEXT("/ostra/notes/") + OutReview.NoteId + TEXT("/replies"), Reply,
 	         SessionId) != 201)
 	{
-		return Fail(TEXT("the answer to the reviewer's note was not accepted"));
+		return Driver::Fail(TEXT("the answer to the reviewer's note was not accepted"));
 	}
 	std::printf("Reviewed    version %d of the lobby from node %s: note \"%s\" and a sketch, one reply\n",
 	            OutReview.Version, TCHAR_TO_UTF8(*NodeId), TCHAR_TO_UTF8(*OutReview.NoteName));

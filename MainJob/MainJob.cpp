@@ -1,4 +1,5 @@
-// The main job in Host: mount the plug-in, load its module library, and show what it reports.
+// The main job: start Host as the editor starts, mount the plug-in, load its module library, and work its tabs
+// against the local review service as a user would.
 
 #include "CoreMinimal.h"
 #include "HAL/PlatformProcess.h"
@@ -16,16 +17,17 @@
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
 #include "Host/HostToolMenus.h"
-#include "HostCaptureTabStep.h"
-#include "HostCaptureTour.h"
-#include "HostNotesStep.h"
-#include "HostNotesTour.h"
-#include "HostPanelTour.h"
-#include "HostModelStep.h"
-#include "HostPanoramaStep.h"
-#include "HostPublishStep.h"
-#include "HostReviewStep.h"
-#include "HostVideoStep.h"
+#include "MainJobDriver.h"
+#include "CaptureTabStep.h"
+#include "CaptureTour.h"
+#include "NotesStep.h"
+#include "NotesTour.h"
+#include "PanelTour.h"
+#include "ModelStep.h"
+#include "PanoramaStep.h"
+#include "PublishStep.h"
+#include "ReviewStep.h"
+#include "VideoStep.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Core/OstraConstants.h"
@@ -135,7 +137,7 @@ namespace
 		OstraReview::FServiceProcess Service;
 		if (!Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*DataDir)))
 		{
-			std::fprintf(stderr, "ostra_host: the local review service did not start\n");
+			FMainJobDriver::Fail(TEXT("the local review service did not start"));
 			return 1;
 		}
 		const FString Local = FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort());
@@ -159,12 +161,12 @@ namespace
 		}
 		else
 		{
-			std::fprintf(stderr, "ostra_host: the sample level did not load: %s\n", TCHAR_TO_UTF8(*LevelError));
+			FMainJobDriver::Fail(TEXT("the sample level did not load: ") + LevelError);
 		}
 		UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 		int Result = 1;
 		FString Message;
-		// Capture markers in the level, the viewport's picture of them and the minimap over them.
+		// Capture markers in the level and the viewport's picture of them.
 		const bool bCaptured = RunCaptureTour(ScreenshotDir);
 		// The user's way in: the main tab, its sign-in button, the dashboard and the Project tab.
 		const bool bToured = RunPanelTour(*Subsystem, ScreenshotDir) && bCaptured;
@@ -177,8 +179,9 @@ namespace
 		if (Subsystem->IsAuthenticated())
 		{
 			PrintLine(FString::Printf(TEXT("Signed in as %s"), *Subsystem->GetCredentials().DisplayName));
-			// The capture's way back to the service: the panorama published as a version of the demo lobby.
-			const bool bPublished = RunPublishStep(*Subsystem, DataDir);
+			// The capture's way back to the service: the panorama published as a version of the demo lobby, with
+			// the minimap of the level around the markers placed at the start.
+			const bool bPublished = RunPublishStep(*Subsystem, DataDir, ScreenshotDir);
 			// Models out of the level: three props marked on the Model tab and published, one shown in the viewer.
 			const bool bModels = RunModelStep(*Subsystem, DataDir, ScreenshotDir);
 			// Camera cuts out of the level: the sample sequence rendered and published from the Video tab.
@@ -188,7 +191,7 @@ namespace
 			const bool bCaptureTab = RunCaptureTabStep(*Subsystem, DataDir, ScreenshotDir);
 			// The service's way back: a reviewer's note and sketch on that version, listed on the Notes tab, as
 			// markers in the level and in the viewer over the version's own tiles.
-			FHostReview Review;
+			FMainJobReview Review;
 			const bool bNotes = bCaptureTab && RunReviewStep(*Subsystem, Local, DataDir, Review) &&
 			                    RunNotesTour(*Subsystem, ScreenshotDir, Review.NoteName) &&
 			                    RunNotesStep(*Subsystem, Review, ScreenshotDir);
@@ -221,7 +224,7 @@ namespace
 		}
 		else
 		{
-			std::fprintf(stderr, "ostra_host: sign-in failed: %s\n", TCHAR_TO_UTF8(*Message));
+			FMainJobDriver::Fail(TEXT("sign-in failed: ") + Message);
 		}
 		FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 10.0);
 		FHostEditor::Shutdown();
@@ -271,7 +274,7 @@ int main(int Argc, char** Argv)
 
 	if (!FHostPlugins::Mount(PluginDir))
 	{
-		std::fprintf(stderr, "ostra_host: no OstraPlugin.uplugin in %s\n", TCHAR_TO_UTF8(*PluginDir));
+		FMainJobDriver::Fail(TEXT("no OstraPlugin.uplugin in ") + PluginDir);
 		return 1;
 	}
 	const TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("OstraPlugin"));
@@ -282,7 +285,7 @@ int main(int Argc, char** Argv)
 	void* Library = FPlatformProcess::GetDllHandle(*LibraryPath);
 	if (!Library)
 	{
-		std::fprintf(stderr, "ostra_host: cannot load %s\n", TCHAR_TO_UTF8(*LibraryPath));
+		FMainJobDriver::Fail(TEXT("cannot load ") + LibraryPath);
 		return 1;
 	}
 

@@ -1,9 +1,5 @@
-#include "HostCaptureTabStep.h"
+#include "CaptureTabStep.h"
 
-#include "Capture/Actors/OstraCaptureMarker.h"
-#include "Capture/Actors/OstraGridMarker.h"
-#include "Capture/Actors/OstraSplineMarker.h"
-#include "Capture/Types/OstraExportState.h"
 #include "Capture/Types/OstraRenderTypes.h"
 #include "Capture/OstraCaptureFlow.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
@@ -17,6 +13,8 @@
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "LevelEditorViewport.h"
+#include "MainJobDriver.h"
+#include "Misc/DateTime.h"
 #include "Misc/Paths.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SComboBox.h"
@@ -26,11 +24,7 @@
 
 namespace
 {
-	bool Fail(const FString& What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*What));
-		return false;
-	}
+	using Driver = FMainJobDriver;
 
 	/** Writes Source, shrunk by whole pixel blocks to at most MaxWidth across, as a PNG. */
 	bool SaveDownscaledPng(const FString& Source, const FString& Png, int32 MaxWidth)
@@ -85,23 +79,23 @@ namespace
 		return Found.IsEmpty() ? FString() : Found[0];
 	}
 
-	/** The Capture tab in Host's widget tree, worked by clicks and typing. */
+	/** The panoramas rendered since Since under Folder (one render folder per marker), as full paths, sorted. */
+	TArray<FString> FindRenderedPanoramas(const FString& Folder, const FDateTime& Since)
+	{
+		TArray<FString> Found;
+		IFileManager::Get().FindFilesRecursive(Found, *Folder, TEXT("*_equirect.exr"), true, false);
+		Found.RemoveAll([&](const FString& Path) { return IFileManager::Get().GetTimeStamp(*Path) < Since; });
+		Found.Sort();
+		return Found;
+	}
+
+	/** The Capture tab in Host's widget tree, worked by clicks and typing and read from what it shows. */
 	struct FTabDriver
 	{
 		TSharedRef<SOstraCaptureTab> Tab = SNew(SOstraCaptureTab);
 		FHostSlate Slate{Tab, FVector2D(640, 1500)};
 
-		bool Click(const FString& Text)
-		{
-			Slate.Tick();
-			const TSharedPtr<SButton> Button = Slate.FindButtonWithText(Text);
-			if (!Button.IsValid() || !Button->IsEnabled() || !Slate.Click(Button.ToSharedRef()))
-			{
-				return false;
-			}
-			Slate.Tick();
-			return true;
-		}
+		bool Click(const FString& Text) { return Driver::ClickButton(Slate, Text); }
 
 		bool TypeCount(int32 Index, const TCHAR* Value)
 		{
@@ -115,16 +109,33 @@ namespace
 			return true;
 		}
 
+		/** The footer's render button names the next version (or offers a render) and counts the cameras. */
+		FString GetRenderButtonText()
+		{
+			for (const FString& Text : Slate.GetAllTexts())
+			{
+				if (Text.StartsWith(TEXT("Export Version: ")) || Text.StartsWith(TEXT("Generate Render")))
+				{
+					return Text;
+				}
+			}
+			return FString();
+		}
+
+		/** The cameras the render button counts; it names no count for a single one. */
+		int32 GetCameraCount()
+		{
+			FString Count;
+			return GetRenderButtonText().Split(TEXT("("), nullptr, &Count) ? FCString::Atoi(*Count) : 1;
+		}
+
+		/** While a render runs, the render button offers to cancel it. */
+		bool IsRendering() { return Slate.FindText(TEXT("Cancel render")).IsValid(); }
+
 		bool Shoot(const FString& Folder, const TCHAR* Name)
 		{
 			Slate.Tick();
-			const FString Path = FPaths::Combine(Folder, Name);
-			if (!Slate.PaintToPng(Path))
-			{
-				return false;
-			}
-			std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Path));
-			return true;
+			return Driver::Save(Slate, Folder, Name);
 		}
 	};
 } // namespace
@@ -135,7 +146,7 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	// The render manager renders saved levels only, as in the editor.
 	if (!FHostSampleLevel::SaveEditorLevel(&Error))
 	{
-		return Fail(FString::Printf(TEXT("the level was not saved for the render: %s"), *Error));
+		return Driver::Fail(FString::Printf(TEXT("the level was not saved for the render: %s"), *Error));
 	}
 	TArray<FOstraAsset> Assets;
 	FHostLoop::Await<TArray<FOstraAsset>>(
@@ -144,7 +155,7 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
 	if (Subsystem.ActiveProject.Id != TEXT("prj-harbour") || !Lobby)
 	{
-		return Fail(TEXT("the demo lobby is not the asset to publish to"));
+		return Driver::Fail(TEXT("the demo lobby is not the asset to publish to"));
 	}
 	Subsystem.Assets = Assets;
 	Subsystem.SetActiveAsset(*Lobby);
@@ -152,21 +163,21 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	FLevelEditorViewportClient* Viewport = FHostEditor::FocusLevelViewport();
 	if (!Viewport)
 	{
-		return Fail(TEXT("no level viewport for the Capture tab"));
+		return Driver::Fail(TEXT("no level viewport for the Capture tab"));
 	}
 	// Behind the props, looking at them a little from above: the camera takes this view, the grid stands here.
 	Viewport->SetViewLocation(FVector(-700, -300, 200));
 	Viewport->SetViewRotation(FRotator(-8, 28, 0));
 
-	FTabDriver Driver;
-	FHostSlate& Slate = Driver.Slate;
+	FTabDriver Tab;
+	FHostSlate& Slate = Tab.Slate;
 	Slate.Layout();
 	// New markers come selected: the camera, then the grid, sized 2 x 1 x 1 in MARKER DISPLAY.
-	if (!Driver.Click(TEXT("Camera at Viewport")) || !Driver.Click(TEXT("Add Grid")) ||
-	    !Slate.ClickText(TEXT("MARKER DISPLAY")) || !Driver.TypeCount(0, TEXT("2")) ||
-	    !Driver.TypeCount(1, TEXT("1")) || !Driver.TypeCount(2, TEXT("1")))
+	if (!Tab.Click(TEXT("Camera at Viewport")) || !Tab.Click(TEXT("Add Grid")) ||
+	    !Slate.ClickText(TEXT("MARKER DISPLAY")) || !Tab.TypeCount(0, TEXT("2")) || !Tab.TypeCount(1, TEXT("1")) ||
+	    !Tab.TypeCount(2, TEXT("1")))
 	{
-		return Fail(TEXT("the Capture tab did not make the camera and the grid"));
+		return Driver::Fail(TEXT("the Capture tab did not make the camera and the grid"));
 	}
 	Slate.ClickText(TEXT("MARKER DISPLAY"));
 	Slate.ClickText(TEXT("RENDER SETTINGS"));
@@ -179,22 +190,24 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	    !Slate.PickComboOptionWithText(Resolutions[0], TEXT("4K (4096 x 2048)")) ||
 	    !Slate.PickComboOptionWithText(Formats[0], TEXT("KTX2")))
 	{
-		return Fail(TEXT("the Capture tab's render settings could not be picked"));
+		return Driver::Fail(TEXT("the Capture tab's render settings could not be picked"));
 	}
-	const int32 Cameras = Driver.Tab->GetFlow().GetSelectedMarkers().Num();
-	const FString RenderButton = Driver.Tab->GetFlow().GetRenderButtonText().ToString();
-	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
-	if (!Driver.Shoot(ScreenshotDir, TEXT("capture_tab_selected.png")))
+	const int32 Cameras = Tab.GetCameraCount();
+	const FString RenderButton = Tab.GetRenderButtonText();
+	if (!Tab.Shoot(ScreenshotDir, TEXT("capture_tab_selected.png")))
 	{
-		return Fail(TEXT("the Capture tab screenshot could not be written"));
+		return false;
 	}
 
 	// Keep what the renders looked like before the uploads clear their files away.
 	const FString& RenderDir = ScreenshotDir;
+	const FString CaptureRoot =
+	    FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()), TEXT("OstraCaptures"));
 	const FString PhotoRoot =
 	    FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()), TEXT("OstraSinglePhotos"));
 	bool bPhotoKept = false;
 	bool bPanoramaKept = false;
+	FDateTime ClickTime = FDateTime::MaxValue();
 	TArray<FString> Lines;
 	const FDelegateHandle Listening = Subsystem.OnStatus.AddLambda(
 	    [&](FString Line)
@@ -204,17 +217,8 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 		    // Said between the render's completion and the upload's start: the render folders are complete.
 		    if (Line == TEXT("Tiling panoramas and uploading...") && !bPanoramaKept)
 		    {
-			    // The render folders of this click, as the tab saved them for a resume.
-			    FOstraExportState State;
-			    FString Stage;
-			    TArray<FString> Panoramas;
-			    if (LoadExportState(Subsystem.ActiveAsset.Id, State, Stage))
-			    {
-				    for (const FOstraExportMarker& Marker : State.Markers)
-				    {
-					    Panoramas.Append(FindAll(Marker.OutputDir, TEXT("*_equirect.exr")));
-				    }
-			    }
+			    // The render folders of this click: the panoramas written since it.
+			    const TArray<FString> Panoramas = FindRenderedPanoramas(CaptureRoot, ClickTime);
 			    for (const FString& Panorama : Panoramas)
 			    {
 				    std::printf("Panorama    %s\n", TCHAR_TO_UTF8(*Panorama));
@@ -238,18 +242,20 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	    });
 
 	bool bShotRendering = false;
-	if (!Driver.Click(RenderButton))
+	// A file's time stamp may be kept to the second only.
+	ClickTime = FDateTime::UtcNow() - FTimespan::FromSeconds(1.0);
+	if (!Tab.Click(RenderButton))
 	{
 		Subsystem.OnStatus.Remove(Listening);
-		return Fail(FString::Printf(TEXT("the render button \"%s\" could not be clicked"), *RenderButton));
+		return Driver::Fail(FString::Printf(TEXT("the render button \"%s\" could not be clicked"), *RenderButton));
 	}
 	const bool bFinished = FHostLoop::PumpUntil(
 	    [&]
 	    {
 		    Slate.Tick();
-		    if (!bShotRendering && Driver.Tab->GetFlow().IsRendering())
+		    if (!bShotRendering && Tab.IsRendering())
 		    {
-			    bShotRendering = Driver.Shoot(ScreenshotDir, TEXT("capture_tab_rendering.png"));
+			    bShotRendering = Tab.Shoot(ScreenshotDir, TEXT("capture_tab_rendering.png"));
 		    }
 		    // The photo lives until its upload ends.
 		    if (!bPhotoKept)
@@ -278,16 +284,16 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 			        }
 			        return false;
 		        });
-		    return bPhotoDone && bPanoramaDone && !Driver.Tab->GetFlow().IsRendering();
+		    return bPhotoDone && bPanoramaDone && !Tab.IsRendering();
 	    },
 	    1800.0);
 	FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0);
 	Subsystem.OnStatus.Remove(Listening);
 	Slate.Layout();
-	const bool bShotPublished = Driver.Shoot(ScreenshotDir, TEXT("capture_tab_published.png"));
+	const bool bShotPublished = Tab.Shoot(ScreenshotDir, TEXT("capture_tab_published.png"));
 	if (!bFinished || !Lines.Contains(TEXT("Export complete.")))
 	{
-		return Fail(TEXT("the Capture tab's render and publish did not complete"));
+		return Driver::Fail(TEXT("the Capture tab's render and publish did not complete"));
 	}
 	std::printf("Captured    %d cameras through the Capture tab into the lobby's version %d\n", Cameras,
 	            Subsystem.ActiveAsset.LatestVersion);
@@ -295,7 +301,7 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	                                                                  TEXT("prj-harbour"))));
 	if (!bPanoramaKept || !bPhotoKept)
 	{
-		return Fail(TEXT("the rendered panorama or photo could not be kept"));
+		return Driver::Fail(TEXT("the rendered panorama or photo could not be kept"));
 	}
 	for (const TCHAR* Kept : {TEXT("render_panorama.png"), TEXT("render_depth.jpg"), TEXT("render_cryptomatte.exr"),
 	                          TEXT("render_photo.png")})

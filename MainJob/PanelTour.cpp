@@ -1,20 +1,11 @@
-#include "HostPanelTour.h"
+#include "PanelTour.h"
 
-#include "Dashboard/Widgets/SOstraDashboardPanel.h"
-#include "Dashboard/Widgets/SOstraLoginPanel.h"
-#include "Framework/Docking/TabManager.h"
-#include "HAL/FileManager.h"
-#include "Host/HostLoop.h"
+#include "Core/OstraEditorSubsystem.h"
 #include "Host/HostSlate.h"
 #include "Host/HostTabs.h"
-#include "Misc/Paths.h"
-#include "Core/OstraConstants.h"
-#include "Core/OstraEditorSubsystem.h"
-#include "Projects/Widgets/SOstraProjectTab.h"
+#include "MainJobDriver.h"
 #include "Widgets/Docking/SDockTab.h"
 #include "Widgets/Input/SComboBox.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -22,35 +13,6 @@ namespace
 	const TCHAR* DemoWorkspaceId = TEXT("org-demo");
 	const TCHAR* DemoWorkspaceName = TEXT("Ostra Demo Studio");
 	const TCHAR* DemoProjectName = TEXT("Harbour Pavilion");
-
-	bool Fail(const char* What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", What);
-		return false;
-	}
-
-	/** Pumps the editor loop, ticking the panel, until Condition holds or Seconds pass. */
-	bool TickUntil(FHostSlate& Slate, TFunction<bool()> Condition, double Seconds = 30.0)
-	{
-		return FHostLoop::PumpUntil(
-		    [&]
-		    {
-			    Slate.Tick();
-			    return Condition();
-		    },
-		    Seconds);
-	}
-
-	bool Save(FHostSlate& Slate, const FString& Folder, const TCHAR* Name)
-	{
-		const FString Path = FPaths::Combine(Folder, FString(Name) + TEXT(".png"));
-		if (!Slate.PaintToPng(Path))
-		{
-			return Fail("a screenshot could not be written");
-		}
-		std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*Path));
-		return true;
-	}
 
 	/** Whether a card on the page still shows the placeholder instead of its picture. */
 	bool ShowsPlaceholder(FHostSlate& Slate)
@@ -61,40 +23,41 @@ namespace
 
 bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir)
 {
-	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
-	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->TryInvokeTab(FTabId(OstraTabIds::OstraMainTab));
+	using Driver = FMainJobDriver;
+	const TSharedPtr<SDockTab> Tab = Driver::OpenTab(TEXT("Ostra"));
 	if (!Tab.IsValid())
 	{
-		return Fail("the main tab did not open");
+		return Driver::Fail(TEXT("the main tab did not open"));
 	}
 	FHostSlate Slate(Tab->GetContent(), PanelSize);
 	Slate.Tick();
 
-	if (Slate.FindWidget<SOstraLoginPanel>().IsValid() && !Subsystem.IsAuthenticated())
+	if (Slate.FindWidgetByType(TEXT("SOstraLoginPanel")).IsValid() && !Subsystem.IsAuthenticated())
 	{
-		if (!Save(Slate, ScreenshotDir, TEXT("SignIn")))
+		if (!Driver::Save(Slate, ScreenshotDir, TEXT("SignIn.png")))
 		{
 			return false;
 		}
 		if (!Slate.ClickText(TEXT("Sign In with Browser")))
 		{
-			return Fail("the sign-in button is not shown");
+			return Driver::Fail(TEXT("the sign-in button is not shown"));
 		}
 	}
-	if (!TickUntil(Slate,
-	               [&] { return Subsystem.IsAuthenticated() && Slate.FindWidget<SOstraDashboardPanel>().IsValid(); }))
+	if (!Driver::TickUntil(
+	        Slate, [&]
+	        { return Subsystem.IsAuthenticated() && Slate.FindWidgetByType(TEXT("SOstraDashboardPanel")).IsValid(); }))
 	{
-		return Fail("the dashboard did not appear after signing in");
+		return Driver::Fail(TEXT("the dashboard did not appear after signing in"));
 	}
 
 	// The project list shown is the one fetched for the workspace now active: a list still on its way for a
 	// workspace active before is dropped when it arrives, so waiting for any list at all would race with it.
 	const auto ListedFor = [&](const FString& WorkspaceId)
 	{ return !WorkspaceId.IsEmpty() && Subsystem.ProjectsOrganisationId == WorkspaceId; };
-	if (!TickUntil(
+	if (!Driver::TickUntil(
 	        Slate, [&] { return ListedFor(Subsystem.ActiveOrganisation.Id); }, 60.0))
 	{
-		return Fail("the active workspace's projects did not arrive");
+		return Driver::Fail(TEXT("the active workspace's projects did not arrive"));
 	}
 	// Switch to the demo workspace as a user does, unless it is the active one already.
 	if (Subsystem.ActiveOrganisation.Id != DemoWorkspaceId)
@@ -103,14 +66,14 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 		    Slate.FindWidget<SComboBox<TSharedPtr<FOstraOrganisation>>>();
 		if (!Workspaces.IsValid() || !Slate.PickComboOptionWithText(Workspaces.ToSharedRef(), DemoWorkspaceName))
 		{
-			return Fail("the demo workspace is not offered");
+			return Driver::Fail(TEXT("the demo workspace is not offered"));
 		}
 	}
-	if (!TickUntil(
+	if (!Driver::TickUntil(
 	        Slate, [&] { return Subsystem.ActiveOrganisation.Id == DemoWorkspaceId && ListedFor(DemoWorkspaceId); },
 	        60.0))
 	{
-		return Fail("the demo workspace's projects did not arrive");
+		return Driver::Fail(TEXT("the demo workspace's projects did not arrive"));
 	}
 	// Pick the demo project as a user does, unless an earlier run left it chosen.
 	if (Subsystem.ActiveProject.Name != DemoProjectName)
@@ -119,28 +82,28 @@ bool RunPanelTour(UOstraEditorSubsystem& Subsystem, const FString& ScreenshotDir
 		    Slate.FindWidget<SComboBox<TSharedPtr<FOstraProject>>>();
 		if (!Projects.IsValid() || !Slate.PickComboOptionWithText(Projects.ToSharedRef(), DemoProjectName))
 		{
-			return Fail("the demo project is not offered");
+			return Driver::Fail(TEXT("the demo project is not offered"));
 		}
 	}
-	if (!TickUntil(Slate, [&] { return !Subsystem.Assets.IsEmpty(); }))
+	if (!Driver::TickUntil(Slate, [&] { return !Subsystem.Assets.IsEmpty(); }))
 	{
-		return Fail("the project's assets did not arrive");
+		return Driver::Fail(TEXT("the project's assets did not arrive"));
 	}
 	// Thumbnails arrive on their own; an asset without one keeps its placeholder, so this wait is bounded.
-	TickUntil(
+	Driver::TickUntil(
 	    Slate, [&] { return !ShowsPlaceholder(Slate); }, 10.0);
-	if (!Save(Slate, ScreenshotDir, TEXT("Dashboard")))
+	if (!Driver::Save(Slate, ScreenshotDir, TEXT("Dashboard.png")))
 	{
 		return false;
 	}
-	const TSharedPtr<SOstraProjectTab> ProjectTab = Slate.FindWidget<SOstraProjectTab>();
+	const TSharedPtr<SWidget> ProjectTab = Slate.FindWidgetByType(TEXT("SOstraProjectTab"));
 	if (!ProjectTab.IsValid())
 	{
-		return Fail("the Project tab is not shown");
+		return Driver::Fail(TEXT("the Project tab is not shown"));
 	}
 	FHostSlate ProjectOnly(ProjectTab.ToSharedRef(), FVector2D(PanelSize.X, 620));
 	ProjectOnly.Tick();
-	const bool bSaved = Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab"));
+	const bool bSaved = Driver::Save(ProjectOnly, ScreenshotDir, TEXT("ProjectTab.png"));
 	FHostTabs::CloseAllTabs();
 	return bSaved;
 }

@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-namespace HostVirtualScreen
+namespace VirtualScreen
 {
 	/** A running Xvfb server, the display name it serves (":205") and the lock that claims its number. */
 	struct FScreen
@@ -25,4 +25,4 @@ namespace HostVirtualScreen
 
 	/** Stops the server and releases its display number. */
 	void Stop(FScreen& Screen);
-} // namespace HostVirtualScreen
+} // namespace VirtualScreen

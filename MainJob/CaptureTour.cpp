@@ -1,15 +1,15 @@
-#include "HostCaptureTour.h"
+#include "CaptureTour.h"
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
-#include "Capture/Rendering/OstraMinimapCapture.h"
 #include "Editor.h"
-#include "EngineUtils.h"
+#include "Engine/World.h"
 #include "Host/HostEditor.h"
 #include "Host/HostLevelViewport.h"
 #include "Host/HostLoop.h"
 #include "LevelEditorViewport.h"
+#include "MainJobDriver.h"
 #include "Misc/Paths.h"
 
 #include <cstdio>
@@ -20,8 +20,7 @@ bool RunCaptureTour(const FString& ScreenshotDir)
 	FLevelEditorViewportClient* Viewport = FHostEditor::FocusLevelViewport();
 	if (!World || !Viewport)
 	{
-		std::fprintf(stderr, "ostra_host: no editor world for the capture markers\n");
-		return false;
+		return FMainJobDriver::Fail(TEXT("no editor world for the capture markers"));
 	}
 
 	AOstraCaptureMarker* Camera =
@@ -56,25 +55,9 @@ bool RunCaptureTour(const FString& ScreenshotDir)
 	const FString Screenshot = FPaths::Combine(ScreenshotDir, TEXT("level_markers.png"));
 	if (!FHostLevelViewport::SaveScreenshot(Screenshot, 1280, 720))
 	{
-		std::fprintf(stderr, "ostra_host: the level viewport screenshot was not written\n");
-		return false;
+		return FMainJobDriver::Fail(TEXT("the level viewport screenshot was not written"));
 	}
 	std::printf("Screenshot  %s (viewport exposure %.2f)\n", TCHAR_TO_UTF8(*Screenshot),
 	            Viewport->GetViewState()->GetLastEyeAdaptationExposure());
-
-	TArray<AOstraCaptureMarker*> Markers;
-	for (TActorIterator<AOstraCaptureMarker> It(World); It; ++It)
-	{
-		Markers.Add(*It);
-	}
-	const FOstraMinimapResult Minimap =
-	    FOstraMinimapCapture::Capture(Markers, FPaths::Combine(ScreenshotDir, TEXT("Minimap")));
-	if (!Minimap.bSuccess)
-	{
-		std::fprintf(stderr, "ostra_host: the minimap was not written\n");
-		return false;
-	}
-	std::printf("Minimap     %s (%.1f, %.1f) .. (%.1f, %.1f) m\n", TCHAR_TO_UTF8(*Minimap.FilePath), Minimap.MinX,
-	            Minimap.MinY, Minimap.MaxX, Minimap.MaxY);
 	return true;
 }

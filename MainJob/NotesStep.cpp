@@ -1,7 +1,9 @@
-#include "HostNotesStep.h"
+#include "NotesStep.h"
 
-#include "HostReviewStep.h"
-#include "HostVirtualScreen.h"
+#include "MainJobDriver.h"
+#include "ReviewStep.h"
+#include "ViewerShot.h"
+#include "VirtualScreen.h"
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Editor.h"
@@ -19,66 +21,25 @@
 #include "Notes/OstraViewerLauncher.h"
 #include "Notes/OstraViewerSidecar.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
+#include <cstdlib>
 #include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
 	const char* ScreenSize = "1280x800";
 
-	bool Fail(const FString& What)
-	{
-		std::fprintf(stderr, "ostra_host: %s\n", TCHAR_TO_UTF8(*What));
-		return false;
-	}
-
-	/** Starts a program with an argument vector, its output going nowhere; its pid, or -1. */
-	pid_t Start(std::vector<std::string> Args)
-	{
-		std::vector<char*> Argv;
-		for (std::string& Arg : Args)
-		{
-			Argv.push_back(Arg.data());
-		}
-		Argv.push_back(nullptr);
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-		posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-		pid_t Pid = -1;
-		const int Rc = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
-		posix_spawn_file_actions_destroy(&Actions);
-		return Rc == 0 ? Pid : -1;
-	}
-
-	int WaitFor(pid_t Pid)
-	{
-		int Status = 0;
-		while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR)
-		{
-		}
-		return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-	}
+	using Driver = FMainJobDriver;
 
 	/** A virtual screen of its own, for the viewers the plug-in starts; they end when it stops. */
 	struct FVirtualDisplay
 	{
-		HostVirtualScreen::FScreen Screen;
+		VirtualScreen::FScreen Screen;
 
 		bool StartServer()
 		{
-			Screen = HostVirtualScreen::Start("Xvfb", ScreenSize);
+			Screen = VirtualScreen::Start("Xvfb", ScreenSize);
 			if (Screen.Display.empty())
 			{
 				return false;
@@ -90,17 +51,14 @@ namespace
 
 		bool Grab(const FString& Png) const
 		{
-			return WaitFor(
-			           Start({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
-			                  ScreenSize, "-i", Screen.Display, "-frames:v", "1", TCHAR_TO_UTF8(*Png)})) == 0 &&
-			       FPaths::FileExists(Png);
+			return ViewerShot::GrabScreen(Screen.Display, ScreenSize, TCHAR_TO_UTF8(*Png));
 		}
 
 		~FVirtualDisplay()
 		{
 			if (Screen.Pid > 0)
 			{
-				HostVirtualScreen::Stop(Screen);
+				VirtualScreen::Stop(Screen);
 				unsetenv("DISPLAY");
 			}
 		}
@@ -122,7 +80,7 @@ namespace
 	}
 } // namespace
 
-bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, const FString& ScreenshotDir)
+bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FMainJobReview& Review, const FString& ScreenshotDir)
 {
 	FOstraProject Harbour;
 	Harbour.Id = TEXT("prj-harbour");
@@ -135,14 +93,14 @@ bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, c
 	    Assets.FindByPredicate([](const FOstraAsset& Asset) { return Asset.Id == TEXT("ast-lobby"); });
 	if (!Lobby)
 	{
-		return Fail(TEXT("the demo lobby asset is not listed"));
+		return Driver::Fail(TEXT("the demo lobby asset is not listed"));
 	}
 	Subsystem.SetActiveAsset(*Lobby);
 	TArray<FOstraNote> Notes;
 	if (!FHostLoop::Await<TArray<FOstraNote>>([&](auto Done) { Subsystem.FetchNotesAsync(Lobby->Id, MoveTemp(Done)); },
 	                                          Notes))
 	{
-		return Fail(TEXT("the lobby's notes could not be fetched"));
+		return Driver::Fail(TEXT("the lobby's notes could not be fetched"));
 	}
 
 	// The fetch placed the markers: where the notes were made, and where their views meet the level.
@@ -166,7 +124,7 @@ bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, c
 	const FString LevelShot = FPaths::Combine(ScreenshotDir, TEXT("level_notes.png"));
 	if (!FHostLevelViewport::SaveScreenshot(LevelShot, 1280, 720))
 	{
-		return Fail(TEXT("the level viewport screenshot of the notes was not written"));
+		return Driver::Fail(TEXT("the level viewport screenshot of the notes was not written"));
 	}
 	std::printf("Screenshot  %s\n", TCHAR_TO_UTF8(*LevelShot));
 
@@ -179,7 +137,7 @@ bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, c
 	    !FHostLoop::Await<FOstraNotePanorama>(
 	        [&](auto Done) { Subsystem.FetchNotePanoramaAsync(*Light, MoveTemp(Done)); }, Panorama))
 	{
-		return Fail(TEXT("the reviewer's note's panorama could not be fetched"));
+		return Driver::Fail(TEXT("the reviewer's note's panorama could not be fetched"));
 	}
 	const FString PreviewDir = FOstraViewerLauncher::GetPreviewDir();
 	const FString Preview = FPaths::Combine(PreviewDir, TEXT("preview_panorama.jpg"));
@@ -198,13 +156,13 @@ bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, c
 	}
 	if (!bTiles)
 	{
-		return Fail(TEXT("the panorama's tiles could not be downloaded"));
+		return Driver::Fail(TEXT("the panorama's tiles could not be downloaded"));
 	}
 
 	FVirtualDisplay Display;
 	if (!Display.StartServer())
 	{
-		return Fail(TEXT("Xvfb did not start"));
+		return Driver::Fail(TEXT("Xvfb did not start"));
 	}
 	const TArray<FString> TileArguments = {TEXT("--tiles=") + Tiles, TEXT("--tile-format=") + Panorama.TileFormat,
 	                                       TEXT("--tile-hash=") + Panorama.TileHash};
@@ -216,14 +174,14 @@ bool RunNotesStep(UOstraEditorSubsystem& Subsystem, const FHostReview& Review, c
 		if (!FOstraViewerLauncher::Launch(TEXT("panorama"), Preview,
 		                                  FOstraViewerSidecar::BuildPanoramaSidecar(*Shown.Key), TileArguments, Error))
 		{
-			return Fail(Error);
+			return Driver::Fail(Error);
 		}
 		// Each viewer opens over the last one; give it time to decode its tiles on a busy machine.
 		std::this_thread::sleep_for(std::chrono::seconds(6));
 		const FString Shot = FPaths::Combine(ScreenshotDir, Shown.Value);
 		if (!Display.Grab(Shot))
 		{
-			return Fail(TEXT("the viewer screenshot could not be taken"));
+			return Driver::Fail(TEXT("the viewer screenshot could not be taken"));
 		}
 		std::printf("Screenshot  %s (note \"%s\")\n", TCHAR_TO_UTF8(*Shot), TCHAR_TO_UTF8(*Shown.Key->Name));
 	}

@@ -8,7 +8,7 @@
 class UOstraEditorSubsystem;
 
 /** The reviewer's two notes on the lobby's newest version. */
-struct FHostReview
+struct FMainJobReview
 {
 	/** A note pinned on the Red Cube, with one reply. */
 	FString NoteId;
@@ -26,4 +26,4 @@ struct FHostReview
  * step does not come about.
  */
 bool RunReviewStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceUrl, const FString& ServiceDataDir,
-                   FHostReview& OutReview);
+                   FMainJobReview& OutReview);
