@@ -86,7 +86,6 @@ public:
 private:
 	/** Lets the tab's tests set a run's state as a finished render leaves it. */
 	friend struct FOstraVideoTabTestAccess;
-	friend struct FOstraVideoFlowTestAccess;
 
 	/** What one StartRun set out to do; callbacks of a stopped or replaced run see it is no longer ActiveRun. */
 	struct FVideoRun;
