@@ -2,7 +2,6 @@
 
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Video/Flow/OstraVideoFlow.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Text/STextBlock.h"
@@ -52,7 +51,7 @@ FSlateColor SOstraVideoFooter::GetRenderButtonColor() const
 void SOstraVideoFooter::Construct(const FArguments& InArgs)
 {
 	Flow = InArgs._Flow;
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	ChildSlot
 	[
 		SNew(SBorder)

@@ -49,7 +49,7 @@ void SOstraVideoSequenceCard::Construct(const FArguments& InArgs)
 		return;
 	}
 
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const FButtonStyle* NoBorder = &FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
 	TSharedRef<SVerticalBox> CutList = SNew(SVerticalBox)
 		.Visibility_Lambda([this] { return IsSelected() ? EVisibility::Visible : EVisibility::Collapsed; });
@@ -95,31 +95,23 @@ void SOstraVideoSequenceCard::Construct(const FArguments& InArgs)
 						.ContentPadding(FMargin(0))
 						.OnClicked(InArgs._OnSelected)
 						[
-							SNew(SVerticalBox)
-							+ SVerticalBox::Slot().AutoHeight()
-							[
-								SNew(STextBlock)
-								.Text(FText::FromString(Sequence.DisplayName))
-								.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
-								.ColorAndOpacity_Lambda([this]
-								{ return FSlateColor(IsSelected() ? OstraColors::VideoSelectedCardName : OstraColors::VideoText); })
-								.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
-							]
-							+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
-							[
-								SNew(STextBlock)
-								.Text_Lambda([this]
-								{
-									const TArray<FOstraSequenceInfo>& Sequences = Flow->GetSequences();
-									return Sequences.IsValidIndex(SequenceIndex)
-									           ? FText::FromString(MakeSummary(Sequences[SequenceIndex]))
-									           : FText::GetEmpty();
-								})
-								.Font(OstraStyle::GetFont(EOstraFont::Body))
-								.ColorAndOpacity_Lambda([this]
-								{ return FSlateColor(IsSelected() ? OstraColors::VideoSelectedCardDetail : OstraColors::VideoSecondaryText); })
-								.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
-							]
+							OstraStyle::MakeTitleAndSubtitle(
+								{FText::FromString(Sequence.DisplayName), OstraStyle::GetFont(EOstraFont::Subtitle),
+								 TAttribute<FSlateColor>::CreateLambda([this]
+								 { return FSlateColor(IsSelected() ? OstraColors::VideoSelectedCardName : OstraColors::VideoText); }),
+								 EOstraTextFit::Ellipsis},
+								{TAttribute<FText>::CreateLambda([this]
+								 {
+									 const TArray<FOstraSequenceInfo>& Sequences = Flow->GetSequences();
+									 return Sequences.IsValidIndex(SequenceIndex)
+									            ? FText::FromString(MakeSummary(Sequences[SequenceIndex]))
+									            : FText::GetEmpty();
+								 }),
+								 OstraStyle::GetFont(EOstraFont::Body),
+								 TAttribute<FSlateColor>::CreateLambda([this]
+								 { return FSlateColor(IsSelected() ? OstraColors::VideoSelectedCardDetail : OstraColors::VideoSecondaryText); }),
+								 EOstraTextFit::Ellipsis},
+								4)
 						]
 					]
 					+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
@@ -142,7 +134,7 @@ void SOstraVideoSequenceCard::Construct(const FArguments& InArgs)
 
 TSharedRef<SWidget> SOstraVideoSequenceCard::BuildCardWithoutCameras()
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
 		.BorderBackgroundColor(OstraColors::VideoCardFrame)
@@ -161,23 +153,12 @@ TSharedRef<SWidget> SOstraVideoSequenceCard::BuildCardWithoutCameras()
 				]
 				+ SHorizontalBox::Slot().FillWidth(1.f).Padding(12, 0, 0, 0)
 				[
-					SNew(SVerticalBox)
-					+ SVerticalBox::Slot().AutoHeight()
-					[
-						SNew(STextBlock)
-						.Text(FText::FromString(Flow->GetSequences()[SequenceIndex].DisplayName))
-						.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
-						.ColorAndOpacity(OstraColors::VideoNoCameraName)
-						.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
-					]
-					+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
-					[
-						SNew(STextBlock)
-						.Text(LOCTEXT("NoCutTrack", "No camera found"))
-						.Font(OstraStyle::GetFont(EOstraFont::Body))
-						.ColorAndOpacity(OstraColors::VideoNoCameraWarning)
-						.OverflowPolicy(ETextOverflowPolicy::Ellipsis)
-					]
+					OstraStyle::MakeTitleAndSubtitle(
+						{FText::FromString(Flow->GetSequences()[SequenceIndex].DisplayName),
+						 OstraStyle::GetFont(EOstraFont::Subtitle), OstraColors::VideoNoCameraName, EOstraTextFit::Ellipsis},
+						{LOCTEXT("NoCutTrack", "No camera found"), OstraStyle::GetFont(EOstraFont::Body),
+						 OstraColors::VideoNoCameraWarning, EOstraTextFit::Ellipsis},
+						4)
 				]
 			]
 		];

@@ -2,7 +2,6 @@
 
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Widgets/SOstraVideoSequenceCard.h"
 #include "Video/Widgets/SOstraVideoTabWidgets.h"
@@ -23,7 +22,7 @@ void SOstraVideoSequenceList::Construct(const FArguments& InArgs)
 	OnAddSequence = InArgs._OnAddSequence;
 	OnSequenceClicked = InArgs._OnSequenceClicked;
 	const TAttribute<float> Width = InArgs._Width;
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	ChildSlot
 	[
@@ -129,7 +128,7 @@ void SOstraVideoSequenceList::Refresh()
 			.OnSelected_Lambda([this, Index] { return OnSequenceClicked.Execute(Index); })
 		];
 	}
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	Cards->AddSlot().AutoHeight().Padding(0, 0, 0, 8)
 	[
 		SNew(SButton)

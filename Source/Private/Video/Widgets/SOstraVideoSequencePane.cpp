@@ -2,7 +2,6 @@
 
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
 #include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Widgets/SOstraVideoFooter.h"
 #include "Video/Widgets/SOstraVideoSettingsGrid.h"
@@ -90,7 +89,7 @@ TSharedRef<SWidget> SOstraVideoSequencePane::BuildPreview()
 		.HeightOverride(158)
 		[
 			SNew(SBorder)
-			.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+			.BorderImage(OstraStyle::GetWhiteBrush())
 			.BorderBackgroundColor(OstraColors::VideoPreviewFill)
 			.HAlign(HAlign_Center)
 			.VAlign(VAlign_Center)

@@ -9,7 +9,6 @@
 #include "Misc/FileHelper.h"
 #include "Projects/OstraAssetThumbnailCache.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
-#include "Styling/AppStyle.h"
 #include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Widgets/SOstraAddSequenceDialog.h"
 #include "Video/Widgets/SOstraVideoSequenceList.h"
@@ -31,7 +30,7 @@ void SOstraVideoTab::Construct(const FArguments& InArgs)
 	Flow->OnRunStarted.AddSPLambda(this, [this] { CutThumbnailBrushes.Empty(); });
 	ThumbnailCache = MakeShared<FOstraAssetThumbnailCache>(FOstraEngineUtils::GetOstraSubsystem());
 
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const TAttribute<FText> Status = TAttribute<FText>::CreateLambda([this]
 	{
 		const FOstraSequenceInfo* Sequence = Flow->GetSelectedSequence();

@@ -27,7 +27,7 @@ namespace OstraVideoTabWidgets
 			Row->AddSlot().AutoWidth().VAlign(VAlign_Center)[RightWidget.ToSharedRef()];
 		}
 		return SNew(SBorder)
-			.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+			.BorderImage(OstraStyle::GetWhiteBrush())
 			.BorderBackgroundColor(OstraColors::VideoFrame)
 			.Padding(FMargin(20, 11, 20, 11))
 			[
@@ -55,7 +55,7 @@ namespace OstraVideoTabWidgets
 	// clang-format off
 	TSharedRef<SWidget> MakeTickBox(float Size, TAttribute<bool> IsChecked, FOnClicked OnClicked, bool bEnabled)
 	{
-		const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+		const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 		return SNew(SBox)
 			.WidthOverride(Size)
 			.HeightOverride(Size)

@@ -46,21 +46,12 @@ void SOstraVideoUploadCard::Construct(const FArguments& InArgs)
 			SNew(SHorizontalBox)
 			+ SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)
 			[
-				SNew(SVerticalBox)
-				+ SVerticalBox::Slot().AutoHeight()
-				[
-					SNew(STextBlock)
-					.Text(LOCTEXT("UploadLabel", "Upload to Ostra web app when render finishes"))
-					.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
-					.ColorAndOpacity(OstraColors::VideoText)
-				]
-				+ SVerticalBox::Slot().AutoHeight().Padding(0, 4, 0, 0)
-				[
-					SNew(STextBlock)
-					.Text_Lambda([this] { return GetTargetText(); })
-					.Font(OstraStyle::GetFont(EOstraFont::Body))
-					.ColorAndOpacity(OstraColors::VideoSecondaryText)
-				]
+				OstraStyle::MakeTitleAndSubtitle(
+					{LOCTEXT("UploadLabel", "Upload to Ostra web app when render finishes"),
+					 OstraStyle::GetFont(EOstraFont::Subtitle), OstraColors::VideoText},
+					{TAttribute<FText>::CreateLambda([this] { return GetTargetText(); }),
+					 OstraStyle::GetFont(EOstraFont::Body), OstraColors::VideoSecondaryText},
+					4)
 			]
 			+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(16, 0, 0, 0)
 			[
