@@ -70,6 +70,17 @@ struct FOstraIconButtonLayout
 	bool bHandCursor = false;
 };
 
+/** How a filled button is laid out; the defaults give a button as wide as its slot or label, always enabled. */
+struct FOstraFilledButtonLayout
+{
+	/** The button's fixed width; zero leaves it to the slot and the label. */
+	float Width = 0.f;
+	/** The space between the button's edge and its label; left unset, the button's own default. */
+	TOptional<FMargin> Padding;
+	/** Whether the button takes clicks; left unset, always. */
+	TAttribute<bool> IsEnabled;
+};
+
 /** The plug-in's own style set ("OstraPluginStyle"), its shared fonts and widget styles, and its widget builders. */
 namespace OstraStyle
 {
@@ -126,6 +137,10 @@ namespace OstraStyle
 	/** A coloured action button of a fixed height with a centred bold label. */
 	TSharedRef<SWidget> MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
 	                                     const TAttribute<bool>& IsEnabled, FOnClicked OnClicked, float Height);
+	/** A button of a fixed height whose face is exactly Fill, with Label centred on it. */
+	TSharedRef<SWidget> MakeFilledButton(const FOstraTextLine& Label, const TAttribute<FSlateColor>& Fill,
+	                                     FOnClicked OnClicked, float Height,
+	                                     const FOstraFilledButtonLayout& Layout = FOstraFilledButtonLayout());
 	/** An icon that acts as a button, with a tooltip; borderless unless Layout names another style. */
 	TSharedRef<SWidget> MakeIconButton(const FSlateBrush* Icon, const TAttribute<FSlateColor>& IconColor,
 	                                   const TAttribute<FText>& ToolTip, FOnClicked OnClicked,

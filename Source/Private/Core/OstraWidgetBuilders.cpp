@@ -32,6 +32,25 @@ namespace
 	{
 		return Widget.IsValid() ? Widget.ToSharedRef() : SNullWidget::NullWidget;
 	}
+
+	// Options left at their defaults are not set, so each block is the one the panels wrote by hand.
+	TSharedRef<SWidget> MakeTextLineBlock(const FOstraTextLine& Line)
+	{
+		const TSharedRef<STextBlock> Block =
+		    SNew(STextBlock)
+		        .Text(Line.Text)
+		        .Font(Line.Font)
+		        .ColorAndOpacity(Line.Color)
+		        .AutoWrapText(Line.Fit == EOstraTextFit::Wrap)
+		        .OverflowPolicy(Line.Fit == EOstraTextFit::Ellipsis
+		                            ? TOptional<ETextOverflowPolicy>(ETextOverflowPolicy::Ellipsis)
+		                            : TOptional<ETextOverflowPolicy>());
+		if (Line.Visibility.IsSet())
+		{
+			Block->SetVisibility(Line.Visibility);
+		}
+		return Block;
+	}
 } // namespace
 
 TSharedRef<SWidget> OstraStyle::MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding,
@@ -158,18 +177,31 @@ TSharedRef<SWidget> OstraStyle::MakeContextHeader(const FText& FirstTitle, const
 TSharedRef<SWidget> OstraStyle::MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
                                                  const TAttribute<bool>& IsEnabled, FOnClicked OnClicked, float Height)
 {
-	return SNew(SBox).HeightOverride(
-	    Height)[SNew(SButton)
-	                .ButtonStyle(&GetFlatButtonStyle())
-	                .ButtonColorAndOpacity(Color)
-	                .IsEnabled(IsEnabled)
-	                .OnClicked(OnClicked)
-	                .HAlign(HAlign_Center)
-	                .VAlign(VAlign_Center)
-	                .ContentPadding(FMargin(24, 0, 24, 0))[SNew(STextBlock)
-	                                                           .Text(Label)
-	                                                           .Font(OstraStyle::GetFont(EOstraFont::TileTitle))
-	                                                           .ColorAndOpacity(FLinearColor::White)]];
+	return MakeFilledButton({.Text = Label, .Font = GetFont(EOstraFont::TileTitle), .Color = FLinearColor::White},
+	                        Color, OnClicked, Height, {.Padding = FMargin(24, 0, 24, 0), .IsEnabled = IsEnabled});
+}
+
+TSharedRef<SWidget> OstraStyle::MakeFilledButton(const FOstraTextLine& Label, const TAttribute<FSlateColor>& Fill,
+                                                 FOnClicked OnClicked, float Height,
+                                                 const FOstraFilledButtonLayout& Layout)
+{
+	const TSharedRef<SButton> Button = SNew(SButton)
+	                                       .ButtonStyle(&GetFlatButtonStyle())
+	                                       .ButtonColorAndOpacity(Fill)
+	                                       .OnClicked(OnClicked)
+	                                       .HAlign(HAlign_Center)
+	                                       .VAlign(VAlign_Center)[MakeTextLineBlock(Label)];
+	// Set only when asked, so an unset choice leaves the button exactly at its own default.
+	if (Layout.Padding.IsSet())
+	{
+		Button->SetContentPadding(Layout.Padding.GetValue());
+	}
+	if (Layout.IsEnabled.IsSet())
+	{
+		Button->SetEnabled(Layout.IsEnabled);
+	}
+	return SNew(SBox).HeightOverride(Height).WidthOverride(Layout.Width > 0.f ? FOptionalSize(Layout.Width)
+	                                                                          : FOptionalSize())[Button];
 }
 
 TSharedRef<SWidget> OstraStyle::MakeIconButton(const FSlateBrush* Icon, const TAttribute<FSlateColor>& IconColor,
@@ -198,32 +230,11 @@ TSharedRef<SWidget> OstraStyle::MakeIconButton(const FSlateBrush* Icon, const TA
 	return Button;
 }
 
-namespace
-{
-	TSharedRef<SWidget> MakeStackedTextLine(const FOstraTextLine& Line)
-	{
-		const TSharedRef<STextBlock> Block =
-		    SNew(STextBlock)
-		        .Text(Line.Text)
-		        .Font(Line.Font)
-		        .ColorAndOpacity(Line.Color)
-		        .AutoWrapText(Line.Fit == EOstraTextFit::Wrap)
-		        .OverflowPolicy(Line.Fit == EOstraTextFit::Ellipsis
-		                            ? TOptional<ETextOverflowPolicy>(ETextOverflowPolicy::Ellipsis)
-		                            : TOptional<ETextOverflowPolicy>());
-		if (Line.Visibility.IsSet())
-		{
-			Block->SetVisibility(Line.Visibility);
-		}
-		return Block;
-	}
-} // namespace
-
 TSharedRef<SWidget> OstraStyle::MakeTitleAndSubtitle(const FOstraTextLine& Title, const FOstraTextLine& Subtitle,
                                                      float Gap)
 {
-	return SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[MakeStackedTextLine(Title)] +
-	       SVerticalBox::Slot().AutoHeight().Padding(FMargin(0, Gap, 0, 0))[MakeStackedTextLine(Subtitle)];
+	return SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[MakeTextLineBlock(Title)] +
+	       SVerticalBox::Slot().AutoHeight().Padding(FMargin(0, Gap, 0, 0))[MakeTextLineBlock(Subtitle)];
 }
 
 TSharedRef<SWidget> OstraStyle::MakeDivider(const FLinearColor& Color)

@@ -494,6 +494,73 @@ TEST(OstraWidgetBuilders, TitleAndSubtitleDrawAsTheHandWrittenPairsTheyReplace)
 	}
 }
 
+TEST(OstraWidgetBuilders, FilledButtonDrawsAsTheHandWrittenButtonsItReplacesAndADisabledOneTakesNoClick)
+{
+	const FText Label = FText::FromString(TEXT("+ New asset"));
+	const FSlateFontInfo Body = OstraStyle::GetFont(EOstraFont::Body);
+	struct FCase
+	{
+		const TCHAR* Name;
+		FLinearColor Fill;
+		FLinearColor LabelColor;
+		float Height;
+		float Width;
+		TOptional<FMargin> Padding;
+		bool bEnabled;
+	};
+	const FCase Cases[] = {
+	    {TEXT("padded, as wide as its label"), OstraColors::PrimaryButton, FLinearColor::White, 26.f, 0.f,
+	     FMargin(12, 0, 12, 0), true},
+	    {TEXT("fixed width, the button's own padding"), OstraColors::ButtonMuted, OstraColors::TextBody, 34.f, 80.f,
+	     TOptional<FMargin>(), true},
+	    {TEXT("disabled"), OstraColors::PrimaryButton, FLinearColor::White, 26.f, 0.f, FMargin(12, 0, 12, 0), false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const TSharedRef<SButton> ExpectedButton =
+		    SNew(SButton)
+		        .ButtonStyle(&OstraStyle::GetFlatButtonStyle())
+		        .HAlign(HAlign_Center)
+		        .VAlign(VAlign_Center)
+		        .ButtonColorAndOpacity(Case.Fill)
+		        .IsEnabled(Case.bEnabled)[SNew(STextBlock).Text(Label).Font(Body).ColorAndOpacity(Case.LabelColor)];
+		if (Case.Padding.IsSet())
+		{
+			ExpectedButton->SetContentPadding(Case.Padding.GetValue());
+		}
+		const TSharedRef<SBox> Expected = SNew(SBox).HeightOverride(Case.Height)[ExpectedButton];
+		if (Case.Width > 0.f)
+		{
+			Expected->SetWidthOverride(Case.Width);
+		}
+
+		int32 Clicks = 0;
+		FOstraFilledButtonLayout Layout;
+		Layout.Width = Case.Width;
+		Layout.Padding = Case.Padding;
+		Layout.IsEnabled = Case.bEnabled;
+		const TSharedRef<SWidget> Built =
+		    OstraStyle::MakeFilledButton({.Text = Label, .Font = Body, .Color = Case.LabelColor}, Case.Fill,
+		                                 FOnClicked::CreateLambda(
+		                                     [&Clicks]()
+		                                     {
+			                                     ++Clicks;
+			                                     return FReply::Handled();
+		                                     }),
+		                                 Case.Height, Layout);
+		const auto AtTopLeft = [](TSharedRef<SWidget> Widget)
+		{ return AtTop(SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[Widget]); };
+		FHostSlate ExpectedSurface(AtTopLeft(Expected), FVector2D(200, 40));
+		FHostSlate Surface(AtTopLeft(Built), FVector2D(200, 40));
+		EXPECT_EQ(Surface.Paint(Panel).GetData(), ExpectedSurface.Paint(Panel).GetData()) << Case.Name;
+		const TSharedPtr<SButton> Button = Surface.FindWidget<SButton>();
+		ASSERT_TRUE(Button) << Case.Name;
+		EXPECT_EQ(Surface.GetRect(Button.ToSharedRef()), ExpectedSurface.GetRect(ExpectedButton)) << Case.Name;
+		Surface.Click(Button.ToSharedRef());
+		EXPECT_EQ(Clicks, Case.bEnabled ? 1 : 0) << Case.Name;
+	}
+}
+
 TEST(OstraWidgetBuilders, DividerIsOneUnitOfItsColourAcrossItsSlot)
 {
 	FHostSlate Surface(SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Block(10, 5)] +
