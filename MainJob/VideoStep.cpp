@@ -9,6 +9,7 @@
 #include "MainJobDriver.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineMP4EncoderOutput.h"
+#include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Widgets/Input/STextComboBox.h"
 
@@ -19,7 +20,7 @@ struct FOstraVideoTabTestAccess
 {
 	static FOstraVideoSettings& Settings(SOstraVideoTab& Tab, const FString& SequenceAssetPath)
 	{
-		return Tab.SettingsBySequence.FindOrAdd(SequenceAssetPath);
+		return Tab.GetFlow().FindOrAddSettings(SequenceAssetPath);
 	}
 };
 

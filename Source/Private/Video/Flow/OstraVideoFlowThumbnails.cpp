@@ -1,24 +1,17 @@
-// The Video tab's cut thumbnails: after a run's clips rendered, one still of each rendered cut, shown in
-// the preview and stored as a JPEG beside the clip in its version folder; and the service's thumbnails
-// of cuts that were uploaded before.
+// The video flow's cut stills: after a run's clips rendered, one still of each rendered cut, announced
+// for the preview and stored as a JPEG beside the clip in its version folder, before the uploads start.
 
-#include "Core/OstraEditorSubsystem.h"
-#include "Core/OstraEngineUtils.h"
 #include "Core/OstraSafePaths.h"
 #include "Editor.h"
-#include "Engine/Texture2D.h"
 #include "IImageWrapper.h"
 #include "IImageWrapperModule.h"
-#include "ImageUtils.h"
 #include "LevelSequence.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
-#include "Projects/OstraAssetThumbnailCache.h"
-#include "Slate/DeferredCleanupSlateBrush.h"
+#include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Rendering/OstraVideoRenderManager.h"
 #include "Video/Types/OstraVideoResumeFile.h"
-#include "Video/Widgets/SOstraVideoTab.h"
 
 namespace
 {
@@ -49,7 +42,7 @@ namespace
 	}
 } // namespace
 
-void SOstraVideoTab::StartThumbnailRenders(int32 SequenceIndex)
+void FOstraVideoFlow::StartThumbnailRenders(int32 SequenceIndex)
 {
 	if (!Sequences.IsValidIndex(SequenceIndex))
 	{
@@ -72,8 +65,8 @@ void SOstraVideoTab::StartThumbnailRenders(int32 SequenceIndex)
 	ProcessNextThumbnail(SequenceIndex, CutIndices, 0);
 }
 
-void SOstraVideoTab::ProcessNextThumbnail(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices,
-                                          int32 Position)
+void FOstraVideoFlow::ProcessNextThumbnail(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices,
+                                           int32 Position)
 {
 	if (!Sequences.IsValidIndex(SequenceIndex))
 	{
@@ -88,18 +81,19 @@ void SOstraVideoTab::ProcessNextThumbnail(int32 SequenceIndex, const TSharedRef<
 	{
 		return;
 	}
-	const TWeakPtr<SOstraVideoTab> WeakTab = StaticCastSharedRef<SOstraVideoTab>(AsShared());
+	const TWeakPtr<FOstraVideoFlow> WeakFlow = AsShared();
 	GEditor->GetTimerManager()->SetTimerForNextTick(
-	    [WeakTab, SequenceIndex, CutIndices, Position]
+	    [WeakFlow, SequenceIndex, CutIndices, Position]
 	    {
-		    if (const TSharedPtr<SOstraVideoTab> Tab = WeakTab.Pin())
+		    if (const TSharedPtr<FOstraVideoFlow> Flow = WeakFlow.Pin())
 		    {
-			    Tab->RenderThumbnailAt(SequenceIndex, CutIndices, Position);
+			    Flow->RenderThumbnailAt(SequenceIndex, CutIndices, Position);
 		    }
 	    });
 }
 
-void SOstraVideoTab::RenderThumbnailAt(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices, int32 Position)
+void FOstraVideoFlow::RenderThumbnailAt(int32 SequenceIndex, const TSharedRef<TArray<int32>>& CutIndices,
+                                        int32 Position)
 {
 	if (!Sequences.IsValidIndex(SequenceIndex))
 	{
@@ -115,48 +109,32 @@ void SOstraVideoTab::RenderThumbnailAt(int32 SequenceIndex, const TSharedRef<TAr
 	ULevelSequence* LevelSequence = LoadObject<ULevelSequence>(nullptr, *Sequence.AssetPath);
 	const FString OutputDir = FOstraVideoResumeFile::GetSequenceOutputDir(Sequence.DisplayName);
 	const FOstraVideoClipJob Job = ClipJobs[JobIndex];
-	const TWeakPtr<SOstraVideoTab> WeakTab = StaticCastSharedRef<SOstraVideoTab>(AsShared());
+	const TWeakPtr<FOstraVideoFlow> WeakFlow = AsShared();
 	FString Error;
 	const bool bStarted = FOstraVideoRenderManager::RenderThumbnail(
 	    LevelSequence, Job.StartFrame, Job.EndFrame, Job.CutIndex, OutputDir, Error,
-	    [WeakTab, SequenceIndex, CutIndices, Position, Job](bool bSuccess, const FString& PngPath)
+	    [WeakFlow, SequenceIndex, CutIndices, Position, Job](bool bSuccess, const FString& PngPath)
 	    {
-		    const TSharedPtr<SOstraVideoTab> Tab = WeakTab.Pin();
-		    if (!Tab.IsValid())
+		    const TSharedPtr<FOstraVideoFlow> Flow = WeakFlow.Pin();
+		    if (!Flow.IsValid())
 		    {
 			    return;
 		    }
 		    if (bSuccess && !PngPath.IsEmpty())
 		    {
-			    Tab->ShowThumbnail(Job.CutIndex, PngPath);
-			    Tab->StageThumbnail(Job, PngPath);
+			    Flow->OnCutThumbnail.Broadcast(Job.CutIndex, PngPath);
+			    Flow->StageThumbnail(Job, PngPath);
 		    }
-		    Tab->ProcessNextThumbnail(SequenceIndex, CutIndices, Position + 1);
+		    Flow->ProcessNextThumbnail(SequenceIndex, CutIndices, Position + 1);
 	    });
-	// A thumbnail that cannot be made never holds the run up: the clip goes without one.
+	// A still that cannot be made never holds the run up: the clip goes without one.
 	if (!bStarted)
 	{
 		ProcessNextThumbnail(SequenceIndex, CutIndices, Position + 1);
 	}
 }
 
-void SOstraVideoTab::ShowThumbnail(int32 CutIndex, const FString& PngPath)
-{
-	TArray<uint8> Png;
-	if (!FFileHelper::LoadFileToArray(Png, *PngPath))
-	{
-		return;
-	}
-	if (UTexture2D* Texture = FImageUtils::ImportBufferAsTexture2D(Png))
-	{
-		CutThumbnailBrushes.Add(CutIndex,
-		                        FDeferredCleanupSlateBrush::CreateBrush(
-		                            Texture, FVector2D(280, 158), FLinearColor(1, 1, 1, 1), ESlateBrushTileType::NoTile,
-		                            ESlateBrushImageType::FullColor, ESlateBrushDrawType::Image, FMargin(0)));
-	}
-}
-
-void SOstraVideoTab::StageThumbnail(const FOstraVideoClipJob& Job, const FString& PngPath)
+void FOstraVideoFlow::StageThumbnail(const FOstraVideoClipJob& Job, const FString& PngPath)
 {
 	const int32 JobIndex = FindJobIndex(Job.SequenceAssetPath, Job.CutIndex);
 	if (JobIndex == INDEX_NONE)
@@ -179,35 +157,5 @@ void SOstraVideoTab::StageThumbnail(const FOstraVideoClipJob& Job, const FString
 	if (ConvertPngToJpeg(PngPath, FPaths::Combine(Stored.VersionDir, FileName)))
 	{
 		Stored.ThumbnailFile = FileName;
-	}
-}
-
-void SOstraVideoTab::EnsureThumbnailsFetchedForSelectedSequence()
-{
-	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
-	if (!ThumbnailCache.IsValid() || !Sequences.IsValidIndex(SelectedSequenceIndex) || !Subsystem)
-	{
-		return;
-	}
-	const FOstraSequenceInfo& Sequence = Sequences[SelectedSequenceIndex];
-	TArray<FOstraAsset> CutAssets;
-	for (const FOstraCutInfo& Cut : Sequence.Cuts)
-	{
-		const FString AssetId =
-		    FindExistingVideoAssetId(FString::Printf(TEXT("%s-%s"), *Sequence.DisplayName, *Cut.CameraActorName));
-		if (AssetId.IsEmpty())
-		{
-			continue;
-		}
-		if (const FOstraAsset* Asset =
-		        Subsystem->Assets.FindByPredicate([&AssetId](const FOstraAsset& Candidate)
-		                                          { return Candidate.Id.Equals(AssetId, ESearchCase::IgnoreCase); }))
-		{
-			CutAssets.Add(*Asset);
-		}
-	}
-	if (!CutAssets.IsEmpty())
-	{
-		ThumbnailCache->EnsureFetched(CutAssets);
 	}
 }
