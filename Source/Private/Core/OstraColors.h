@@ -52,6 +52,8 @@ namespace OstraColors
 	static const FLinearColor TextPrimary = FLinearColor(FColor(0xEC, 0xEC, 0xEC, 0xFF));
 	/** Separators and quiet glyphs. */
 	static const FLinearColor Separator = FLinearColor(FColor(0x6D, 0x6D, 0x6D, 0xFF));
+	/** A footer's render button while nothing is chosen to render (the Capture and Video tabs). */
+	static const FLinearColor IdleRenderButton = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
 	/** The line above a footer's main button, darker than the bands around it. */
 	static const FLinearColor FooterDivider = FLinearColor(FColor(0x13, 0x13, 0x12, 0xFF));
 
@@ -92,18 +94,10 @@ namespace OstraColors
 	// The colours below belong to one tab each; a colour two tabs share moves up to the shared ones above.
 
 	// The Capture tab.
-	/** The footer's render button while no camera is selected. */
-	static const FLinearColor CaptureRenderButtonIdle = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
 	/** The fill of a queue row's "Rendered" chip. */
 	static const FLinearColor CaptureRenderedChipFill = FLinearColor(FColor(0x2F, 0x4A, 0x2F, 0xFF));
-	/** The icon of a CREATE tile that can be used. */
-	static const FLinearColor CaptureTileIcon = FLinearColor(1.f, 1.f, 1.f, 1.f);
 	/** The icon of a CREATE tile whose marker exists already. */
 	static const FLinearColor CaptureTileIconDisabled = FLinearColor(1.f, 1.f, 1.f, 0.35f);
-	/** The label of the recovery section's "Resume Upload" button. */
-	static const FLinearColor CaptureResumeButtonText = FLinearColor(1.f, 1.f, 1.f, 1.f);
-	/** The draw-colour swatch of a grid or spline that has no visualizer to read. */
-	static const FLinearColor CaptureSwatchFallback = FLinearColor(1.f, 1.f, 1.f, 1.f);
 
 	// The Video tab.
 	/** The Video tab's outer frame, the line between its panes and the fill of its section bars. */
@@ -157,8 +151,6 @@ namespace OstraColors
 	static const FLinearColor VideoSwitchOff = FLinearColor(FColor(0x3A, 0x3A, 0x3A, 0xFF));
 	/** The line above the footer. */
 	static const FLinearColor VideoFooterLine = FLinearColor(FColor(0x2C, 0x2C, 0x2C, 0xFF));
-	/** The render button when no cut is ticked. */
-	static const FLinearColor VideoIdleButton = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
 
 	// The Notes tab.
 	/** The Notes tab's and its conversation's background, and the reply bar's fill. */

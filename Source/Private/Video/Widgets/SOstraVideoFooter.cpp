@@ -44,7 +44,7 @@ FSlateColor SOstraVideoFooter::GetRenderButtonColor() const
 	{
 		return FSlateColor(OstraColors::ButtonMuted);
 	}
-	return FSlateColor(Flow->CountTickedCuts() > 0 ? OstraColors::VideoAccent : OstraColors::VideoIdleButton);
+	return FSlateColor(Flow->CountTickedCuts() > 0 ? OstraColors::VideoAccent : OstraColors::IdleRenderButton);
 }
 
 // clang-format off
