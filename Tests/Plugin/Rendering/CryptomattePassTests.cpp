@@ -137,4 +137,31 @@ namespace
 		FOstraRenderManager::RenderCryptomattePass(World, Marker, Folder);
 		EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(FPaths::Combine(Folder, TEXT("manifest.json")), {TEXT("C\x00E1mara")}));
 	}
+	TEST_F(RenderTest, TheManifestListsItsIdsInOrderWhicheverRowFindsThemFirst)
+	{
+		// Objects above, level with and below the marker are found by different rows, merged as they finish.
+		for (int32 Index = 0; Index < 8; ++Index)
+		{
+			const FString Name = FString::Printf(TEXT("Block %d"), Index);
+			Place(TEXT("Cube"), Name, FVector(300.0 * (Index - 4), 600, 250.0 * (Index % 3 - 1)), FVector(1, 1, 1));
+		}
+		AOstraCaptureMarker* Marker = PlaceMarker(FVector::ZeroVector, TEXT("Crypto"));
+		const FString Folder = MakeFolder(TEXT("Ordered"));
+		FOstraRenderManager::RenderCryptomattePass(World, Marker, Folder);
+
+		FString Json;
+		ASSERT_TRUE(FFileHelper::LoadFileToString(Json, *FPaths::Combine(Folder, TEXT("manifest.json"))));
+		TArray<FString> Ids;
+		for (int32 At = Json.Find(TEXT("\"")); At != INDEX_NONE;
+		     At = Json.Find(TEXT(",\""), ESearchCase::CaseSensitive, ESearchDir::FromStart, At + 1))
+		{
+			const int32 Start = Json[At] == TEXT(',') ? At + 2 : At + 1;
+			Ids.Add(Json.Mid(Start, 8));
+		}
+		ASSERT_GE(Ids.Num(), 4) << *Json;
+		for (int32 Index = 1; Index < Ids.Num(); ++Index)
+		{
+			EXPECT_LT(Ids[Index - 1], Ids[Index]) << *Json;
+		}
+	}
 } // namespace

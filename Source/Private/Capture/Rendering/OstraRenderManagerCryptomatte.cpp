@@ -148,6 +148,9 @@ void FOstraRenderManager::RenderCryptomattePass(UWorld* World, AOstraCaptureMark
 	{
 		return;
 	}
+	// The rows merge their ids in whichever order they finish: ordered by hash, the same level always gives
+	// the same manifest and the same EXR header.
+	Manifest.KeySort(TLess<FString>());
 	const FString ExrPath = FPaths::Combine(OutputFolder, TEXT("cryptomatte_tmp.exr"));
 	WriteCryptomatteExr(ExrPath, PassWidth, PassHeight, Ids, Coverage, Manifest);
 	FFileHelper::SaveStringToFile(BuildCryptomatteManifestJson(Manifest),
