@@ -43,6 +43,17 @@
 
 namespace
 {
+	/** The saved settings that say which workspace, project and asset are chosen. */
+	const TCHAR* const SelectionKeys[] = {
+	    OstraSettings::ActiveOrganisationId,     OstraSettings::ActiveOrganisationName,
+	    OstraSettings::ActiveProjectId,          OstraSettings::ActiveProjectName,
+	    OstraSettings::ActiveProjectOrgId,       OstraSettings::ActiveAssetId,
+	    OstraSettings::ActiveAssetName,          OstraSettings::ActiveAssetOrganisationId,
+	    OstraSettings::ActiveAssetProjectId,     OstraSettings::ActiveAssetType,
+	    OstraSettings::ActiveAssetStatus,        OstraSettings::ActiveAssetMetaUrl,
+	    OstraSettings::ActiveAssetThumbnailPath,
+	};
+
 	void PrintUsage()
 	{
 		std::fprintf(stderr, "usage: ostra_host --plugin <staged plug-in folder> [--project <project folder>]"
@@ -60,15 +71,6 @@ namespace
 	 */
 	void ResetSavedSelection()
 	{
-		const TCHAR* Keys[] = {
-		    OstraSettings::ActiveOrganisationId,     OstraSettings::ActiveOrganisationName,
-		    OstraSettings::ActiveProjectId,          OstraSettings::ActiveProjectName,
-		    OstraSettings::ActiveProjectOrgId,       OstraSettings::ActiveAssetId,
-		    OstraSettings::ActiveAssetName,          OstraSettings::ActiveAssetOrganisationId,
-		    OstraSettings::ActiveAssetProjectId,     OstraSettings::ActiveAssetType,
-		    OstraSettings::ActiveAssetStatus,        OstraSettings::ActiveAssetMetaUrl,
-		    OstraSettings::ActiveAssetThumbnailPath,
-		};
 		if (!GConfig)
 		{
 			return;
@@ -79,7 +81,7 @@ namespace
 		                   GEditorPerProjectIni);
 		GConfig->GetString(OstraSettings::Section, OstraSettings::ActiveProjectName, Project, GEditorPerProjectIni);
 		bool bRemoved = false;
-		for (const TCHAR* Key : Keys)
+		for (const TCHAR* Key : SelectionKeys)
 		{
 			bRemoved |= GConfig->RemoveKey(OstraSettings::Section, Key, GEditorPerProjectIni);
 		}
@@ -97,16 +99,7 @@ namespace
 	void PrintSettings()
 	{
 		PrintLine(FString::Printf(TEXT("Settings [%s] in %s"), OstraSettings::Section, *GEditorPerProjectIni));
-		const TCHAR* StringKeys[] = {
-		    OstraSettings::ActiveOrganisationId,     OstraSettings::ActiveOrganisationName,
-		    OstraSettings::ActiveProjectId,          OstraSettings::ActiveProjectName,
-		    OstraSettings::ActiveProjectOrgId,       OstraSettings::ActiveAssetId,
-		    OstraSettings::ActiveAssetName,          OstraSettings::ActiveAssetOrganisationId,
-		    OstraSettings::ActiveAssetProjectId,     OstraSettings::ActiveAssetType,
-		    OstraSettings::ActiveAssetStatus,        OstraSettings::ActiveAssetMetaUrl,
-		    OstraSettings::ActiveAssetThumbnailPath,
-		};
-		for (const TCHAR* Key : StringKeys)
+		for (const TCHAR* Key : SelectionKeys)
 		{
 			FString Value;
 			const bool bFound = GConfig && GConfig->GetString(OstraSettings::Section, Key, Value, GEditorPerProjectIni);

@@ -177,6 +177,11 @@ private:
 	bool IsListedCamera(const AOstraCaptureMarker* Marker) const;
 	void SelectChildren(const TArray<TObjectPtr<AOstraCaptureMarker>>& Children);
 	void DeselectChildren(const TArray<TObjectPtr<AOstraCaptureMarker>>& Children);
+	/** Rebuilds a grid's or spline's cameras after Apply set its counts, keeping its cameras selected. */
+	template <typename TGroup, typename TApply> void RebuildGroup(TGroup* Group, TApply&& Apply);
+	/** Deletes a grid or a spline with its cameras as one undoable step; Active forgets it when it was active. */
+	template <typename TGroup>
+	void DeleteGroup(TGroup* Group, TWeakObjectPtr<TGroup>& Active, const FText& TransactionName);
 
 	TArray<TSharedPtr<FOstraRenderListItem>> QueueItems;
 	TSet<TWeakObjectPtr<AOstraCaptureMarker>> SelectedMarkers;

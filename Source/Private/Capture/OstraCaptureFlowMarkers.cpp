@@ -73,7 +73,7 @@ void FOstraCaptureFlow::CreateMarkerAtViewport()
 		return;
 	}
 	FTransform Transform = FTransform::Identity;
-	if (const FEditorViewportClient* Client = OstraCapture::FindPerspectiveViewportClient())
+	if (const FEditorViewportClient* Client = FOstraEngineUtils::FindPerspectiveViewportClient())
 	{
 		const FRotator Rotation = Client->GetViewRotation();
 		Transform =
@@ -155,7 +155,7 @@ void FOstraCaptureFlow::CreateGrid()
 		return;
 	}
 	FVector Location = FVector::ZeroVector;
-	if (const FEditorViewportClient* Client = OstraCapture::FindPerspectiveViewportClient())
+	if (const FEditorViewportClient* Client = FOstraEngineUtils::FindPerspectiveViewportClient())
 	{
 		Location = OstraCapture::GetViewportSpawnLocation(Client, true);
 	}
@@ -193,7 +193,7 @@ void FOstraCaptureFlow::CreateSpline()
 		return;
 	}
 	FVector Location = FVector::ZeroVector;
-	if (const FEditorViewportClient* Client = OstraCapture::FindPerspectiveViewportClient())
+	if (const FEditorViewportClient* Client = FOstraEngineUtils::FindPerspectiveViewportClient())
 	{
 		Location = OstraCapture::GetViewportSpawnLocation(Client, true);
 	}
@@ -221,73 +221,69 @@ void FOstraCaptureFlow::CreateSpline()
 	                                       .ToString());
 }
 
-void FOstraCaptureFlow::RebuildActiveGrid()
+template <typename TGroup, typename TApply> void FOstraCaptureFlow::RebuildGroup(TGroup* Group, TApply&& Apply)
 {
-	AOstraGridMarker* Grid = ActiveGrid.Get();
-	if (!IsValid(Grid))
+	if (!IsValid(Group))
 	{
 		return;
 	}
-	DeselectChildren(Grid->ChildMarkers);
-	Grid->GridX = GridX;
-	Grid->GridY = GridY;
-	Grid->GridZ = GridZ;
-	Grid->GridSpacingCm = GridSpacingCm;
-	Grid->RebuildGrid();
-	SelectChildren(Grid->ChildMarkers);
+	DeselectChildren(Group->ChildMarkers);
+	Apply(*Group);
+	SelectChildren(Group->ChildMarkers);
 	RefreshMarkerList();
+}
+
+template <typename TGroup>
+void FOstraCaptureFlow::DeleteGroup(TGroup* Group, TWeakObjectPtr<TGroup>& Active, const FText& TransactionName)
+{
+	if (!IsValid(Group))
+	{
+		return;
+	}
+	const FScopedTransaction Transaction(TransactionName);
+	DeselectChildren(Group->ChildMarkers);
+	RowStatus.Remove(TWeakObjectPtr<AActor>(Group));
+	RowRenderDates.Remove(TWeakObjectPtr<AActor>(Group));
+	if (Active.Get() == Group)
+	{
+		Active.Reset();
+	}
+	Group->ClearMarkers();
+	Group->Destroy();
+	RefreshMarkerList();
+}
+
+void FOstraCaptureFlow::RebuildActiveGrid()
+{
+	RebuildGroup(ActiveGrid.Get(),
+	             [this](AOstraGridMarker& Grid)
+	             {
+		             Grid.GridX = GridX;
+		             Grid.GridY = GridY;
+		             Grid.GridZ = GridZ;
+		             Grid.GridSpacingCm = GridSpacingCm;
+		             Grid.RebuildGrid();
+	             });
 }
 
 void FOstraCaptureFlow::RebuildActiveSpline()
 {
-	AOstraSplineMarker* Spline = ActiveSpline.Get();
-	if (!IsValid(Spline))
-	{
-		return;
-	}
-	DeselectChildren(Spline->ChildMarkers);
-	Spline->CameraCount = SplineCameraCount;
-	Spline->RebuildSpline();
-	SelectChildren(Spline->ChildMarkers);
-	RefreshMarkerList();
+	RebuildGroup(ActiveSpline.Get(),
+	             [this](AOstraSplineMarker& Spline)
+	             {
+		             Spline.CameraCount = SplineCameraCount;
+		             Spline.RebuildSpline();
+	             });
 }
 
 void FOstraCaptureFlow::DeleteGridActor(AOstraGridMarker* Grid)
 {
-	if (!IsValid(Grid))
-	{
-		return;
-	}
-	const FScopedTransaction Transaction(LOCTEXT("DeleteGrid", "Delete Ostra Capture Grid"));
-	DeselectChildren(Grid->ChildMarkers);
-	RowStatus.Remove(TWeakObjectPtr<AActor>(Grid));
-	RowRenderDates.Remove(TWeakObjectPtr<AActor>(Grid));
-	if (ActiveGrid.Get() == Grid)
-	{
-		ActiveGrid.Reset();
-	}
-	Grid->ClearMarkers();
-	Grid->Destroy();
-	RefreshMarkerList();
+	DeleteGroup(Grid, ActiveGrid, LOCTEXT("DeleteGrid", "Delete Ostra Capture Grid"));
 }
 
 void FOstraCaptureFlow::DeleteSplineActor(AOstraSplineMarker* Spline)
 {
-	if (!IsValid(Spline))
-	{
-		return;
-	}
-	const FScopedTransaction Transaction(LOCTEXT("DeleteSpline", "Delete Ostra Capture Spline"));
-	DeselectChildren(Spline->ChildMarkers);
-	RowStatus.Remove(TWeakObjectPtr<AActor>(Spline));
-	RowRenderDates.Remove(TWeakObjectPtr<AActor>(Spline));
-	if (ActiveSpline.Get() == Spline)
-	{
-		ActiveSpline.Reset();
-	}
-	Spline->ClearMarkers();
-	Spline->Destroy();
-	RefreshMarkerList();
+	DeleteGroup(Spline, ActiveSpline, LOCTEXT("DeleteSpline", "Delete Ostra Capture Spline"));
 }
 
 void FOstraCaptureFlow::DeleteMarker(AOstraCaptureMarker* Marker)

@@ -178,16 +178,6 @@ namespace
 		}
 		return Records;
 	}
-
-	TArray<FString> RecordFolders(const TArray<FOstraExportMarker>& Records)
-	{
-		TArray<FString> Dirs;
-		for (const FOstraExportMarker& Record : Records)
-		{
-			Dirs.Add(Record.OutputDir);
-		}
-		return Dirs;
-	}
 } // namespace
 
 void FOstraCaptureFlow::StartRender()
@@ -316,7 +306,7 @@ void FOstraCaptureFlow::StartPanoramaRender(const TArray<TWeakObjectPtr<AOstraCa
 	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 
 	// Every refusal comes before the state file is written, so a resumable earlier state survives it.
-	if (FOstraUploadingFolders::IsAnyUploading(RecordFolders(Records)))
+	if (FOstraUploadingFolders::IsAnyUploading(GetExportMarkerFolders(Records)))
 	{
 		FOstraEngineUtils::BroadcastStatus(
 		    Subsystem, TEXT("Cannot render \u2014 the upload of these cameras is still running. Please wait for "

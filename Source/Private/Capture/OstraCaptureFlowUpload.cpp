@@ -11,19 +11,6 @@
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
 
-namespace
-{
-	TArray<FString> ExportFolders(const TArray<FOstraExportMarker>& Markers)
-	{
-		TArray<FString> Dirs;
-		for (const FOstraExportMarker& Marker : Markers)
-		{
-			Dirs.Add(Marker.OutputDir);
-		}
-		return Dirs;
-	}
-} // namespace
-
 void FOstraCaptureFlow::UploadPanoramas(const TWeakPtr<FOstraCaptureFlow>& WeakFlow, UOstraEditorSubsystem* Subsystem,
                                         const FOstraExportState& State, bool bResume)
 {
@@ -32,7 +19,7 @@ void FOstraCaptureFlow::UploadPanoramas(const TWeakPtr<FOstraCaptureFlow>& WeakF
 	{
 		Uploads.Add(Marker.ToUploadData());
 	}
-	const TArray<FString> Dirs = ExportFolders(State.Markers);
+	const TArray<FString> Dirs = GetExportMarkerFolders(State.Markers);
 	const FString AssetId = State.AssetId;
 	const FString VersionId = State.VersionId;
 	FOstraUploadingFolders::Add(Dirs);
@@ -173,7 +160,7 @@ void FOstraCaptureFlow::ResumeUpload()
 		                    "re-select the original project and asset."));
 		return;
 	}
-	if (FOstraUploadingFolders::IsAnyUploading(ExportFolders(SavedExport.Markers)))
+	if (FOstraUploadingFolders::IsAnyUploading(GetExportMarkerFolders(SavedExport.Markers)))
 	{
 		FOstraEngineUtils::BroadcastStatus(Subsystem,
 		                                   TEXT("Cannot resume \u2014 the upload of these cameras is still running."));

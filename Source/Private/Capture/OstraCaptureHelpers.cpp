@@ -98,22 +98,6 @@ namespace OstraCapture
 		return FString::Printf(TEXT("%s_%s_%03d"), *World->GetMapName(), *Prefix, Count + 1);
 	}
 
-	FEditorViewportClient* FindPerspectiveViewportClient()
-	{
-		if (!GEditor)
-		{
-			return nullptr;
-		}
-		for (FEditorViewportClient* Client : GEditor->GetAllViewportClients())
-		{
-			if (Client && Client->IsPerspective())
-			{
-				return Client;
-			}
-		}
-		return nullptr;
-	}
-
 	FVector GetViewportSpawnLocation(const FEditorViewportClient* Client, bool bBehind)
 	{
 		if (!Client)

@@ -22,8 +22,6 @@ namespace OstraCapture
 	FString GetSelectionMismatchReason(UOstraEditorSubsystem& Subsystem);
 	/** "<map>_<prefix>_<n+1>" with n the number of actors of Class in World; Fallback without a world. */
 	FString MakeNextActorName(UWorld* World, UClass* Class, const FString& Fallback, const FString& Prefix);
-	/** The first perspective viewport of the editor; null when there is none. */
-	FEditorViewportClient* FindPerspectiveViewportClient();
 	/** 15 units in front of (or behind) the client's viewpoint. */
 	FVector GetViewportSpawnLocation(const FEditorViewportClient* Client, bool bBehind);
 } // namespace OstraCapture

@@ -1,6 +1,7 @@
 #include "Core/OstraEngineUtils.h"
 
 #include "Editor.h"
+#include "EditorViewportClient.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "LevelEditorViewport.h"
@@ -42,6 +43,22 @@ const TCHAR* FOstraEngineUtils::GetShortMonthName(int32 Month)
 	static const TCHAR* const Names[] = {TEXT("Jan"), TEXT("Feb"), TEXT("Mar"), TEXT("Apr"), TEXT("May"), TEXT("Jun"),
 	                                     TEXT("Jul"), TEXT("Aug"), TEXT("Sep"), TEXT("Oct"), TEXT("Nov"), TEXT("Dec")};
 	return Names[FMath::Clamp(Month - 1, 0, 11)];
+}
+
+FEditorViewportClient* FOstraEngineUtils::FindPerspectiveViewportClient()
+{
+	if (!GEditor)
+	{
+		return nullptr;
+	}
+	for (FEditorViewportClient* Client : GEditor->GetAllViewportClients())
+	{
+		if (Client && Client->IsPerspective())
+		{
+			return Client;
+		}
+	}
+	return nullptr;
 }
 
 float FOstraEngineUtils::GetViewportExposure()

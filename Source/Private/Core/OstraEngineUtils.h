@@ -7,6 +7,7 @@
 #include "CoreMinimal.h"
 
 class AActor;
+class FEditorViewportClient;
 class UOstraEditorSubsystem;
 class UWorld;
 
@@ -35,6 +36,8 @@ public:
 	static void BroadcastStatus(UOstraEditorSubsystem* Subsystem, const FString& Status);
 	/** "Jan" .. "Dec" for months 1 .. 12; months out of range clamp to the nearer end. */
 	static const TCHAR* GetShortMonthName(int32 Month);
+	/** The first perspective viewport of the editor; null when there is none. */
+	static FEditorViewportClient* FindPerspectiveViewportClient();
 	/** The exposure eye adaptation last applied in the focused level viewport; 0 when unknown. */
 	static float GetViewportExposure();
 	/** Reads the model asset id, version and hash from an actor's tags (empty when absent). */

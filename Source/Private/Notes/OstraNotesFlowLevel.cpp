@@ -2,6 +2,7 @@
 // restyles the note markers.
 
 #include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraEngineUtils.h"
 #include "Editor.h"
 #include "EditorViewportClient.h"
 #include "EngineUtils.h"
@@ -44,13 +45,9 @@ void FOstraNotesFlow::FrameNoteInViewport(const FOstraNote& Note) const
 		return;
 	}
 	const FBox Box = Bounds.ExpandBy(50.0);
-	for (FEditorViewportClient* Client : GEditor->GetAllViewportClients())
+	if (FEditorViewportClient* Client = FOstraEngineUtils::FindPerspectiveViewportClient())
 	{
-		if (Client && Client->IsPerspective())
-		{
-			Client->FocusViewportOnBox(Box, false);
-			return;
-		}
+		Client->FocusViewportOnBox(Box, false);
 	}
 }
 

@@ -13,17 +13,7 @@ namespace
 		void SetUp() override
 		{
 			NotesTabTest::SetUp();
-			// Requests about notes wait for the test to answer them.
-			FHostHttp::SetScript(
-			    [](const FHostHttpRecordedRequest& Request, FHostHttpScriptedReply& Reply)
-			    {
-				    if (Request.URL.Contains(TEXT("/notes")))
-				    {
-					    return false;
-				    }
-				    Reply = FHostHttpScriptedReply::Json(200, TEXT("{\"items\": [], \"next\": null}"));
-				    return true;
-			    });
+			HoldNoteRequests();
 			SelectAsset();
 			Subsystem->Notes = {MakeNote(TEXT("n1"), TEXT("Lamp"), TEXT("node-a")),
 			                    MakeNote(TEXT("n2"), TEXT("Rail"), TEXT("node-a"))};

@@ -28,17 +28,7 @@ namespace
 		void SetUp() override
 		{
 			NotesTabTest::SetUp();
-			// Requests about notes, replies and status wait for the test to answer them.
-			FHostHttp::SetScript(
-			    [](const FHostHttpRecordedRequest& Request, FHostHttpScriptedReply& Reply)
-			    {
-				    if (Request.URL.Contains(TEXT("/notes")))
-				    {
-					    return false;
-				    }
-				    Reply = FHostHttpScriptedReply::Json(200, TEXT("{\"items\": [], \"next\": null}"));
-				    return true;
-			    });
+			HoldNoteRequests();
 			FOstraNote Old = MakeNote(TEXT("n1"), TEXT("Lamp"), TEXT("node-a"));
 			Old.AssetVersion = 2;
 			Old.AssetLatestVersion = 3;

@@ -88,6 +88,22 @@ namespace OstraNotesTabTest
 			DashboardTest::TearDown();
 		}
 
+		/** Requests about notes (their replies and status too) wait for the test to answer them; others find nothing.
+		 */
+		static void HoldNoteRequests()
+		{
+			FHostHttp::SetScript(
+			    [](const FHostHttpRecordedRequest& Request, FHostHttpScriptedReply& Reply)
+			    {
+				    if (Request.URL.Contains(TEXT("/notes")))
+				    {
+					    return false;
+				    }
+				    Reply = FHostHttpScriptedReply::Json(200, TEXT("{\"items\": [], \"next\": null}"));
+				    return true;
+			    });
+		}
+
 		/** Makes asset A of project P active without a fetch (the tab is not open yet). */
 		void SelectAsset(const FString& Name = TEXT("Lobby"), int32 Latest = 3)
 		{

@@ -220,3 +220,13 @@ bool DeleteExportStateFile(const FString& AssetId)
 	const FString Path = GetExportStatePath(AssetId);
 	return !Path.IsEmpty() && IFileManager::Get().Delete(*Path, false, false, false);
 }
+
+TArray<FString> GetExportMarkerFolders(const TArray<FOstraExportMarker>& Markers)
+{
+	TArray<FString> Dirs;
+	for (const FOstraExportMarker& Marker : Markers)
+	{
+		Dirs.Add(Marker.OutputDir);
+	}
+	return Dirs;
+}

@@ -25,6 +25,9 @@ struct FOstraExportMarker
 	FOstraMarkerUploadData ToUploadData() const;
 };
 
+/** The output folders of Markers, in their order. */
+TArray<FString> GetExportMarkerFolders(const TArray<FOstraExportMarker>& Markers);
+
 /** What a panorama publication was doing, saved per asset as "ostra_export_<asset id>.json". */
 struct FOstraExportState
 {

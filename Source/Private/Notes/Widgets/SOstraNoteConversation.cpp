@@ -135,29 +135,18 @@ TSharedRef<SWidget> SOstraNoteConversation::BuildHeader() const
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
 		[
-			SNew(SBox)
-			.HeightOverride(30.f)
-			[
-				SNew(SButton)
-				.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-				.HAlign(HAlign_Center)
-				.VAlign(VAlign_Center)
-				.ContentPadding(FMargin(12, 0, 12, 0))
-				.ButtonColorAndOpacity(bResolved ? OstraColors::NotesRowLine : OstraColors::Orange)
-				.OnClicked_Lambda([WeakFlow] {
+			OstraStyle::MakeFilledButton(
+				{.Text = bResolved ? LOCTEXT("Reopen", "Reopen") : LOCTEXT("MarkResolved", "Mark Resolved"),
+				 .Font = OstraStyle::GetFont(EOstraFont::Label), .Color = FLinearColor::White},
+				bResolved ? OstraColors::NotesRowLine : OstraColors::Orange,
+				FOnClicked::CreateLambda([WeakFlow] {
 					if (const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin())
 					{
 						Pinned->ToggleStatus();
 					}
 					return FReply::Handled();
-				})
-				[
-					SNew(STextBlock)
-					.Text(bResolved ? LOCTEXT("Reopen", "Reopen") : LOCTEXT("MarkResolved", "Mark Resolved"))
-					.Font(OstraStyle::GetFont(EOstraFont::Label))
-					.ColorAndOpacity(FLinearColor::White)
-				]
-			]
+				}),
+				30.f, {.Padding = FMargin(12, 0, 12, 0)})
 		];
 
 	return OstraStyle::MakeFlowRow(Left, Right);
@@ -195,33 +184,21 @@ TSharedRef<SWidget> SOstraNoteConversation::BuildFooter()
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		[
-			SNew(SBox)
-			.HeightOverride(32.f)
-			[
-				SNew(SButton)
-				.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-				.HAlign(HAlign_Center)
-				.VAlign(VAlign_Center)
-				.ContentPadding(FMargin(22, 0, 22, 0))
-				.ButtonColorAndOpacity(OstraColors::Orange)
-				.IsEnabled_Lambda([WeakFlow] {
-					const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
-					return Pinned.IsValid() && !Pinned->IsReplyInFlight();
-				})
-				.OnClicked_Lambda([WeakSelf] {
+			OstraStyle::MakeFilledButton(
+				{.Text = LOCTEXT("ReplyBtn", "Reply"), .Font = OstraStyle::GetFont(EOstraFont::SectionTitle), .Color = FLinearColor::White},
+				OstraColors::Orange,
+				FOnClicked::CreateLambda([WeakSelf] {
 					if (const TSharedPtr<SOstraNoteConversation> Self = WeakSelf.Pin())
 					{
 						Self->PostReply();
 					}
 					return FReply::Handled();
-				})
-				[
-					SNew(STextBlock)
-					.Text(LOCTEXT("ReplyBtn", "Reply"))
-					.Font(OstraStyle::GetFont(EOstraFont::SectionTitle))
-					.ColorAndOpacity(FLinearColor::White)
-				]
-			]
+				}),
+				32.f,
+				{.Padding = FMargin(22, 0, 22, 0), .IsEnabled = TAttribute<bool>::CreateLambda([WeakFlow] {
+					const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
+					return Pinned.IsValid() && !Pinned->IsReplyInFlight();
+				})})
 		];
 }
 

@@ -22,29 +22,23 @@ TSharedRef<SWidget> SOstraNotesHeader::MakeFilterChip(const FText& Label, bool (
 		const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
 		return Pinned.IsValid() && ((*Pinned).*IsOn)();
 	};
-	return SNew(SBox).HeightOverride(
-	    26.f)[SNew(SButton)
-	              .ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-	              .HAlign(HAlign_Center)
-	              .VAlign(VAlign_Center)
-	              .ContentPadding(FMargin(10, 0, 10, 0))
-	              .ButtonColorAndOpacity_Lambda(
-	                  [IsChipOn, ActiveFill]
-	                  { return FSlateColor(IsChipOn() ? ActiveFill : OstraColors::NotesButtonFill); })
-	              .OnClicked_Lambda(
-	                  [WeakFlow, IsOn, Set]
-	                  {
-		                  if (const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin())
-		                  {
-			                  ((*Pinned).*Set)(!((*Pinned).*IsOn)());
-		                  }
-		                  return FReply::Handled();
-	                  })[SNew(STextBlock)
-	                         .Text(Label)
-	                         .Font(OstraStyle::GetFont(EOstraFont::Detail))
-	                         .ColorAndOpacity_Lambda(
-	                             [IsChipOn, ActiveText]
-	                             { return FSlateColor(IsChipOn() ? ActiveText : OstraColors::NotesQuietText); })]];
+	return OstraStyle::MakeFilledButton(
+	    {.Text = Label,
+	     .Font = OstraStyle::GetFont(EOstraFont::Detail),
+	     .Color = TAttribute<FSlateColor>::CreateLambda(
+	         [IsChipOn, ActiveText] { return FSlateColor(IsChipOn() ? ActiveText : OstraColors::NotesQuietText); })},
+	    TAttribute<FSlateColor>::CreateLambda(
+	        [IsChipOn, ActiveFill] { return FSlateColor(IsChipOn() ? ActiveFill : OstraColors::NotesButtonFill); }),
+	    FOnClicked::CreateLambda(
+	        [WeakFlow, IsOn, Set]
+	        {
+		        if (const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin())
+		        {
+			        ((*Pinned).*Set)(!((*Pinned).*IsOn)());
+		        }
+		        return FReply::Handled();
+	        }),
+	    26.f, {.Padding = FMargin(10, 0, 10, 0)});
 }
 
 // clang-format off
@@ -68,33 +62,21 @@ void SOstraNotesHeader::Construct(const FArguments& InArgs)
 		]
 		+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)
 		[
-			SNew(SBox)
-			.HeightOverride(26.f)
-			[
-				SNew(SButton)
-				.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-				.HAlign(HAlign_Center)
-				.VAlign(VAlign_Center)
-				.ContentPadding(FMargin(12, 0, 12, 0))
-				.ButtonColorAndOpacity(OstraColors::NotesButtonFill)
-				.IsEnabled_Lambda([WeakFlow] {
-					const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
-					return Pinned.IsValid() && Pinned->CanRefresh();
-				})
-				.OnClicked_Lambda([WeakFlow] {
+			OstraStyle::MakeFilledButton(
+				{.Text = LOCTEXT("RefreshBtn", "\u21BB  Refresh"), .Font = OstraStyle::GetFont(EOstraFont::Detail), .Color = OstraColors::NotesIcon},
+				OstraColors::NotesButtonFill,
+				FOnClicked::CreateLambda([WeakFlow] {
 					if (const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin())
 					{
 						Pinned->Refresh();
 					}
 					return FReply::Handled();
-				})
-				[
-					SNew(STextBlock)
-					.Text(LOCTEXT("RefreshBtn", "\u21BB  Refresh"))
-					.Font(OstraStyle::GetFont(EOstraFont::Detail))
-					.ColorAndOpacity(OstraColors::NotesIcon)
-				]
-			]
+				}),
+				26.f,
+				{.Padding = FMargin(12, 0, 12, 0), .IsEnabled = TAttribute<bool>::CreateLambda([WeakFlow] {
+					const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
+					return Pinned.IsValid() && Pinned->CanRefresh();
+				})})
 		];
 
 	ChildSlot
