@@ -177,6 +177,14 @@ private:
 	bool IsListedCamera(const AOstraCaptureMarker* Marker) const;
 	void SelectChildren(const TArray<TObjectPtr<AOstraCaptureMarker>>& Children);
 	void DeselectChildren(const TArray<TObjectPtr<AOstraCaptureMarker>>& Children);
+	/**
+	 * Spawns a grid or a spline in front of the viewport as one undoable step, names it, lets Configure set
+	 * its counts, builds its cameras with Rebuild and makes it the active one with its cameras selected.
+	 */
+	template <typename TGroup, typename TConfigure>
+	void CreateGroup(TWeakObjectPtr<TGroup>& Active, const FText& TransactionName,
+	                 FString (FOstraCaptureFlow::*NextName)() const, const TCHAR* Folder, TConfigure&& Configure,
+	                 void (TGroup::*Rebuild)(), const FText& CreatedFormat);
 	/** Rebuilds a grid's or spline's cameras after Apply set its counts, keeping its cameras selected. */
 	template <typename TGroup, typename TApply> void RebuildGroup(TGroup* Group, TApply&& Apply);
 	/** Deletes a grid or a spline with its cameras as one undoable step; Active forgets it when it was active. */

@@ -147,7 +147,10 @@ AOstraCaptureMarker* FOstraCaptureFlow::SpawnMarker(const FTransform& Transform,
 	return Marker;
 }
 
-void FOstraCaptureFlow::CreateGrid()
+template <typename TGroup, typename TConfigure>
+void FOstraCaptureFlow::CreateGroup(TWeakObjectPtr<TGroup>& Active, const FText& TransactionName,
+                                    FString (FOstraCaptureFlow::*NextName)() const, const TCHAR* Folder,
+                                    TConfigure&& Configure, void (TGroup::*Rebuild)(), const FText& CreatedFormat)
 {
 	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!GEditor || !World)
@@ -159,66 +162,55 @@ void FOstraCaptureFlow::CreateGrid()
 	{
 		Location = OstraCapture::GetViewportSpawnLocation(Client, true);
 	}
-	const FScopedTransaction Transaction(LOCTEXT("SpawnGrid", "Spawn Ostra Capture Grid"));
+	const FScopedTransaction Transaction(TransactionName);
 	FActorSpawnParameters Parameters;
 	Parameters.ObjectFlags = RF_Transactional;
-	AOstraGridMarker* Grid = World->SpawnActor<AOstraGridMarker>(
-	    AOstraGridMarker::StaticClass(), FTransform(FQuat::Identity, Location, FVector::OneVector), Parameters);
-	if (!Grid)
+	TGroup* Group = World->SpawnActor<TGroup>(TGroup::StaticClass(),
+	                                          FTransform(FQuat::Identity, Location, FVector::OneVector), Parameters);
+	if (!Group)
 	{
 		return;
 	}
-	const FString Name = GetNextGridName();
-	Grid->GridName = Name;
-	Grid->GridX = GridX;
-	Grid->GridY = GridY;
-	Grid->GridZ = GridZ;
-	Grid->GridSpacingCm = GridSpacingCm;
-	Grid->SetActorLabel(Name);
-	Grid->SetFolderPath(FName(TEXT("Ostra/Grids")));
-	Grid->RebuildGrid();
-	ActiveGrid = Grid;
-	SelectChildren(Grid->ChildMarkers);
+	// Named after it stands in the level, so that the name counts it.
+	const FString Name = (this->*NextName)();
+	Configure(*Group, Name);
+	Group->SetActorLabel(Name);
+	Group->SetFolderPath(FName(Folder));
+	(Group->*Rebuild)();
+	Active = Group;
+	SelectChildren(Group->ChildMarkers);
 	RefreshMarkerList();
-	FOstraEngineUtils::BroadcastStatus(FText::Format(LOCTEXT("GridCreated", "Created {0}  ({1} cameras)."),
-	                                                 FText::FromString(Name), FText::AsNumber(Grid->ChildMarkers.Num()))
-	                                       .ToString());
+	FOstraEngineUtils::BroadcastStatus(
+	    FText::Format(CreatedFormat, FText::FromString(Name), FText::AsNumber(Group->ChildMarkers.Num())).ToString());
+}
+
+void FOstraCaptureFlow::CreateGrid()
+{
+	CreateGroup(
+	    ActiveGrid, LOCTEXT("SpawnGrid", "Spawn Ostra Capture Grid"), &FOstraCaptureFlow::GetNextGridName,
+	    TEXT("Ostra/Grids"),
+	    [this](AOstraGridMarker& Grid, const FString& Name)
+	    {
+		    Grid.GridName = Name;
+		    Grid.GridX = GridX;
+		    Grid.GridY = GridY;
+		    Grid.GridZ = GridZ;
+		    Grid.GridSpacingCm = GridSpacingCm;
+	    },
+	    &AOstraGridMarker::RebuildGrid, LOCTEXT("GridCreated", "Created {0}  ({1} cameras)."));
 }
 
 void FOstraCaptureFlow::CreateSpline()
 {
-	UWorld* World = FOstraEngineUtils::GetEditorWorld();
-	if (!GEditor || !World)
-	{
-		return;
-	}
-	FVector Location = FVector::ZeroVector;
-	if (const FEditorViewportClient* Client = FOstraEngineUtils::FindPerspectiveViewportClient())
-	{
-		Location = OstraCapture::GetViewportSpawnLocation(Client, true);
-	}
-	const FScopedTransaction Transaction(LOCTEXT("SpawnSpline", "Spawn Ostra Capture Spline"));
-	FActorSpawnParameters Parameters;
-	Parameters.ObjectFlags = RF_Transactional;
-	AOstraSplineMarker* Spline = World->SpawnActor<AOstraSplineMarker>(
-	    AOstraSplineMarker::StaticClass(), FTransform(FQuat::Identity, Location, FVector::OneVector), Parameters);
-	if (!Spline)
-	{
-		return;
-	}
-	const FString Name = GetNextSplineName();
-	Spline->SplineName = Name;
-	Spline->CameraCount = SplineCameraCount;
-	Spline->SetActorLabel(Name);
-	Spline->SetFolderPath(FName(TEXT("Ostra/Splines")));
-	Spline->RebuildSpline();
-	ActiveSpline = Spline;
-	SelectChildren(Spline->ChildMarkers);
-	RefreshMarkerList();
-	FOstraEngineUtils::BroadcastStatus(FText::Format(LOCTEXT("SplineCreated", "Created {0}  ({1} cameras)."),
-	                                                 FText::FromString(Name),
-	                                                 FText::AsNumber(Spline->ChildMarkers.Num()))
-	                                       .ToString());
+	CreateGroup(
+	    ActiveSpline, LOCTEXT("SpawnSpline", "Spawn Ostra Capture Spline"), &FOstraCaptureFlow::GetNextSplineName,
+	    TEXT("Ostra/Splines"),
+	    [this](AOstraSplineMarker& Spline, const FString& Name)
+	    {
+		    Spline.SplineName = Name;
+		    Spline.CameraCount = SplineCameraCount;
+	    },
+	    &AOstraSplineMarker::RebuildSpline, LOCTEXT("SplineCreated", "Created {0}  ({1} cameras)."));
 }
 
 template <typename TGroup, typename TApply> void FOstraCaptureFlow::RebuildGroup(TGroup* Group, TApply&& Apply)

@@ -114,6 +114,12 @@ namespace OstraStyle
 	/** Content inside a one-unit frame of BorderColor, over FillColor, with Padding around it. */
 	TSharedRef<SWidget> MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding, const FLinearColor& BorderColor,
 	                             const FLinearColor& FillColor);
+	/**
+	 * Content over FillColor with Padding around it, edged by lines of LineColor as thick as Lines gives for
+	 * each side (a side of zero has none).
+	 */
+	TSharedRef<SWidget> MakeLinedPanel(TSharedRef<SWidget> Content, const FMargin& Lines, const FLinearColor& LineColor,
+	                                   const FLinearColor& FillColor, const FMargin& Padding);
 	/** A small label on the accent's dark fill. */
 	TSharedRef<SWidget> MakeChip(const TAttribute<FText>& Text);
 	/** A band with a title. */

@@ -56,13 +56,19 @@ namespace
 TSharedRef<SWidget> OstraStyle::MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding,
                                          const FLinearColor& BorderColor, const FLinearColor& FillColor)
 {
-	// Two nested fills rather than an outline brush: the outer colour shows only in its one-unit padding.
+	return MakeLinedPanel(Content, FMargin(1, 1, 1, 1), BorderColor, FillColor, Padding);
+}
+
+TSharedRef<SWidget> OstraStyle::MakeLinedPanel(TSharedRef<SWidget> Content, const FMargin& Lines,
+                                               const FLinearColor& LineColor, const FLinearColor& FillColor,
+                                               const FMargin& Padding)
+{
+	// Two nested fills rather than an outline brush: the outer colour shows only in its padding, the lines.
 	return SNew(SBorder)
 	    .BorderImage(GetWhiteBrush())
-	    .BorderBackgroundColor(BorderColor)
-	    .Padding(FMargin(
-	        1, 1, 1,
-	        1))[SNew(SBorder).BorderImage(GetWhiteBrush()).BorderBackgroundColor(FillColor).Padding(Padding)[Content]];
+	    .BorderBackgroundColor(LineColor)
+	    .Padding(Lines)
+	        [SNew(SBorder).BorderImage(GetWhiteBrush()).BorderBackgroundColor(FillColor).Padding(Padding)[Content]];
 }
 
 TSharedRef<SWidget> OstraStyle::MakeChip(const TAttribute<FText>& Text)

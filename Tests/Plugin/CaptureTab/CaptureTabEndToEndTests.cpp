@@ -208,13 +208,7 @@ namespace
 		/** Signed in, the sample level open and saved, the Harbour project's lobby asset active. */
 		void StartOnTheLobby()
 		{
-			const FString SessionId =
-			    JsonMember(UTF8_TO_TCHAR(Control("POST", "/_control/sessions", "{}").c_str()), TEXT("session_id"));
-			ASSERT_FALSE(SessionId.IsEmpty());
-			SaveSession(SessionId);
-			StartEditor();
-			ASSERT_TRUE(FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0));
-			ASSERT_TRUE(Subsystem->IsAuthenticated());
+			ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
 			FString Error;
 			ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
 			// Renders need the level on disk, as in the editor.

@@ -72,13 +72,7 @@ namespace
 
 	TEST_F(NotesEndToEndTest, NotesRepliesStatusFilesAndPanoramaTilesFromTheService)
 	{
-		const std::string Session = Control("POST", "/_control/sessions", "{}");
-		const FString SessionId = JsonMember(UTF8_TO_TCHAR(Session.c_str()), TEXT("session_id"));
-		ASSERT_FALSE(SessionId.IsEmpty());
-		SaveSession(SessionId);
-		StartEditor();
-		ASSERT_TRUE(FHostLoop::PumpUntil([&] { return FHostHttp::GetNumInFlight() == 0; }, 30.0));
-		ASSERT_TRUE(Subsystem->IsAuthenticated());
+		ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
 
 		FOstraProject Project;
 		Project.Id = TEXT("prj-harbour");

@@ -95,13 +95,7 @@ namespace
 		/** Signs in, picks the lobby panorama asset and puts a model actor "Cube" of the chair model in the level. */
 		void StartOnTheLobby()
 		{
-			const FString SessionId =
-			    JsonMember(UTF8_TO_TCHAR(Control("POST", "/_control/sessions", "{}").c_str()), TEXT("session_id"));
-			ASSERT_FALSE(SessionId.IsEmpty());
-			SaveSession(SessionId);
-			StartEditor();
-			ASSERT_TRUE(FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0));
-			ASSERT_TRUE(Subsystem->IsAuthenticated());
+			ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
 			FOstraProject Project;
 			Project.Id = TEXT("prj-harbour");
 			Project.Name = TEXT("Harbour");

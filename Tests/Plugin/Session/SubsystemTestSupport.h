@@ -93,6 +93,21 @@ namespace OstraSubsystemTest
 			return Subsystem;
 		}
 
+		/**
+		 * Opens a session on the local review service at Port, saves it and starts the editor, which resumes
+		 * it; fails unless the editor is signed in once its requests are done.
+		 */
+		void StartSignedInToService(int Port)
+		{
+			const FString SessionId = JsonMember(
+			    UTF8_TO_TCHAR(ServiceControl(Port, "POST", "/_control/sessions", "{}").c_str()), TEXT("session_id"));
+			ASSERT_FALSE(SessionId.IsEmpty());
+			SaveSession(SessionId);
+			StartEditor();
+			ASSERT_TRUE(FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0));
+			ASSERT_TRUE(Subsystem->IsAuthenticated());
+		}
+
 		/** Starts with session S1 resumed: the "me" request answered. */
 		UOstraEditorSubsystem* StartSignedIn()
 		{

@@ -31,14 +31,7 @@ namespace
 			ASSERT_TRUE(Service.Start(OSTRA_REVIEW_SERVICE, TCHAR_TO_UTF8(*ServiceData)));
 			FHostHttp::MapOrigin(OstraService::BaseUrl,
 			                     FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort()));
-			const FString SessionId =
-			    JsonMember(UTF8_TO_TCHAR(ServiceControl(Service.GetPort(), "POST", "/_control/sessions", "{}").c_str()),
-			               TEXT("session_id"));
-			ASSERT_FALSE(SessionId.IsEmpty());
-			SaveSession(SessionId);
-			StartEditor();
-			ASSERT_TRUE(FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0));
-			ASSERT_TRUE(Subsystem->IsAuthenticated());
+			ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
 			FString Error;
 			ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
 			ASSERT_TRUE(FHostSampleLevel::SaveEditorLevel(&Error)) << TCHAR_TO_UTF8(*Error);

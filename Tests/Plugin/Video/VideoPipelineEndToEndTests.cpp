@@ -92,13 +92,7 @@ namespace
 			ServiceData = FPaths::Combine(Root, TEXT("Service"));
 			FHostHttp::MapOrigin(OstraService::BaseUrl,
 			                     FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort()));
-			const FString SessionId =
-			    JsonMember(UTF8_TO_TCHAR(Control("POST", "/_control/sessions", "{}").c_str()), TEXT("session_id"));
-			ASSERT_FALSE(SessionId.IsEmpty());
-			SaveSession(SessionId);
-			StartEditor();
-			ASSERT_TRUE(FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0));
-			ASSERT_TRUE(Subsystem->IsAuthenticated());
+			ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
 			FString Error;
 			ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
 			// Renders need a level that exists on disk; the sample opens as an untitled template.

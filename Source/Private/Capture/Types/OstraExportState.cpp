@@ -68,20 +68,6 @@ namespace
 	}
 } // namespace
 
-FOstraMarkerUploadData FOstraExportMarker::ToUploadData() const
-{
-	FOstraMarkerUploadData Data;
-	Data.OutputDir = OutputDir;
-	Data.Position = Position;
-	Data.GridIndex = GridIndex;
-	Data.Dims = Dims;
-	Data.GroupType = GroupType;
-	Data.GroupPath = GroupPath;
-	Data.GroupName = GroupName;
-	Data.NodeIndex = NodeIndex;
-	return Data;
-}
-
 FString GetExportStatePath(const FString& AssetId)
 {
 	if (!FOstraSafePaths::IsStrictId(AssetId))

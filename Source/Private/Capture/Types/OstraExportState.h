@@ -6,23 +6,13 @@
 #include "Core/OstraMarkerUploadData.h"
 #include "CoreMinimal.h"
 
-/** One rendered panorama marker of a publication: the capture name in front of its upload record. */
-struct FOstraExportMarker
+/** One rendered panorama marker of a publication: its upload record and its capture name. */
+struct FOstraExportMarker : FOstraMarkerUploadData
 {
 	FString Name;
-	FString OutputDir;
-	/** World location, cm. */
-	FVector Position = FVector::ZeroVector;
-	FIntVector GridIndex = FIntVector(0, 0, 0);
-	FIntVector Dims = FIntVector(1, 1, 1);
-	/** 0 grid, 1 spline. */
-	uint8 GroupType = 0;
-	FString GroupPath = TEXT("grid_0");
-	FString GroupName = TEXT("grid_0");
-	int32 NodeIndex = 0;
 
 	/** The upload record: every field but the name. */
-	FOstraMarkerUploadData ToUploadData() const;
+	FOstraMarkerUploadData ToUploadData() const { return *this; }
 };
 
 /** The output folders of Markers, in their order. */

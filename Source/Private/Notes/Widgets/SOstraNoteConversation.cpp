@@ -245,19 +245,9 @@ void SOstraNoteConversation::Rebuild()
 			+ SVerticalBox::Slot()
 			.AutoHeight()
 			[
-				SNew(SBorder)
-				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::LoginCard)
-				.Padding(FMargin(0, 0, 0, 1))
-				[
-					SNew(SBorder)
-					.BorderImage(WhiteBrush)
-					.BorderBackgroundColor(OstraColors::HeaderBackground)
-					.Padding(FMargin(14, 12, 14, 12))
-					[
-						Header
-					]
-				]
+				OstraStyle::MakeLinedPanel(
+					Header,
+					FMargin(0, 0, 0, 1), OstraColors::LoginCard, OstraColors::HeaderBackground, FMargin(14, 12, 14, 12))
 			]
 			+ SVerticalBox::Slot()
 			.FillHeight(1.f)
@@ -272,19 +262,9 @@ void SOstraNoteConversation::Rebuild()
 			+ SVerticalBox::Slot()
 			.AutoHeight()
 			[
-				SNew(SBorder)
-				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::LoginCard)
-				.Padding(FMargin(0, 1, 0, 0))
-				[
-					SNew(SBorder)
-					.BorderImage(WhiteBrush)
-					.BorderBackgroundColor(OstraColors::NotesBackground)
-					.Padding(FMargin(16, 12, 16, 12))
-					[
-						Footer
-					]
-				]
+				OstraStyle::MakeLinedPanel(
+					Footer,
+					FMargin(0, 1, 0, 0), OstraColors::LoginCard, OstraColors::NotesBackground, FMargin(16, 12, 16, 12))
 			]
 		]
 	];

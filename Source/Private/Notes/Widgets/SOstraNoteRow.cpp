@@ -7,7 +7,6 @@
 #include "Notes/Widgets/SOstraNoteGroupCard.h"
 #include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
-#include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
@@ -24,7 +23,6 @@ void SOstraNoteRow::Construct(const FArguments& InArgs)
 		return;
 	}
 	const int32 Index = InArgs._Index;
-	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const FOstraIconButtonLayout IconLayout{.Padding = FMargin(2),
 	                                        .ButtonStyle = &FAppStyle::Get().GetWidgetStyle<FButtonStyle>("SimpleButton")};
 	const TWeakPtr<FOstraNotesFlow> WeakFlow = InArgs._Flow;
@@ -104,25 +102,15 @@ void SOstraNoteRow::Construct(const FArguments& InArgs)
 
 	ChildSlot
 	[
-		SNew(SBorder)
-		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraColors::NotesRowLine)
-		.Padding(FMargin(0, 0, 0, 1))
-		[
-			SNew(SBorder)
-			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(Index % 2 == 0 ? OstraColors::NotesRowEven : OstraColors::NotesRowOdd)
-			.Padding(0)
+		OstraStyle::MakeLinedPanel(
+			SNew(SButton)
+			.ButtonStyle(&OstraStyle::GetGalleryCellButtonStyle())
+			.ContentPadding(FMargin(32, 10, 16, 10))
+			.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.OpenNote(Clicked); }))
 			[
-				SNew(SButton)
-				.ButtonStyle(&OstraStyle::GetGalleryCellButtonStyle())
-				.ContentPadding(FMargin(32, 10, 16, 10))
-				.OnClicked_Lambda(OnFlow([](FOstraNotesFlow& Flow, const TSharedPtr<FOstraNote>& Clicked) { Flow.OpenNote(Clicked); }))
-				[
-					OstraStyle::MakeFlowRow(Left, Right)
-				]
-			]
-		]
+				OstraStyle::MakeFlowRow(Left, Right)
+			],
+			FMargin(0, 0, 0, 1), OstraColors::NotesRowLine, Index % 2 == 0 ? OstraColors::NotesRowEven : OstraColors::NotesRowOdd, FMargin(0))
 	];
 }
 // clang-format on

@@ -3,9 +3,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Notes/OstraNotesFlow.h"
-#include "Widgets/Input/SButton.h"
-#include "Widgets/Layout/SBorder.h"
-#include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 
@@ -46,7 +43,6 @@ void SOstraNotesHeader::Construct(const FArguments& InArgs)
 {
 	Flow = InArgs._Flow;
 	const TWeakPtr<FOstraNotesFlow> WeakFlow = Flow;
-	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	TSharedRef<SWidget> Buttons =
 		SNew(SHorizontalBox)
@@ -81,29 +77,19 @@ void SOstraNotesHeader::Construct(const FArguments& InArgs)
 
 	ChildSlot
 	[
-		SNew(SBorder)
-		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraColors::LoginCard)
-		.Padding(FMargin(0, 0, 0, 1))
-		[
-			SNew(SBorder)
-			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::HeaderBackground)
-			.Padding(FMargin(16, 10, 16, 10))
-			[
-				OstraStyle::MakeFlowRow(
-					SNew(STextBlock)
-					.Text_Lambda([WeakFlow] {
-						const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
-						const FString Name = Pinned.IsValid() ? Pinned->GetActiveAssetName() : FString();
-						return Name.IsEmpty() ? LOCTEXT("NotesHeader", "Notes")
-						                      : FText::Format(LOCTEXT("NotesFor", "Notes  \u00B7  {0}"), FText::FromString(Name));
-					})
-					.Font(OstraStyle::GetFont(EOstraFont::Title))
-					.ColorAndOpacity(FLinearColor::White),
-					Buttons)
-			]
-		]
+		OstraStyle::MakeLinedPanel(
+			OstraStyle::MakeFlowRow(
+				SNew(STextBlock)
+				.Text_Lambda([WeakFlow] {
+					const TSharedPtr<FOstraNotesFlow> Pinned = WeakFlow.Pin();
+					const FString Name = Pinned.IsValid() ? Pinned->GetActiveAssetName() : FString();
+					return Name.IsEmpty() ? LOCTEXT("NotesHeader", "Notes")
+					                      : FText::Format(LOCTEXT("NotesFor", "Notes  \u00B7  {0}"), FText::FromString(Name));
+				})
+				.Font(OstraStyle::GetFont(EOstraFont::Title))
+				.ColorAndOpacity(FLinearColor::White),
+				Buttons),
+			FMargin(0, 0, 0, 1), OstraColors::LoginCard, OstraColors::HeaderBackground, FMargin(16, 10, 16, 10))
 	];
 }
 // clang-format on

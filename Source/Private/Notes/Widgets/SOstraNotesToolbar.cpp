@@ -5,7 +5,6 @@
 #include "Notes/OstraNotesFlow.h"
 #include "Widgets/Input/SSearchBox.h"
 #include "Widgets/Input/SSpinBox.h"
-#include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/Layout/SWrapBox.h"
 #include "Widgets/SBoxPanel.h"
@@ -18,14 +17,8 @@ namespace
 	/** One of the bands: a one-pixel line under a dark fill. */
 	TSharedRef<SWidget> MakeNotesBand(TSharedRef<SWidget> Content)
 	{
-		const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
-		return SNew(SBorder)
-		    .BorderImage(WhiteBrush)
-		    .BorderBackgroundColor(OstraColors::DashboardBar)
-		    .Padding(FMargin(0, 0, 0, 1))[SNew(SBorder)
-		                                      .BorderImage(WhiteBrush)
-		                                      .BorderBackgroundColor(OstraColors::NotesBandFill)
-		                                      .Padding(FMargin(15, 8, 15, 8))[Content]];
+		return OstraStyle::MakeLinedPanel(Content, FMargin(0, 0, 0, 1), OstraColors::DashboardBar,
+		                                  OstraColors::NotesBandFill, FMargin(15, 8, 15, 8));
 	}
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
 #include "Video/Flow/OstraVideoFlow.h"
-#include "Widgets/Layout/SBorder.h"
 #include "Widgets/Text/STextBlock.h"
 
 #define LOCTEXT_NAMESPACE "SOstraVideoTab"
@@ -51,43 +50,32 @@ FSlateColor SOstraVideoFooter::GetRenderButtonColor() const
 void SOstraVideoFooter::Construct(const FArguments& InArgs)
 {
 	Flow = InArgs._Flow;
-	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	ChildSlot
 	[
-		SNew(SBorder)
-		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraColors::VideoFooterLine)
-		.Padding(FMargin(0, 1, 0, 0))
-		[
-			SNew(SBorder)
-			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::HeaderBackground)
-			.Padding(FMargin(20, 18, 20, 18))
-			[
-				OstraStyle::MakeFlowRow(
-					SNew(STextBlock)
-					.Text_Lambda([this] { return GetFooterText(); })
-					.Font(OstraStyle::GetFont(EOstraFont::Detail))
-					.ColorAndOpacity(OstraColors::VideoSecondaryText),
-					OstraStyle::MakeFooterButton(
-						TAttribute<FText>::CreateLambda([this] { return GetRenderButtonText(); }),
-						TAttribute<FSlateColor>::CreateLambda([this] { return GetRenderButtonColor(); }),
-						TAttribute<bool>::CreateLambda([this] { return Flow->IsRendering() || Flow->CountTickedCuts() > 0; }),
-						FOnClicked::CreateLambda([this]
+		OstraStyle::MakeLinedPanel(
+			OstraStyle::MakeFlowRow(
+				SNew(STextBlock)
+				.Text_Lambda([this] { return GetFooterText(); })
+				.Font(OstraStyle::GetFont(EOstraFont::Detail))
+				.ColorAndOpacity(OstraColors::VideoSecondaryText),
+				OstraStyle::MakeFooterButton(
+					TAttribute<FText>::CreateLambda([this] { return GetRenderButtonText(); }),
+					TAttribute<FSlateColor>::CreateLambda([this] { return GetRenderButtonColor(); }),
+					TAttribute<bool>::CreateLambda([this] { return Flow->IsRendering() || Flow->CountTickedCuts() > 0; }),
+					FOnClicked::CreateLambda([this]
+					{
+						if (Flow->IsRendering())
 						{
-							if (Flow->IsRendering())
-							{
-								Flow->Stop();
-							}
-							else
-							{
-								Flow->StartRun();
-							}
-							return FReply::Handled();
-						}),
-						36.f))
-			]
-		]
+							Flow->Stop();
+						}
+						else
+						{
+							Flow->StartRun();
+						}
+						return FReply::Handled();
+					}),
+					36.f)),
+			FMargin(0, 1, 0, 0), OstraColors::VideoFooterLine, OstraColors::HeaderBackground, FMargin(20, 18, 20, 18))
 	];
 }
 // clang-format on

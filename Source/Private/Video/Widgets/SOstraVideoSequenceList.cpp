@@ -22,57 +22,46 @@ void SOstraVideoSequenceList::Construct(const FArguments& InArgs)
 	OnAddSequence = InArgs._OnAddSequence;
 	OnSequenceClicked = InArgs._OnSequenceClicked;
 	const TAttribute<float> Width = InArgs._Width;
-	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	ChildSlot
 	[
 		SNew(SBox)
 		.WidthOverride_Lambda([Width] { return FOptionalSize(Width.Get()); })
 		[
-			SNew(SBorder)
-			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::VideoFrame)
-			.Padding(FMargin(0, 0, 1, 0))
-			[
-				SNew(SBorder)
-				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::Background)
-				.Padding(0)
+			OstraStyle::MakeLinedPanel(
+				SNew(SVerticalBox)
+				+ SVerticalBox::Slot().AutoHeight()
 				[
-					SNew(SVerticalBox)
-					+ SVerticalBox::Slot().AutoHeight()
+					OstraVideoTabWidgets::MakeSectionBar(LOCTEXT("SequencesHeader", "SEQUENCES"),
+					                                     BuildHeader(InArgs._OnRescan))
+				]
+				+ SVerticalBox::Slot().AutoHeight()
+				[
+					SNew(SButton)
+					.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
+					.Visibility_Lambda([this]
+					{ return Flow->HasResumableUpload() ? EVisibility::Visible : EVisibility::Collapsed; })
+					.OnClicked_Lambda([this]
+					{
+						Flow->ResumeUpload();
+						return FReply::Handled();
+					})
 					[
-						OstraVideoTabWidgets::MakeSectionBar(LOCTEXT("SequencesHeader", "SEQUENCES"),
-						                                     BuildHeader(InArgs._OnRescan))
-					]
-					+ SVerticalBox::Slot().AutoHeight()
-					[
-						SNew(SButton)
-						.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
-						.Visibility_Lambda([this]
-						{ return Flow->HasResumableUpload() ? EVisibility::Visible : EVisibility::Collapsed; })
-						.OnClicked_Lambda([this]
-						{
-							Flow->ResumeUpload();
-							return FReply::Handled();
-						})
-						[
-							SNew(STextBlock)
-							.Text(LOCTEXT("ResumeUpload", "Resume upload"))
-							.Font(OstraStyle::GetFont(EOstraFont::Field))
-							.ColorAndOpacity(OstraColors::VideoAccent)
-						]
-					]
-					+ SVerticalBox::Slot().FillHeight(1.f)
-					[
-						SNew(SScrollBox)
-						+ SScrollBox::Slot().Padding(14)
-						[
-							SAssignNew(Cards, SVerticalBox)
-						]
+						SNew(STextBlock)
+						.Text(LOCTEXT("ResumeUpload", "Resume upload"))
+						.Font(OstraStyle::GetFont(EOstraFont::Field))
+						.ColorAndOpacity(OstraColors::VideoAccent)
 					]
 				]
-			]
+				+ SVerticalBox::Slot().FillHeight(1.f)
+				[
+					SNew(SScrollBox)
+					+ SScrollBox::Slot().Padding(14)
+					[
+						SAssignNew(Cards, SVerticalBox)
+					]
+				],
+				FMargin(0, 0, 1, 0), OstraColors::VideoFrame, OstraColors::Background, FMargin(0))
 		]
 	];
 }

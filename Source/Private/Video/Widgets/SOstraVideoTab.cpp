@@ -13,7 +13,6 @@
 #include "Video/Widgets/SOstraAddSequenceDialog.h"
 #include "Video/Widgets/SOstraVideoSequenceList.h"
 #include "Video/Widgets/SOstraVideoSequencePane.h"
-#include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/SBoxPanel.h"
@@ -30,7 +29,6 @@ void SOstraVideoTab::Construct(const FArguments& InArgs)
 	Flow->OnRunStarted.AddSPLambda(this, [this] { CutThumbnailBrushes.Empty(); });
 	ThumbnailCache = MakeShared<FOstraAssetThumbnailCache>(FOstraEngineUtils::GetOstraSubsystem());
 
-	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const TAttribute<FText> Status = TAttribute<FText>::CreateLambda([this]
 	{
 		const FOstraSequenceInfo* Sequence = Flow->GetSelectedSequence();
@@ -45,51 +43,41 @@ void SOstraVideoTab::Construct(const FArguments& InArgs)
 
 	ChildSlot
 	[
-		SNew(SBorder)
-		.BorderImage(WhiteBrush)
-		.BorderBackgroundColor(OstraColors::VideoFrame)
-		.Padding(1)
-		[
-			SNew(SBorder)
-			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::Background)
-			.Padding(0)
+		OstraStyle::MakeLinedPanel(
+			SNew(SVerticalBox)
+			+ SVerticalBox::Slot().AutoHeight()
 			[
-				SNew(SVerticalBox)
-				+ SVerticalBox::Slot().AutoHeight()
+				OstraStyle::MakeContextHeader(LOCTEXT("ContextVideo", "Video"),
+				                              LOCTEXT("ContextSubtitle", "Sequence Rendering"), Status)
+			]
+			+ SVerticalBox::Slot().FillHeight(1.f)
+			[
+				SNew(SScrollBox)
+				+ SScrollBox::Slot()
 				[
-					OstraStyle::MakeContextHeader(LOCTEXT("ContextVideo", "Video"),
-					                              LOCTEXT("ContextSubtitle", "Sequence Rendering"), Status)
-				]
-				+ SVerticalBox::Slot().FillHeight(1.f)
-				[
-					SNew(SScrollBox)
-					+ SScrollBox::Slot()
+					SNew(SHorizontalBox)
+					+ SHorizontalBox::Slot().AutoWidth()
 					[
-						SNew(SHorizontalBox)
-						+ SHorizontalBox::Slot().AutoWidth()
+						SAssignNew(SequenceList, SOstraVideoSequenceList)
+						.Flow(Flow)
+						.Width(this, &SOstraVideoTab::GetLeftPaneWidth)
+						.RowPadding(this, &SOstraVideoTab::GetSequenceRowPadding)
+						.OnRescan(this, &SOstraVideoTab::OnRescanClicked)
+						.OnAddSequence(this, &SOstraVideoTab::OnAddSequenceClicked)
+						.OnSequenceClicked(this, &SOstraVideoTab::OnSequenceRowClicked)
+					]
+					+ SHorizontalBox::Slot().FillWidth(1.f)
+					[
+						SAssignNew(RightPaneContainer, SBox)
 						[
-							SAssignNew(SequenceList, SOstraVideoSequenceList)
+							SNew(SOstraVideoSequencePane)
 							.Flow(Flow)
-							.Width(this, &SOstraVideoTab::GetLeftPaneWidth)
-							.RowPadding(this, &SOstraVideoTab::GetSequenceRowPadding)
-							.OnRescan(this, &SOstraVideoTab::OnRescanClicked)
-							.OnAddSequence(this, &SOstraVideoTab::OnAddSequenceClicked)
-							.OnSequenceClicked(this, &SOstraVideoTab::OnSequenceRowClicked)
-						]
-						+ SHorizontalBox::Slot().FillWidth(1.f)
-						[
-							SAssignNew(RightPaneContainer, SBox)
-							[
-								SNew(SOstraVideoSequencePane)
-								.Flow(Flow)
-								.PreviewImage(this, &SOstraVideoTab::GetPreviewThumbnailBrush)
-							]
+							.PreviewImage(this, &SOstraVideoTab::GetPreviewThumbnailBrush)
 						]
 					]
 				]
-			]
-		]
+			],
+			FMargin(1), OstraColors::VideoFrame, OstraColors::Background, FMargin(0))
 	];
 
 	RefreshSequenceList();
