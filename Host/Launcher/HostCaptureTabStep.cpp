@@ -5,6 +5,7 @@
 #include "Capture/Actors/OstraSplineMarker.h"
 #include "Capture/Types/OstraExportState.h"
 #include "Capture/Types/OstraRenderTypes.h"
+#include "Capture/OstraCaptureFlow.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "HAL/FileManager.h"
@@ -180,8 +181,8 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	{
 		return Fail(TEXT("the Capture tab's render settings could not be picked"));
 	}
-	const int32 Cameras = Driver.Tab->GetSelectedMarkers().Num();
-	const FString RenderButton = Driver.Tab->GetRenderButtonText().ToString();
+	const int32 Cameras = Driver.Tab->GetFlow().GetSelectedMarkers().Num();
+	const FString RenderButton = Driver.Tab->GetFlow().GetRenderButtonText().ToString();
 	IFileManager::Get().MakeDirectory(*ScreenshotDir, true);
 	if (!Driver.Shoot(ScreenshotDir, TEXT("capture_tab_selected.png")))
 	{
@@ -246,7 +247,7 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 	    [&]
 	    {
 		    Slate.Tick();
-		    if (!bShotRendering && Driver.Tab->IsRendering())
+		    if (!bShotRendering && Driver.Tab->GetFlow().IsRendering())
 		    {
 			    bShotRendering = Driver.Shoot(ScreenshotDir, TEXT("capture_tab_rendering.png"));
 		    }
@@ -277,7 +278,7 @@ bool RunCaptureTabStep(UOstraEditorSubsystem& Subsystem, const FString& ServiceD
 			        }
 			        return false;
 		        });
-		    return bPhotoDone && bPanoramaDone && !Driver.Tab->IsRendering();
+		    return bPhotoDone && bPanoramaDone && !Driver.Tab->GetFlow().IsRendering();
 	    },
 	    1800.0);
 	FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0);

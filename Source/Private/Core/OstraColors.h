@@ -92,12 +92,78 @@ namespace OstraColors
 	// The colours below belong to one tab each; a colour two tabs share moves up to the shared ones above.
 
 	// The Capture tab.
+	/** The footer's render button while no camera is selected. */
+	static const FLinearColor CaptureRenderButtonIdle = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
+	/** The fill of a queue row's "Rendered" chip. */
+	static const FLinearColor CaptureRenderedChipFill = FLinearColor(FColor(0x2F, 0x4A, 0x2F, 0xFF));
+	/** The icon of a CREATE tile that can be used. */
+	static const FLinearColor CaptureTileIcon = FLinearColor(1.f, 1.f, 1.f, 1.f);
+	/** The icon of a CREATE tile whose marker exists already. */
+	static const FLinearColor CaptureTileIconDisabled = FLinearColor(1.f, 1.f, 1.f, 0.35f);
+	/** The label of the recovery section's "Resume Upload" button. */
+	static const FLinearColor CaptureResumeButtonText = FLinearColor(1.f, 1.f, 1.f, 1.f);
+	/** The draw-colour swatch of a grid or spline that has no visualizer to read. */
+	static const FLinearColor CaptureSwatchFallback = FLinearColor(1.f, 1.f, 1.f, 1.f);
 
 	// The Video tab.
 
 	// The Notes tab.
+	/** The Notes tab's and its conversation's background, and the reply bar's fill. */
+	static const FLinearColor NotesBackground = FLinearColor(0.01f, 0.01f, 0.01f, 1.f);
+	/** The fill of the marker-size and search bands. */
+	static const FLinearColor NotesBandFill = FLinearColor(0.016f, 0.016f, 0.016f, 1.f);
+	/** The filter chips when off and the refresh button. */
+	static const FLinearColor NotesButtonFill = FLinearColor(0.05f, 0.05f, 0.05f, 1.f);
+	/** The filter chips' labels when off and the rows' chevrons. */
+	static const FLinearColor NotesQuietText = FLinearColor(0.35f, 0.35f, 0.35f, 1.f);
+	/** The labels of the marker-size fields. */
+	static const FLinearColor NotesFieldLabel = FLinearColor(0.45f, 0.45f, 0.45f, 1.f);
+	/** The refresh button's label and the preview and frame icons. */
+	static const FLinearColor NotesIcon = FLinearColor(0.55f, 0.55f, 0.55f, 1.f);
+	/** A group card's fill. */
+	static const FLinearColor NotesCardFill = FLinearColor(0.024f, 0.024f, 0.024f, 1.f);
+	/** A group card's expand arrow. */
+	static const FLinearColor NotesCardArrow = FLinearColor(0.48f, 0.48f, 0.48f, 1.f);
+	/** A group card's title. */
+	static const FLinearColor NotesCardTitle = FLinearColor(0.92f, 0.92f, 0.92f, 1.f);
+	/** The rail left of a card's notes. */
+	static const FLinearColor NotesCardRail = FLinearColor(0.22f, 0.22f, 0.22f, 1.f);
+	/** Secondary lines: a card's summary, a row's number, author and version. */
+	static const FLinearColor NotesSecondaryText = FLinearColor(0.4f, 0.4f, 0.4f, 1.f);
+	/** An open note's title in its row. */
+	static const FLinearColor NotesRowTitle = FLinearColor(0.9f, 0.9f, 0.9f, 1.f);
+	/** The line under each note row, and the Reopen button. */
+	static const FLinearColor NotesRowLine = FLinearColor(0.085f, 0.085f, 0.085f, 1.f);
+	/** The fill of the first, third, ... note row of a card. */
+	static const FLinearColor NotesRowEven = FLinearColor(0.031f, 0.031f, 0.031f, 1.f);
+	/** The fill of the second, fourth, ... note row of a card. */
+	static const FLinearColor NotesRowOdd = FLinearColor(0.042f, 0.042f, 0.042f, 1.f);
+	/** The conversation's subtitle: the note's group and version. */
+	static const FLinearColor NotesConversationSubtitle = FLinearColor(0.18f, 0.18f, 0.18f, 1.f);
+	/** "No comments yet." */
+	static const FLinearColor NotesNoComments = FLinearColor(0.25f, 0.25f, 0.25f, 1.f);
+	/** The bubble of another user's reply. */
+	static const FLinearColor NotesBubble = FLinearColor(0.032f, 0.032f, 0.032f, 1.f);
+	/** The text of another user's reply. */
+	static const FLinearColor NotesBubbleText = FLinearColor(0.862f, 0.862f, 0.862f, 1.f);
+	/** The author and time under a reply. */
+	static const FLinearColor NotesBubbleMeta = FLinearColor(0.16f, 0.16f, 0.16f, 1.f);
 
 	// The Project, Model and dashboard panels.
+	/** The organisation's name in the Project tab's breadcrumb. */
+	static const FLinearColor BreadcrumbOrganisation = FLinearColor(FColor(0xA9, 0xA9, 0xA9, 0xFF));
+	/** The backdrop of an asset card's thumbnail. */
+	static const FLinearColor ThumbnailBackdrop = FLinearColor(FColor(0x10, 0x10, 0x10, 0xFF));
+	/** The word shown on an asset card that has no thumbnail yet. */
+	static const FLinearColor ThumbnailPlaceholder = FLinearColor(FColor(0x5C, 0x5B, 0x58, 0xFF));
+	/** The fill of the pager bar under the asset cards. */
+	static const FLinearColor PagerFill = FLinearColor(FColor(0x2B, 0x2A, 0x29, 0xFF));
+	/** The frame of a pager button that can be pressed. */
+	static const FLinearColor PagerButtonFrame = FLinearColor(FColor(0x6A, 0x69, 0x68, 0xFF));
+	/** The prompt above the name field of the new project and new asset dialogs. */
+	static const FLinearColor DialogPrompt = FLinearColor(0.7f, 0.7f, 0.7f, 1.f);
+	/** The question of the log-out confirmation. */
+	static const FLinearColor DialogQuestion = FLinearColor(0.85f, 0.85f, 0.85f, 1.f);
 
 	/** An opaque colour from 8-bit sRGB components, decoded like the constants above. */
 	inline FLinearColor Hex(uint8 R, uint8 G, uint8 B)

@@ -2,40 +2,23 @@
 
 #include "Core/OstraColors.h"
 #include "Core/OstraStyle.h"
-#include "Styling/AppStyle.h"
-#include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
-#include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 
 // clang-format off
 TSharedRef<SWidget> OstraDialogFrame::MakeButton(const FText& Label, const FLinearColor& Colour, FOnClicked OnClicked)
 {
-	return SNew(SBox)
-		.HeightOverride(28.f)
-		[
-			SNew(SButton)
-			.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-			.HAlign(HAlign_Center)
-			.VAlign(VAlign_Center)
-			.ContentPadding(FMargin(16, 0, 16, 0))
-			.ButtonColorAndOpacity(Colour)
-			.OnClicked(OnClicked)
-			[
-				SNew(STextBlock)
-				.Text(Label)
-				.Font(OstraStyle::GetFont(EOstraFont::Body))
-				.ColorAndOpacity(FLinearColor::White)
-			]
-		];
+	return OstraStyle::MakeFilledButton(
+		{.Text = Label, .Font = OstraStyle::GetFont(EOstraFont::Body), .Color = FLinearColor::White}, Colour, OnClicked,
+		28.f, {.Padding = FMargin(16, 0, 16, 0)});
 }
 
 TSharedRef<SWidget> OstraDialogFrame::MakeContent(const TSharedRef<SWidget>& Body,
                                                   const TSharedRef<SWidget>& FirstButton,
                                                   const TSharedRef<SWidget>& SecondButton)
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	return SNew(SBorder)
 		.BorderImage(WhiteBrush)
 		.BorderBackgroundColor(OstraColors::DashboardBackground)

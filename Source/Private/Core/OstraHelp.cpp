@@ -8,7 +8,7 @@
 #include "Core/OstraConstants.h"
 #include "Core/OstraEngineUtils.h"
 #include "SWebBrowser.h"
-#include "Styling/AppStyle.h"
+#include "Core/OstraStyle.h"
 #include "Widgets/Docking/SDockTab.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Text/STextBlock.h"
@@ -93,7 +93,7 @@ namespace
 			    .ShowErrorMessage(true);
 		}
 		return SNew(SBorder)
-		    .BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
+		    .BorderImage(OstraStyle::GetWhiteBrush())
 		    .BorderBackgroundColor(OstraColors::Background)
 		    .HAlign(HAlign_Center)
 		    .VAlign(VAlign_Center)[SNew(STextBlock)

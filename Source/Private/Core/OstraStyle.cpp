@@ -257,3 +257,8 @@ const FTableRowStyle& OstraStyle::GetTransparentRowStyle()
 	}();
 	return Style;
 }
+
+const FSlateBrush* OstraStyle::GetWhiteBrush()
+{
+	return FAppStyle::GetBrush(TEXT("WhiteBrush"));
+}

@@ -6,13 +6,16 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Framework/SlateDelegates.h"
 #include "Layout/Margin.h"
+#include "Layout/Visibility.h"
 #include "Misc/Attribute.h"
+#include "Misc/Optional.h"
 #include "Styling/SlateColor.h"
 #include "Templates/Function.h"
 
 class ISlateStyle;
 class SWidget;
 struct FButtonStyle;
+struct FSlateBrush;
 struct FTableRowStyle;
 
 /**
@@ -33,6 +36,49 @@ enum class EOstraFont : uint8
 	Title,        // Bold 12: titles of headers, cards and conversations.
 	Heading,      // Bold 16: the largest labels.
 	Glyph,        // Regular 18: large navigation glyphs.
+};
+
+/** What a line of text does when it is longer than its slot. */
+enum class EOstraTextFit : uint8
+{
+	Clip,     // Cut off at the slot's edge.
+	Ellipsis, // Cut off with an ellipsis.
+	Wrap,     // Wrapped onto more lines at the slot's width.
+};
+
+/** One line of text for the builders: what it says and how it looks. */
+struct FOstraTextLine
+{
+	TAttribute<FText> Text;
+	FSlateFontInfo Font;
+	TAttribute<FSlateColor> Color;
+	EOstraTextFit Fit = EOstraTextFit::Clip;
+	/** Left unset, the line is always shown. */
+	TAttribute<EVisibility> Visibility;
+};
+
+/** How an icon button is drawn; the defaults give a borderless button around the icon at its own size. */
+struct FOstraIconButtonLayout
+{
+	/** The side of the square the icon is drawn in; zero draws it at the brush's own size. */
+	float IconSize = 0.f;
+	/** The space between the button's edge and the icon; left unset, the button's own default. */
+	TOptional<FMargin> Padding;
+	/** The button's style; left null, the borderless one. */
+	const FButtonStyle* ButtonStyle = nullptr;
+	/** Shows a hand over the button, for buttons that stand alone rather than in a row of controls. */
+	bool bHandCursor = false;
+};
+
+/** How a filled button is laid out; the defaults give a button as wide as its slot or label, always enabled. */
+struct FOstraFilledButtonLayout
+{
+	/** The button's fixed width; zero leaves it to the slot and the label. */
+	float Width = 0.f;
+	/** The space between the button's edge and its label; left unset, the button's own default. */
+	TOptional<FMargin> Padding;
+	/** Whether the button takes clicks; left unset, always. */
+	TAttribute<bool> IsEnabled;
 };
 
 /** The plug-in's own style set ("OstraPluginStyle"), its shared fonts and widget styles, and its widget builders. */
@@ -62,6 +108,8 @@ namespace OstraStyle
 	const FButtonStyle& GetGalleryCellButtonStyle();
 	/** The application's row style with no selection, hover or alternating background. */
 	const FTableRowStyle& GetTransparentRowStyle();
+	/** The application's plain white brush, which a border tints to its background colour to fill with it. */
+	const FSlateBrush* GetWhiteBrush();
 
 	/** Content inside a one-unit frame of BorderColor, over FillColor, with Padding around it. */
 	TSharedRef<SWidget> MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding, const FLinearColor& BorderColor,
@@ -89,6 +137,18 @@ namespace OstraStyle
 	/** A coloured action button of a fixed height with a centred bold label. */
 	TSharedRef<SWidget> MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
 	                                     const TAttribute<bool>& IsEnabled, FOnClicked OnClicked, float Height);
+	/** A button of a fixed height whose face is exactly Fill, with Label centred on it. */
+	TSharedRef<SWidget> MakeFilledButton(const FOstraTextLine& Label, const TAttribute<FSlateColor>& Fill,
+	                                     FOnClicked OnClicked, float Height,
+	                                     const FOstraFilledButtonLayout& Layout = FOstraFilledButtonLayout());
+	/** An icon that acts as a button, with a tooltip; borderless unless Layout names another style. */
+	TSharedRef<SWidget> MakeIconButton(const FSlateBrush* Icon, const TAttribute<FSlateColor>& IconColor,
+	                                   const TAttribute<FText>& ToolTip, FOnClicked OnClicked,
+	                                   const FOstraIconButtonLayout& Layout = FOstraIconButtonLayout());
+	/** A title over a subtitle, Gap units apart, each at its natural height. */
+	TSharedRef<SWidget> MakeTitleAndSubtitle(const FOstraTextLine& Title, const FOstraTextLine& Subtitle, float Gap);
+	/** A horizontal line one unit high across its slot. */
+	TSharedRef<SWidget> MakeDivider(const FLinearColor& Color);
 	/** Two parts on one line when they fit, the right one at the right end; otherwise the right one on a line below. */
 	TSharedRef<SWidget> MakeFlowRow(TSharedRef<SWidget> LeftWidget, TSharedRef<SWidget> RightWidget);
 	/** Content at its natural size, scaled down uniformly when it is wider than its slot; never enlarged. */

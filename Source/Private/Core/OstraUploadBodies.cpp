@@ -5,7 +5,9 @@
 #include "Misc/Paths.h"
 #include "Core/OstraLib.h"
 #include "Core/OstraVersionFiles.h"
-#include "Core/OstraVersionUpload.h"
+#include "Core/OstraApiJson.h"
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
 
 FOstraUploadBodies FOstraUploadBodies::FromOstraLib(const FString& ScratchDir)
 {
@@ -21,7 +23,7 @@ FOstraUploadBodies FOstraUploadBodies::FromOstraLib(const FString& ScratchDir)
 		{
 			return false;
 		}
-		if (!FOstraVersionUpload::ParsePlan(Text, OutNames))
+		if (!FOstraUploadBodies::ParsePlan(Text, OutNames))
 		{
 			OutError = TEXT("ostra-lib's upload plan could not be read");
 			return false;
@@ -41,4 +43,26 @@ FOstraUploadBodies FOstraUploadBodies::FromOstraLib(const FString& ScratchDir)
 		return bRead;
 	};
 	return Bodies;
+}
+
+bool FOstraUploadBodies::ParsePlan(const FString& Json, TArray<FString>& OutNames)
+{
+	OutNames.Empty();
+	const TSharedPtr<FJsonObject> Plan = FOstraApiJson::ReadObject(Json);
+	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+	if (!Plan.IsValid() || !Plan->TryGetArrayField(TEXT("files"), Files) || Files == nullptr)
+	{
+		return false;
+	}
+	for (const TSharedPtr<FJsonValue>& Item : *Files)
+	{
+		const TSharedPtr<FJsonObject>* Entry = nullptr;
+		FString Name;
+		if (Item.IsValid() && Item->TryGetObject(Entry) && Entry != nullptr &&
+		    (*Entry)->TryGetStringField(TEXT("name"), Name) && !Name.IsEmpty())
+		{
+			OutNames.Add(Name);
+		}
+	}
+	return true;
 }

@@ -20,4 +20,7 @@ struct FOstraUploadBodies
 
 	/** The builders backed by the companion library; the plan and version-files documents live in ScratchDir. */
 	static FOstraUploadBodies FromOstraLib(const FString& ScratchDir);
+
+	/** Reads the names of a plan document {"files": [{"name"}]}, in order. */
+	static bool ParsePlan(const FString& Json, TArray<FString>& OutNames);
 };

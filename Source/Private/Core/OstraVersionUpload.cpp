@@ -302,25 +302,3 @@ EOstraUploadStep FOstraVersionUpload::Decide(int32 Status, bool bGrantExpired, i
 	}
 	return EOstraUploadStep::Retry;
 }
-
-bool FOstraVersionUpload::ParsePlan(const FString& Json, TArray<FString>& OutNames)
-{
-	OutNames.Empty();
-	const TSharedPtr<FJsonObject> Plan = FOstraApiJson::ReadObject(Json);
-	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-	if (!Plan.IsValid() || !Plan->TryGetArrayField(TEXT("files"), Files) || Files == nullptr)
-	{
-		return false;
-	}
-	for (const TSharedPtr<FJsonValue>& Item : *Files)
-	{
-		const TSharedPtr<FJsonObject>* Entry = nullptr;
-		FString Name;
-		if (Item.IsValid() && Item->TryGetObject(Entry) && Entry != nullptr &&
-		    (*Entry)->TryGetStringField(TEXT("name"), Name) && !Name.IsEmpty())
-		{
-			OutNames.Add(Name);
-		}
-	}
-	return true;
-}

@@ -41,7 +41,4 @@ public:
 
 	/** The decision after a post answered Status under a live or expired grant on the given attempt. */
 	static EOstraUploadStep Decide(int32 Status, bool bGrantExpired, int32 Attempt);
-
-	/** Reads the names of a plan document {"files": [{"name"}]}, in order. */
-	static bool ParsePlan(const FString& Json, TArray<FString>& OutNames);
 };

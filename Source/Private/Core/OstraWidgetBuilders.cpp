@@ -4,6 +4,7 @@
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/SlateTypes.h"
+#include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-	const FSlateBrush* WhiteBrush()
-	{
-		return FAppStyle::GetBrush(TEXT("WhiteBrush"));
-	}
-
 	// Themes without this base style still get a usable scroll bar from the engine's defaults.
 	const FScrollBarStyle* ScrollBarStyle()
 	{
@@ -36,6 +32,25 @@ namespace
 	{
 		return Widget.IsValid() ? Widget.ToSharedRef() : SNullWidget::NullWidget;
 	}
+
+	// Options left at their defaults are not set, so each block is the one the panels wrote by hand.
+	TSharedRef<SWidget> MakeTextLineBlock(const FOstraTextLine& Line)
+	{
+		const TSharedRef<STextBlock> Block =
+		    SNew(STextBlock)
+		        .Text(Line.Text)
+		        .Font(Line.Font)
+		        .ColorAndOpacity(Line.Color)
+		        .AutoWrapText(Line.Fit == EOstraTextFit::Wrap)
+		        .OverflowPolicy(Line.Fit == EOstraTextFit::Ellipsis
+		                            ? TOptional<ETextOverflowPolicy>(ETextOverflowPolicy::Ellipsis)
+		                            : TOptional<ETextOverflowPolicy>());
+		if (Line.Visibility.IsSet())
+		{
+			Block->SetVisibility(Line.Visibility);
+		}
+		return Block;
+	}
 } // namespace
 
 TSharedRef<SWidget> OstraStyle::MakeCard(TSharedRef<SWidget> Content, const FMargin& Padding,
@@ -43,17 +58,17 @@ TSharedRef<SWidget> OstraStyle::MakeCard(TSharedRef<SWidget> Content, const FMar
 {
 	// Two nested fills rather than an outline brush: the outer colour shows only in its one-unit padding.
 	return SNew(SBorder)
-	    .BorderImage(WhiteBrush())
+	    .BorderImage(GetWhiteBrush())
 	    .BorderBackgroundColor(BorderColor)
 	    .Padding(FMargin(
 	        1, 1, 1,
-	        1))[SNew(SBorder).BorderImage(WhiteBrush()).BorderBackgroundColor(FillColor).Padding(Padding)[Content]];
+	        1))[SNew(SBorder).BorderImage(GetWhiteBrush()).BorderBackgroundColor(FillColor).Padding(Padding)[Content]];
 }
 
 TSharedRef<SWidget> OstraStyle::MakeChip(const TAttribute<FText>& Text)
 {
 	return SNew(SBorder)
-	    .BorderImage(WhiteBrush())
+	    .BorderImage(GetWhiteBrush())
 	    .BorderBackgroundColor(OstraColors::ChipFill)
 	    .Padding(FMargin(8, 3, 8,
 	                     3))[SNew(STextBlock).Text(Text).Font(GetChipFont()).ColorAndOpacity(OstraColors::ChipText)];
@@ -63,7 +78,7 @@ TSharedRef<SWidget> OstraStyle::MakeSectionHeader(const FText& Title, const FSla
                                                   const FLinearColor& BackgroundColor, const FLinearColor& TextColor)
 {
 	return SNew(SBorder)
-	    .BorderImage(WhiteBrush())
+	    .BorderImage(GetWhiteBrush())
 	    .BorderBackgroundColor(BackgroundColor)
 	    .Padding(FMargin(20, 10, 20, 10))[SNew(STextBlock).Text(Title).Font(Font).ColorAndOpacity(TextColor)];
 }
@@ -102,7 +117,7 @@ TSharedRef<SWidget> OstraStyle::MakeCollapsibleSectionHeader(const FText& Title,
 		        OnToggle();
 		        return FReply::Handled();
 	        })[SNew(SBorder)
-	               .BorderImage(WhiteBrush())
+	               .BorderImage(GetWhiteBrush())
 	               .BorderBackgroundColor(BackgroundColor)
 	               .Padding(FMargin(20, 10, 20, 10))[MakeFlowRow(Left, OrNull(RightWidget))]];
 }
@@ -145,7 +160,7 @@ TSharedRef<SWidget> OstraStyle::MakeContextHeader(const FText& FirstTitle, const
 	                                                                 .ColorAndOpacity(OstraColors::TextBright)];
 
 	return SNew(SBorder)
-	    .BorderImage(WhiteBrush())
+	    .BorderImage(GetWhiteBrush())
 	    .BorderBackgroundColor(OstraColors::HeaderBackground)
 	    .Padding(FMargin(20, 14, 20, 14))[SNew(SHorizontalBox) +
 	                                      SHorizontalBox::Slot()
@@ -162,18 +177,69 @@ TSharedRef<SWidget> OstraStyle::MakeContextHeader(const FText& FirstTitle, const
 TSharedRef<SWidget> OstraStyle::MakeFooterButton(const TAttribute<FText>& Label, const TAttribute<FSlateColor>& Color,
                                                  const TAttribute<bool>& IsEnabled, FOnClicked OnClicked, float Height)
 {
-	return SNew(SBox).HeightOverride(
-	    Height)[SNew(SButton)
-	                .ButtonStyle(&GetFlatButtonStyle())
-	                .ButtonColorAndOpacity(Color)
-	                .IsEnabled(IsEnabled)
-	                .OnClicked(OnClicked)
-	                .HAlign(HAlign_Center)
-	                .VAlign(VAlign_Center)
-	                .ContentPadding(FMargin(24, 0, 24, 0))[SNew(STextBlock)
-	                                                           .Text(Label)
-	                                                           .Font(OstraStyle::GetFont(EOstraFont::TileTitle))
-	                                                           .ColorAndOpacity(FLinearColor(1, 1, 1, 1))]];
+	return MakeFilledButton({.Text = Label, .Font = GetFont(EOstraFont::TileTitle), .Color = FLinearColor::White},
+	                        Color, OnClicked, Height, {.Padding = FMargin(24, 0, 24, 0), .IsEnabled = IsEnabled});
+}
+
+TSharedRef<SWidget> OstraStyle::MakeFilledButton(const FOstraTextLine& Label, const TAttribute<FSlateColor>& Fill,
+                                                 FOnClicked OnClicked, float Height,
+                                                 const FOstraFilledButtonLayout& Layout)
+{
+	const TSharedRef<SButton> Button = SNew(SButton)
+	                                       .ButtonStyle(&GetFlatButtonStyle())
+	                                       .ButtonColorAndOpacity(Fill)
+	                                       .OnClicked(OnClicked)
+	                                       .HAlign(HAlign_Center)
+	                                       .VAlign(VAlign_Center)[MakeTextLineBlock(Label)];
+	// Set only when asked, so an unset choice leaves the button exactly at its own default.
+	if (Layout.Padding.IsSet())
+	{
+		Button->SetContentPadding(Layout.Padding.GetValue());
+	}
+	if (Layout.IsEnabled.IsSet())
+	{
+		Button->SetEnabled(Layout.IsEnabled);
+	}
+	return SNew(SBox).HeightOverride(Height).WidthOverride(Layout.Width > 0.f ? FOptionalSize(Layout.Width)
+	                                                                          : FOptionalSize())[Button];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeIconButton(const FSlateBrush* Icon, const TAttribute<FSlateColor>& IconColor,
+                                               const TAttribute<FText>& ToolTip, FOnClicked OnClicked,
+                                               const FOstraIconButtonLayout& Layout)
+{
+	const TSharedRef<SWidget> Image = SNew(SImage).Image(Icon).ColorAndOpacity(IconColor);
+	const TSharedRef<SButton> Button =
+	    SNew(SButton)
+	        .ButtonStyle(Layout.ButtonStyle ? Layout.ButtonStyle : &GetNoBorderButtonStyle())
+	        .ToolTipText(ToolTip)
+	        .OnClicked(
+	            OnClicked)[Layout.IconSize > 0.f
+	                           ? TSharedRef<SWidget>(
+	                                 SNew(SBox).WidthOverride(Layout.IconSize).HeightOverride(Layout.IconSize)[Image])
+	                           : Image];
+	// Set only when asked, so an unset choice leaves the button exactly at its own default.
+	if (Layout.Padding.IsSet())
+	{
+		Button->SetContentPadding(Layout.Padding.GetValue());
+	}
+	if (Layout.bHandCursor)
+	{
+		Button->SetCursor(TOptional<EMouseCursor::Type>(EMouseCursor::Hand));
+	}
+	return Button;
+}
+
+TSharedRef<SWidget> OstraStyle::MakeTitleAndSubtitle(const FOstraTextLine& Title, const FOstraTextLine& Subtitle,
+                                                     float Gap)
+{
+	return SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[MakeTextLineBlock(Title)] +
+	       SVerticalBox::Slot().AutoHeight().Padding(FMargin(0, Gap, 0, 0))[MakeTextLineBlock(Subtitle)];
+}
+
+TSharedRef<SWidget> OstraStyle::MakeDivider(const FLinearColor& Color)
+{
+	return SNew(SBox).HeightOverride(1.f)[SNew(SBorder).BorderImage(GetWhiteBrush()).BorderBackgroundColor(Color)];
 }
 
 TSharedRef<SWidget> OstraStyle::MakeFlowRow(TSharedRef<SWidget> LeftWidget, TSharedRef<SWidget> RightWidget)

@@ -16,6 +16,7 @@
 #include "Capture/Actors/OstraSplineMarker.h"
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Types/OstraExportState.h"
+#include "Capture/OstraCaptureFlow.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
@@ -343,16 +344,16 @@ namespace
 		TypeCount(1, TEXT("2"));
 		TypeCount(2, TEXT("1"));
 		TypeCount(3, TEXT("2"));
-		AOstraGridMarker* Grid = Tab->GetActiveGrid();
-		AOstraSplineMarker* Spline = Tab->GetActiveSpline();
+		AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
+		AOstraSplineMarker* Spline = Tab->GetFlow().GetActiveSpline();
 		ASSERT_TRUE(Grid && Spline);
 		ASSERT_EQ(Grid->ChildMarkers.Num(), 4);
 		ASSERT_EQ(Spline->ChildMarkers.Num(), 2);
-		ASSERT_EQ(Tab->GetQueueItems().Num(), 3);
+		ASSERT_EQ(Tab->GetFlow().GetQueueItems().Num(), 3);
 		AOstraCaptureMarker* Camera = nullptr;
-		for (const TSharedPtr<FOstraRenderListItem>& Row : Tab->GetQueueItems())
+		for (const TSharedPtr<FOstraRenderListItem>& Row : Tab->GetFlow().GetQueueItems())
 		{
-			Camera = Row->Marker ? Row->Marker : Camera;
+			Camera = Row->Marker.Get() ? Row->Marker.Get() : Camera;
 		}
 		ASSERT_TRUE(Camera);
 		const FString PhotoName = Camera->MarkerName;
@@ -363,7 +364,7 @@ namespace
 		{
 			Slate->ClickText(TEXT("Select all"));
 		}
-		ASSERT_EQ(Tab->GetSelectedMarkers().Num(), 7);
+		ASSERT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 7);
 		Slate->ClickText(TEXT("MARKER DISPLAY"));
 		Slate->ClickText(TEXT("RENDER SETTINGS"));
 		Slate->Layout();
@@ -387,7 +388,7 @@ namespace
 		bool bFaulted = false;
 		const auto Watch = [&]
 		{
-			if (!bShotRendering && Tab->IsRendering())
+			if (!bShotRendering && Tab->GetFlow().IsRendering())
 			{
 				bShotRendering = true;
 				const FHostSlateImage Image = Shoot(TEXT("capture_tab_rendering"));
@@ -410,7 +411,7 @@ namespace
 		    {
 			    Watch();
 			    Slate->Tick();
-			    return Tab->CanResume() || HasStatus(TEXT("Export complete."));
+			    return Tab->GetFlow().CanResume() || HasStatus(TEXT("Export complete."));
 		    },
 		    600.0))
 		    << TCHAR_TO_UTF8(*FString::Join(Statuses, TEXT("\n")));
@@ -421,7 +422,7 @@ namespace
 		// The recovery section offers the six cameras.
 		Slate->Layout();
 		const FString Offer = TEXT("Previous export was interrupted \u2014 6 camera(s) are ready to resume uploading.");
-		const FString VersionId = Tab->GetSavedExport().VersionId;
+		const FString VersionId = Tab->GetFlow().GetSavedExport().VersionId;
 		{
 			const FHostSlateImage Image = Shoot(TEXT("capture_tab_recovery"));
 			EXPECT_TRUE(Shows(Image, Offer));
@@ -572,7 +573,7 @@ namespace
 		EXPECT_EQ(PhotoVersions, 1);
 
 		// Nothing is left to resume and no working folder stays behind.
-		EXPECT_FALSE(Tab->CanResume());
+		EXPECT_FALSE(Tab->GetFlow().CanResume());
 		TArray<FString> Left;
 		IFileManager::Get().FindFilesRecursive(Left, *FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraCaptures")),
 		                                       TEXT("*"), true, false);

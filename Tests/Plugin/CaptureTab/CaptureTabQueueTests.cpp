@@ -52,7 +52,7 @@ TEST(CaptureTabNames, NaturalOrderComparesDigitRunsByValue)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(NaturalNameLess(Case.A, Case.B), Case.bLess) << Case.A << " < " << Case.B;
+		EXPECT_EQ(OstraCapture::NaturalNameLess(Case.A, Case.B), Case.bLess) << Case.A << " < " << Case.B;
 	}
 }
 
@@ -63,16 +63,16 @@ TEST_F(FCaptureTabTest, QueueListsGridsSplinesThenStandaloneCamerasAndSelectsPer
 	EXPECT_TRUE(Slate->FindText(TEXT("No captures yet \u2014 add a grid, spline, or camera above.")).IsValid());
 	EXPECT_TRUE(Slate->FindText(TEXT("Select all")).IsValid());
 
-	Tab->OnCreateAtViewport();
-	Tab->SetGridCounts(2, 2, 1, 500.f);
-	Tab->OnCreateGrid();
-	Tab->SetSplineCameraCount(3);
-	Tab->OnCreateSpline();
-	ASSERT_EQ(Tab->GetQueueItems().Num(), 3);
-	EXPECT_NE(Tab->GetQueueItems()[0]->Grid, nullptr);
-	EXPECT_NE(Tab->GetQueueItems()[1]->Spline, nullptr);
-	EXPECT_NE(Tab->GetQueueItems()[2]->Marker, nullptr);
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 1 + 4 + 3);
+	Tab->GetFlow().CreateMarkerAtViewport();
+	Tab->GetFlow().SetGridCounts(2, 2, 1, 500.f);
+	Tab->GetFlow().CreateGrid();
+	Tab->GetFlow().SetSplineCameraCount(3);
+	Tab->GetFlow().CreateSpline();
+	ASSERT_EQ(Tab->GetFlow().GetQueueItems().Num(), 3);
+	EXPECT_NE(Tab->GetFlow().GetQueueItems()[0]->Grid.Get(), nullptr);
+	EXPECT_NE(Tab->GetFlow().GetQueueItems()[1]->Spline.Get(), nullptr);
+	EXPECT_NE(Tab->GetFlow().GetQueueItems()[2]->Marker.Get(), nullptr);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 1 + 4 + 3);
 	Slate->Layout();
 	EXPECT_TRUE(Slate->FindText(TEXT("Grid \u00B7 4 cameras \u00B7 4096 \u00D7 2048")).IsValid());
 	EXPECT_TRUE(Slate->FindText(TEXT("Spline \u00B7 3 cameras \u00B7 4096 \u00D7 2048")).IsValid());
@@ -81,37 +81,37 @@ TEST_F(FCaptureTabTest, QueueListsGridsSplinesThenStandaloneCamerasAndSelectsPer
 	EXPECT_TRUE(Slate->FindText(TEXT("Clear all")).IsValid());
 
 	// A grid row with one camera left selected still shows ticked; unticking it drops them all.
-	AOstraGridMarker* Grid = Tab->GetActiveGrid();
-	const TSharedPtr<FOstraRenderListItem> GridRow = Tab->GetQueueItems()[0];
-	Tab->SetRowSelected(GridRow, false);
-	EXPECT_FALSE(Tab->IsRowSelected(GridRow));
-	Tab->SetRowSelected(GridRow, true);
+	AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
+	const TSharedPtr<FOstraRenderListItem> GridRow = Tab->GetFlow().GetQueueItems()[0];
+	Tab->GetFlow().SetRowSelected(GridRow, false);
+	EXPECT_FALSE(Tab->GetFlow().IsRowSelected(GridRow));
+	Tab->GetFlow().SetRowSelected(GridRow, true);
 	for (int32 Index = 1; Index < 4; ++Index)
 	{
-		const_cast<TSet<AOstraCaptureMarker*>&>(Tab->GetSelectedMarkers()).Remove(Grid->ChildMarkers[Index]);
+		Tab->GetFlow().SetMarkerSelected(Grid->ChildMarkers[Index], false);
 	}
-	EXPECT_TRUE(Tab->IsRowSelected(GridRow));
+	EXPECT_TRUE(Tab->GetFlow().IsRowSelected(GridRow));
 	Slate->Layout();
 	EXPECT_EQ(Slate->FindWidgets<SCheckBox>()[0]->GetCheckedState(), ECheckBoxState::Checked);
 	Slate->Click(Slate->FindWidgets<SCheckBox>()[0]);
-	EXPECT_FALSE(Tab->IsRowSelected(GridRow));
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 4);
+	EXPECT_FALSE(Tab->GetFlow().IsRowSelected(GridRow));
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 4);
 
 	// "Select all" with some rows ticked ticks every row; the next click clears them all.
 	Slate->ClickText(TEXT("Select all"));
-	EXPECT_EQ(Tab->GetSelectedRowCount(), 3);
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 8);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedRowCount(), 3);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 8);
 	Slate->ClickText(TEXT("Clear all"));
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 0);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 0);
 	EXPECT_FALSE(Slate->FindText(TEXT("0 selected")).IsValid());
 
 	// A selected camera destroyed outside the tab leaves the selection at the next rescan.
 	Slate->ClickText(TEXT("Select all"));
-	AOstraCaptureMarker* Single = Tab->GetQueueItems()[2]->Marker;
+	AOstraCaptureMarker* Single = Tab->GetFlow().GetQueueItems()[2]->Marker.Get();
 	Single->Destroy();
-	Tab->RefreshMarkerList();
-	EXPECT_FALSE(Tab->GetSelectedMarkers().Contains(Single));
-	EXPECT_EQ(Tab->GetQueueItems().Num(), 2);
+	Tab->GetFlow().RefreshMarkerList();
+	EXPECT_FALSE(Tab->GetFlow().GetSelectedMarkers().Contains(Single));
+	EXPECT_EQ(Tab->GetFlow().GetQueueItems().Num(), 2);
 }
 
 TEST_F(FCaptureTabTest, CreatedMarkersAreNamedPlacedFiledAndUndoneAsOneStep)
@@ -123,35 +123,35 @@ TEST_F(FCaptureTabTest, CreatedMarkersAreNamedPlacedFiledAndUndoneAsOneStep)
 	MakeTab();
 	const FString Map = GEditor->GetEditorWorldContext().World()->GetMapName();
 
-	Tab->OnCreateAtViewport();
-	AOstraCaptureMarker* Camera = Tab->GetQueueItems()[0]->Marker;
+	Tab->GetFlow().CreateMarkerAtViewport();
+	AOstraCaptureMarker* Camera = Tab->GetFlow().GetQueueItems()[0]->Marker.Get();
 	EXPECT_EQ(Camera->MarkerName, Map + TEXT("_OstraCapture_001"));
 	EXPECT_EQ(Camera->GetActorLabel(), Camera->MarkerName);
 	EXPECT_TRUE(Camera->GetActorLocation().Equals(FVector(100, 215, 300), 1e-3));
 	EXPECT_EQ(Camera->GetFolderPath(), FName(TEXT("Ostra/Cameras")));
 	EXPECT_EQ(Camera->RenderSettings.Resolution, EOstraRenderResolution::Res_4K);
-	EXPECT_TRUE(Tab->GetSelectedMarkers().Contains(Camera));
+	EXPECT_TRUE(Tab->GetFlow().GetSelectedMarkers().Contains(Camera));
 	EXPECT_TRUE(HasStatus(FString::Printf(TEXT("Marker -- %s."), *Camera->MarkerName)));
 
-	Tab->OnCreateGrid();
-	AOstraGridMarker* Grid = Tab->GetActiveGrid();
+	Tab->GetFlow().CreateGrid();
+	AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
 	ASSERT_NE(Grid, nullptr);
 	EXPECT_EQ(Grid->GridName, Map + TEXT("_OstraGrid_002"));
 	EXPECT_EQ(Grid->ChildMarkers.Num(), 9);
 	EXPECT_TRUE(Grid->GetActorLocation().Equals(FVector(100, 185, 300), 1e-3));
 	EXPECT_EQ(Grid->GetFolderPath(), FName(TEXT("Ostra/Grids")));
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 10);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 10);
 	EXPECT_TRUE(HasStatus(FString::Printf(TEXT("Created %s  (9 cameras)."), *Grid->GridName)));
 	// Cameras of grids count towards the next camera's number.
-	EXPECT_EQ(Tab->GetNextMarkerName(), Map + TEXT("_OstraCapture_011"));
+	EXPECT_EQ(Tab->GetFlow().GetNextMarkerName(), Map + TEXT("_OstraCapture_011"));
 
-	Tab->SetGridCounts(4, 3, 1, 800.f);
-	Tab->RebuildActiveGrid();
+	Tab->GetFlow().SetGridCounts(4, 3, 1, 800.f);
+	Tab->GetFlow().RebuildActiveGrid();
 	EXPECT_EQ(Grid->ChildMarkers.Num(), 12);
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 13);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 13);
 
-	Tab->OnCreateSpline();
-	AOstraSplineMarker* Spline = Tab->GetActiveSpline();
+	Tab->GetFlow().CreateSpline();
+	AOstraSplineMarker* Spline = Tab->GetFlow().GetActiveSpline();
 	ASSERT_NE(Spline, nullptr);
 	EXPECT_EQ(Spline->SplineName, Map + TEXT("_OstraSpline_002"));
 	EXPECT_EQ(Spline->GetFolderPath(), FName(TEXT("Ostra/Splines")));
@@ -168,35 +168,35 @@ TEST_F(FCaptureTabTest, DeletingAndPreviewingKeepTheTabsStateInStep)
 {
 	StartWithAsset();
 	MakeTab();
-	Tab->OnCreateGrid();
-	AOstraGridMarker* Grid = Tab->GetActiveGrid();
-	Tab->OnCreateAtViewport();
-	AOstraCaptureMarker* A = Tab->GetQueueItems()[1]->Marker;
+	Tab->GetFlow().CreateGrid();
+	AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
+	Tab->GetFlow().CreateMarkerAtViewport();
+	AOstraCaptureMarker* A = Tab->GetFlow().GetQueueItems()[1]->Marker.Get();
 	AOstraCaptureMarker* B = Grid->ChildMarkers[0];
 
-	Tab->ToggleCameraPreview(A);
+	Tab->GetFlow().ToggleCameraPreview(A);
 	EXPECT_TRUE(A->bDefaultPreviewEnabled);
 	EXPECT_TRUE(GEditor->GetSelectedActors()->IsSelected(A));
-	Tab->ToggleCameraPreview(B);
+	Tab->GetFlow().ToggleCameraPreview(B);
 	EXPECT_FALSE(A->bDefaultPreviewEnabled);
 	EXPECT_TRUE(B->bDefaultPreviewEnabled);
-	Tab->ToggleCameraPreview(B);
+	Tab->GetFlow().ToggleCameraPreview(B);
 	EXPECT_FALSE(B->bDefaultPreviewEnabled);
-	EXPECT_EQ(Tab->GetPreviewedMarker(), nullptr);
+	EXPECT_EQ(Tab->GetFlow().GetPreviewedMarker(), nullptr);
 
 	Slate->Layout();
 	EXPECT_FALSE(Slate->FindButtonWithText(TEXT("Add Grid"))->IsEnabled());
-	Tab->DeleteGridActor(Grid);
-	EXPECT_EQ(Tab->GetActiveGrid(), nullptr);
-	EXPECT_EQ(Tab->GetSelectedMarkers().Num(), 1);
+	Tab->GetFlow().DeleteGridActor(Grid);
+	EXPECT_EQ(Tab->GetFlow().GetActiveGrid(), nullptr);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedMarkers().Num(), 1);
 	EXPECT_EQ(CountActors(AOstraCaptureMarker::StaticClass()), 1);
 	Slate->Layout();
 	EXPECT_TRUE(Slate->FindButtonWithText(TEXT("Add Grid"))->IsEnabled());
 
-	Tab->ToggleCameraPreview(A);
-	Tab->DeleteMarker(A);
-	EXPECT_EQ(Tab->GetPreviewedMarker(), nullptr);
-	EXPECT_EQ(Tab->GetQueueItems().Num(), 0);
+	Tab->GetFlow().ToggleCameraPreview(A);
+	Tab->GetFlow().DeleteMarker(A);
+	EXPECT_EQ(Tab->GetFlow().GetPreviewedMarker(), nullptr);
+	EXPECT_EQ(Tab->GetFlow().GetQueueItems().Num(), 0);
 
 	// With nothing selected in the editor the camera-at-selection tile only says so.
 	GEditor->SelectNone(true, true);
@@ -207,13 +207,13 @@ TEST_F(FCaptureTabTest, DeletingAndPreviewingKeepTheTabsStateInStep)
 
 	// An actor selected: the new camera stands where it stands, turned as it is (the marker itself keeps a
 	// scale of one and stands level).
-	Tab->OnCreateSpline();
-	AOstraSplineMarker* Spline = Tab->GetActiveSpline();
+	Tab->GetFlow().CreateSpline();
+	AOstraSplineMarker* Spline = Tab->GetFlow().GetActiveSpline();
 	const FTransform Placed(FRotator(0, 30, 0).Quaternion(), FVector(10, 20, 30), FVector(2, 2, 2));
 	Spline->SetActorTransform(Placed);
 	GEditor->SelectActor(Spline, true, true);
 	Slate->ClickText(TEXT("Camera at Selection"));
-	AOstraCaptureMarker* AtSelection = Tab->GetQueueItems().Last()->Marker;
+	AOstraCaptureMarker* AtSelection = Tab->GetFlow().GetQueueItems().Last()->Marker.Get();
 	ASSERT_NE(AtSelection, nullptr);
 	const FTransform Got = AtSelection->GetActorTransform();
 	EXPECT_TRUE(Got.GetLocation().Equals(Placed.GetLocation(), 1e-3))
@@ -242,29 +242,29 @@ TEST_F(FCaptureTabTest, TextsFollowTheAssetTheSelectionAndTheRender)
 	};
 	StartWithAsset();
 	MakeTab();
-	Tab->SetGridCounts(5, 1, 1, 800.f);
-	Tab->OnCreateGrid();
-	AOstraGridMarker* Grid = Tab->GetActiveGrid();
+	Tab->GetFlow().SetGridCounts(5, 1, 1, 800.f);
+	Tab->GetFlow().CreateGrid();
+	AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
 	for (const FCase& Case : Cases)
 	{
 		Subsystem->ActiveAsset.Id = Case.bAsset ? TEXT("a1") : TEXT("");
 		Subsystem->ActiveAsset.LatestVersion = Case.Latest;
-		Tab->SetRowSelected(Tab->GetQueueItems()[0], false);
+		Tab->GetFlow().SetRowSelected(Tab->GetFlow().GetQueueItems()[0], false);
 		for (int32 Index = 0; Index < Case.Cameras; ++Index)
 		{
-			const_cast<TSet<AOstraCaptureMarker*>&>(Tab->GetSelectedMarkers()).Add(Grid->ChildMarkers[Index]);
+			Tab->GetFlow().SetMarkerSelected(Grid->ChildMarkers[Index], true);
 		}
-		EXPECT_EQ(Tab->GetContextStatusText().ToString(), Case.Chip);
-		EXPECT_EQ(Tab->GetVersionLabelText().ToString(), Case.Version);
-		EXPECT_EQ(Tab->GetRenderButtonText().ToString(), Case.Button);
+		EXPECT_EQ(Tab->GetFlow().GetContextStatusText().ToString(), Case.Chip);
+		EXPECT_EQ(Tab->GetFlow().GetVersionLabelText().ToString(), Case.Version);
+		EXPECT_EQ(Tab->GetFlow().GetRenderButtonText().ToString(), Case.Button);
 		Slate->Layout();
 		EXPECT_TRUE(Slate->FindText(Case.Button).IsValid()) << Case.Button;
 		// The footer button is enabled only with cameras selected.
 		EXPECT_EQ(Slate->FindButtonWithText(Case.Button)->IsEnabled(), Case.Cameras > 0) << Case.Button;
 	}
-	EXPECT_EQ(GetResolutionLabel(EOstraRenderResolution::Res_2K).ToString(), TEXT("2K (2048 x 1024)"));
-	EXPECT_EQ(Tab->GetSelectedResolutionText().ToString(), TEXT("4K (4096 x 2048)"));
-	EXPECT_EQ(Tab->GetSelectedExportFormatText().ToString(), TEXT("KTX2"));
+	EXPECT_EQ(OstraCapture::GetResolutionLabel(EOstraRenderResolution::Res_2K).ToString(), TEXT("2K (2048 x 1024)"));
+	EXPECT_EQ(Tab->GetFlow().GetSelectedResolutionText().ToString(), TEXT("4K (4096 x 2048)"));
+	EXPECT_EQ(Tab->GetFlow().GetSelectedExportFormatText().ToString(), TEXT("KTX2"));
 	EXPECT_EQ(ResolutionToSize(EOstraRenderResolution::Res_8K), FIntPoint(8192, 4096));
 }
 
@@ -319,12 +319,12 @@ TEST_F(FCaptureTabTest, SettingsSectionsEditTheMarkersTheGridAndTheRender)
 	EXPECT_FLOAT_EQ(Subsystem->GetCaptureMarkerThickness(), 5.f);
 	EXPECT_TRUE(Slate->FindText(TEXT("ICON 1.5 \u00B7 LINE 5.0")).IsValid());
 
-	Tab->OnCreateGrid();
+	Tab->GetFlow().CreateGrid();
 	Slate->Layout();
 	ASSERT_TRUE(Slate->FindText(TEXT("Spacing (cm)")).IsValid());
 	TArray<TSharedRef<SSpinBox<int32>>> Ints = Slate->FindWidgets<SSpinBox<int32>>();
 	ASSERT_EQ(Ints.Num(), 3);
-	AOstraGridMarker* Grid = Tab->GetActiveGrid();
+	AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
 	struct FCase
 	{
 		const TCHAR* Typed;
@@ -366,8 +366,8 @@ TEST_F(FCaptureTabTest, SettingsSectionsEditTheMarkersTheGridAndTheRender)
 	TSharedRef<SWidget> Format = Slate->FindWidgets<SComboBox<TSharedPtr<EOstraExportFormat>>>()[0];
 	EXPECT_EQ(Slate->GetComboOptionTexts(Format), (TArray<FString>{TEXT("EXR"), TEXT("JPG"), TEXT("KTX2")}));
 	EXPECT_TRUE(Slate->PickComboOptionWithText(Format, TEXT("EXR")));
-	EXPECT_EQ(Tab->GetSelectedResolution(), EOstraRenderResolution::Res_8K);
-	EXPECT_EQ(Tab->GetSelectedExportFormat(), EOstraExportFormat::Exr);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedResolution(), EOstraRenderResolution::Res_8K);
+	EXPECT_EQ(Tab->GetFlow().GetSelectedExportFormat(), EOstraExportFormat::Exr);
 	Slate->Layout();
 	EXPECT_TRUE(Slate->FindText(TEXT("8K (8192 x 4096) \u00B7 EXR")).IsValid());
 	EXPECT_TRUE(Slate->PaintToPng(ScreenshotPath(TEXT("capture_tab_settings"))));

@@ -3,7 +3,7 @@
 // render, every refusal and outcome with its message, and the photos' path to their image assets.
 
 #include "CaptureTabTestSupport.h"
-#include "Capture/Widgets/OstraUploadingFolders.h"
+#include "Capture/OstraUploadingFolders.h"
 #include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
 #include "Widgets/Input/SButton.h"
@@ -28,19 +28,18 @@ protected:
 	/** A grid of X x Y x Z cameras named Name_x_y_z, made through the tab. */
 	AOstraGridMarker* AddGrid(int32 X, int32 Y, int32 Z)
 	{
-		Tab->SetGridCounts(X, Y, Z, 500.f);
-		Tab->OnCreateGrid();
-		AOstraGridMarker* Grid = Tab->GetActiveGrid();
+		Tab->GetFlow().SetGridCounts(X, Y, Z, 500.f);
+		Tab->GetFlow().CreateGrid();
+		AOstraGridMarker* Grid = Tab->GetFlow().GetActiveGrid();
 		return Grid;
 	}
 
 	void SelectOnly(const TArray<AOstraCaptureMarker*>& Markers)
 	{
-		TSet<AOstraCaptureMarker*>& Selected = const_cast<TSet<AOstraCaptureMarker*>&>(Tab->GetSelectedMarkers());
-		Selected.Empty();
+		Tab->GetFlow().ClearSelection();
 		for (AOstraCaptureMarker* Marker : Markers)
 		{
-			Selected.Add(Marker);
+			Tab->GetFlow().SetMarkerSelected(Marker, true);
 		}
 	}
 
@@ -63,9 +62,9 @@ TEST_F(FCaptureRenderTest, GroupsAreOrderedByNameAndIndexedByTheirPlaceInTheGrid
 	MakeTab();
 	AOstraGridMarker* Big = AddGrid(3, 2, 2);
 	Big->GridName = TEXT("Hall");
-	Tab->SetSplineCameraCount(5);
-	Tab->OnCreateSpline();
-	AOstraSplineMarker* Spline = Tab->GetActiveSpline();
+	Tab->GetFlow().SetSplineCameraCount(5);
+	Tab->GetFlow().CreateSpline();
+	AOstraSplineMarker* Spline = Tab->GetFlow().GetActiveSpline();
 	AOstraGridMarker* Wide = AddGrid(8, 1, 1);
 	Wide->GridX = 12;
 
@@ -78,7 +77,7 @@ TEST_F(FCaptureRenderTest, GroupsAreOrderedByNameAndIndexedByTheirPlaceInTheGrid
 	Wide->ChildMarkers[5]->MarkerName = TEXT("Cam_10");
 	SelectOnly({Big->ChildMarkers[7], Big->ChildMarkers[0], Spline->ChildMarkers[4], Spline->ChildMarkers[1],
 	            Spline->ChildMarkers[3], Wide->ChildMarkers[5]});
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 
 	ASSERT_EQ(Fake->Panoramas.Num(), 1);
 	EXPECT_EQ(Fake->Photos.Num(), 0);
@@ -110,10 +109,10 @@ TEST_F(FCaptureRenderTest, GroupsAreOrderedByNameAndIndexedByTheirPlaceInTheGrid
 	EXPECT_EQ(State.ResolutionX, 4096);
 	EXPECT_EQ(State.ProjectId, TEXT("p1"));
 	EXPECT_EQ(State.OrganisationId, TEXT("o1"));
-	EXPECT_TRUE(Tab->IsRendering());
-	EXPECT_EQ(Tab->GetRowStatus(Big), EOstraQueueRowStatus::Rendering);
+	EXPECT_TRUE(Tab->GetFlow().IsRendering());
+	EXPECT_EQ(Tab->GetFlow().GetRowStatus(Big), EOstraQueueRowStatus::Rendering);
 	EXPECT_EQ(Statuses.Last(), TEXT("Rendering 6 cameras... will upload when complete."));
-	EXPECT_EQ(Tab->GetContextStatusText().ToString(), TEXT("RENDERING..."));
+	EXPECT_EQ(Tab->GetFlow().GetContextStatusText().ToString(), TEXT("RENDERING..."));
 }
 
 TEST_F(FCaptureRenderTest, AMixedSelectionRendersThePhotosThenThePanoramas)
@@ -121,8 +120,8 @@ TEST_F(FCaptureRenderTest, AMixedSelectionRendersThePhotosThenThePanoramas)
 	StartWithAsset();
 	MakeTab();
 	AOstraGridMarker* Grid = AddGrid(2, 1, 1);
-	Tab->OnCreateAtViewport();
-	AOstraCaptureMarker* Photo = Tab->GetQueueItems().Last()->Marker;
+	Tab->GetFlow().CreateMarkerAtViewport();
+	AOstraCaptureMarker* Photo = Tab->GetFlow().GetQueueItems().Last()->Marker.Get();
 	SelectOnly({Grid->ChildMarkers[0], Grid->ChildMarkers[1], Photo});
 	Slate->Layout();
 	Slate->ClickText(TEXT("Export Version: 4  (3 cameras)"));
@@ -138,7 +137,7 @@ TEST_F(FCaptureRenderTest, AMixedSelectionRendersThePhotosThenThePanoramas)
 	PumpTicks();
 	EXPECT_EQ(Fake->Order, (TArray<FString>{TEXT("photo"), TEXT("panorama")}));
 	EXPECT_EQ(Fake->Panoramas[0].Names.Num(), 2);
-	EXPECT_EQ(Tab->GetRowStatus(Photo), EOstraQueueRowStatus::None);
+	EXPECT_EQ(Tab->GetFlow().GetRowStatus(Photo), EOstraQueueRowStatus::None);
 }
 
 TEST_F(FCaptureRenderTest, RefusedClicksLeaveAResumableStateAlone)
@@ -150,23 +149,23 @@ TEST_F(FCaptureRenderTest, RefusedClicksLeaveAResumableStateAlone)
 	IFileManager::Get().MakeDirectory(*Dir, true);
 	WriteText(FPaths::Combine(Dir, TEXT("h_equirect.exr")), TEXT("x"));
 	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Dir});
-	Tab->CheckForResumableExport();
-	ASSERT_TRUE(Tab->CanResume());
+	Tab->GetFlow().CheckForResumableExport();
+	ASSERT_TRUE(Tab->GetFlow().CanResume());
 	SelectOnly({Grid->ChildMarkers[0]});
 
 	// The render manager refuses: its own words, the earlier state untouched.
 	Fake->RefusePanoramas =
 	    TEXT("A render is already in progress. Please wait for it to complete before starting another.");
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_EQ(Statuses.Last(), Fake->RefusePanoramas);
 	EXPECT_EQ(StageOf(TEXT("a1")), TEXT("upload_pending"));
-	EXPECT_TRUE(Tab->CanResume());
-	EXPECT_FALSE(Tab->IsRendering());
+	EXPECT_TRUE(Tab->GetFlow().CanResume());
+	EXPECT_FALSE(Tab->GetFlow().IsRendering());
 	Fake->RefusePanoramas.Empty();
 
 	// The selection does not belong together: the same.
 	Subsystem->ActiveProject.OrganisationId = TEXT("o9");
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_EQ(Statuses.Last(), TEXT("Cannot export \u2014 the selected project does not belong to the active "
 	                                "workspace. Please re-select the correct workspace, project, and asset."));
 	EXPECT_EQ(StageOf(TEXT("a1")), TEXT("upload_pending"));
@@ -175,7 +174,7 @@ TEST_F(FCaptureRenderTest, RefusedClicksLeaveAResumableStateAlone)
 	// The previous upload of the same cameras still runs: nothing writes into its folders.
 	const TArray<FString> Folders = {FPaths::Combine(SavedDir(), TEXT("OstraCaptures"), NameOf(Grid->ChildMarkers[0]))};
 	FOstraUploadingFolders::Add(Folders);
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	FOstraUploadingFolders::Remove(Folders);
 	EXPECT_EQ(Statuses.Last(), TEXT("Cannot render \u2014 the upload of these cameras is still running. Please wait "
 	                                "for it to finish, then try again."));
@@ -183,9 +182,9 @@ TEST_F(FCaptureRenderTest, RefusedClicksLeaveAResumableStateAlone)
 	EXPECT_EQ(StageOf(TEXT("a1")), TEXT("upload_pending"));
 
 	// Accepted at last: the new render's state replaces the old one, which can no longer be resumed.
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_EQ(StageOf(TEXT("a1")), TEXT("rendering"));
-	EXPECT_FALSE(Tab->CanResume());
+	EXPECT_FALSE(Tab->GetFlow().CanResume());
 }
 
 TEST_F(FCaptureRenderTest, RenderOutcomesSetRowsMessagesAndTheStateFile)
@@ -197,28 +196,28 @@ TEST_F(FCaptureRenderTest, RenderOutcomesSetRowsMessagesAndTheStateFile)
 	const FString Name = NameOf(Grid->ChildMarkers[0]);
 
 	// Failure: state gone, rows cleared.
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_EQ(Statuses.Last(), FString::Printf(TEXT("Rendering %s... will upload when complete."), *Name));
-	Tab->OnCancelRenderClicked();
+	Tab->GetFlow().CancelRender();
 	EXPECT_EQ(Fake->Cancels, 1);
 	EXPECT_EQ(Statuses.Last(), TEXT("Cancelling render..."));
-	EXPECT_TRUE(Tab->IsRendering());
+	EXPECT_TRUE(Tab->GetFlow().IsRendering());
 	Slate->Layout();
 	EXPECT_TRUE(Slate->FindText(TEXT("Cancel render")).IsValid());
 	Fake->Panoramas.Last().Done(false);
 	EXPECT_EQ(Statuses.Last(), TEXT("Render failed."));
-	EXPECT_FALSE(Tab->IsRendering());
-	EXPECT_EQ(Tab->GetRowStatus(Grid), EOstraQueueRowStatus::None);
+	EXPECT_FALSE(Tab->GetFlow().IsRendering());
+	EXPECT_EQ(Tab->GetFlow().GetRowStatus(Grid), EOstraQueueRowStatus::None);
 	EXPECT_FALSE(StateExists(TEXT("a1")));
 
 	// The asset changed during the render: the state stays, pending, for the asset of the start.
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	Subsystem->ActiveAsset.Id = TEXT("a2");
 	Fake->Panoramas.Last().Done(true);
 	EXPECT_EQ(Statuses.Last(), TEXT("Render complete, but the asset selection changed during render. Re-select "
 	                                "the original asset to resume the upload."));
 	EXPECT_EQ(StageOf(TEXT("a1")), TEXT("upload_pending"));
-	EXPECT_EQ(Tab->GetRowStatus(Grid), EOstraQueueRowStatus::Rendered);
+	EXPECT_EQ(Tab->GetFlow().GetRowStatus(Grid), EOstraQueueRowStatus::Rendered);
 	Slate->Layout();
 	EXPECT_TRUE(Slate->FindTextContaining(FDateTime::Now().ToString(TEXT("  \u00B7  %Y-%m-%d"))).IsValid());
 
@@ -226,14 +225,14 @@ TEST_F(FCaptureRenderTest, RenderOutcomesSetRowsMessagesAndTheStateFile)
 	const FString Render = FPaths::Combine(SavedDir(), TEXT("OstraCaptures"), Name, TEXT("h_equirect.exr"));
 	WriteText(Render, TEXT("x"));
 	Subsystem->ActiveAsset.Id = TEXT("a1");
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	Subsystem->ActiveProject.Id = TEXT("p2");
 	Subsystem->ActiveAsset.ProjectId = TEXT("p2");
 	Fake->Panoramas.Last().Done(true);
 	EXPECT_EQ(Statuses.Last(), TEXT("Render complete, but the project selection changed during render. Re-select "
 	                                "the original project and asset to resume the upload."));
 	EXPECT_EQ(StageOf(TEXT("a1")), TEXT("upload_pending"));
-	EXPECT_TRUE(Tab->CanResume());
+	EXPECT_TRUE(Tab->GetFlow().CanResume());
 	IFileManager::Get().Delete(*Render);
 
 	// No asset at the start: nothing was saved, so there is nothing to resume whatever is active at the end.
@@ -241,7 +240,7 @@ TEST_F(FCaptureRenderTest, RenderOutcomesSetRowsMessagesAndTheStateFile)
 	Subsystem->ActiveAsset.ProjectId = TEXT("p1");
 	IFileManager::Get().Delete(*GetExportStatePath(TEXT("a1")));
 	Subsystem->ActiveAsset.Id = TEXT("");
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_FALSE(StateExists(TEXT("a1")));
 	Subsystem->ActiveAsset.Id = TEXT("a1");
 	Fake->Panoramas.Last().Done(true);
@@ -258,23 +257,23 @@ TEST_F(FCaptureRenderTest, ModelExportComesFirstAndItsFailureStopsTheClick)
 	StartWithAsset();
 	MakeTab();
 	AOstraGridMarker* Grid = AddGrid(1, 1, 1);
-	Tab->OnCreateAtViewport();
-	SelectOnly({Grid->ChildMarkers[0], Tab->GetQueueItems().Last()->Marker});
+	Tab->GetFlow().CreateMarkerAtViewport();
+	SelectOnly({Grid->ChildMarkers[0], Tab->GetFlow().GetQueueItems().Last()->Marker.Get()});
 	Fake->bMarkedModels = true;
 
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	ASSERT_EQ(Fake->ModelExports.Num(), 1);
-	EXPECT_TRUE(Tab->IsExportingModels());
+	EXPECT_TRUE(Tab->GetFlow().IsExportingModels());
 	Slate->Layout();
 	EXPECT_FALSE(Slate->FindButtonWithText(TEXT("Export Version: 4  (2 cameras)"))->IsEnabled());
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_EQ(Fake->ModelExports.Num(), 1);
 	Fake->ModelExports[0](false, TEXT("A model export is already running."));
 	EXPECT_EQ(Statuses.Last(), TEXT("Capture stopped, model export failed: A model export is already running."));
-	EXPECT_FALSE(Tab->IsExportingModels());
+	EXPECT_FALSE(Tab->GetFlow().IsExportingModels());
 	EXPECT_TRUE(Fake->Order.IsEmpty());
 
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	Fake->ModelExports[1](true, FString());
 	PumpTicks();
 	EXPECT_EQ(Fake->Order, (TArray<FString>{TEXT("photo")}));
@@ -284,21 +283,21 @@ TEST_F(FCaptureRenderTest, PhotosNeedAProjectAndStayInTheProjectTheyStartedIn)
 {
 	StartWithAsset();
 	MakeTab();
-	Tab->OnCreateAtViewport();
-	AOstraCaptureMarker* Photo = Tab->GetQueueItems()[0]->Marker;
+	Tab->GetFlow().CreateMarkerAtViewport();
+	AOstraCaptureMarker* Photo = Tab->GetFlow().GetQueueItems()[0]->Marker.Get();
 	Photo->MarkerName = TEXT("cam_1");
 
 	Subsystem->ActiveProject.Id = TEXT("");
-	Tab->OnRenderClicked();
+	Tab->GetFlow().StartRender();
 	EXPECT_EQ(Statuses.Last(), TEXT("Cannot render \u2014 select a project first."));
-	EXPECT_EQ(Tab->GetRowStatus(Photo), EOstraQueueRowStatus::None);
+	EXPECT_EQ(Tab->GetFlow().GetRowStatus(Photo), EOstraQueueRowStatus::None);
 	EXPECT_FALSE(StateExists(TEXT("a1")));
-	EXPECT_FALSE(Tab->IsRendering());
+	EXPECT_FALSE(Tab->GetFlow().IsRendering());
 
 	// The batch starts in p1; the cached list then belongs to p2, which has an image asset of that name.
 	Subsystem->ActiveProject.Id = TEXT("p1");
-	Tab->OnRenderClicked();
-	EXPECT_EQ(Tab->GetRowStatus(Photo), EOstraQueueRowStatus::Rendering);
+	Tab->GetFlow().StartRender();
+	EXPECT_EQ(Tab->GetFlow().GetRowStatus(Photo), EOstraQueueRowStatus::Rendering);
 	FOstraAsset Other;
 	Other.Id = TEXT("img-p2");
 	Other.Name = TEXT("CAM_1");
@@ -306,8 +305,8 @@ TEST_F(FCaptureRenderTest, PhotosNeedAProjectAndStayInTheProjectTheyStartedIn)
 	Other.ProjectId = TEXT("p2");
 	Subsystem->Assets = {Other};
 	Subsystem->ActiveProject.Id = TEXT("p2");
-	EXPECT_EQ(Tab->FindExistingImageAssetId(TEXT("cam_1"), TEXT("p2")), TEXT("img-p2"));
-	EXPECT_EQ(Tab->FindExistingImageAssetId(TEXT("cam_1"), TEXT("p1")), TEXT(""));
+	EXPECT_EQ(Tab->GetFlow().FindExistingImageAssetId(TEXT("cam_1"), TEXT("p2")), TEXT("img-p2"));
+	EXPECT_EQ(Tab->GetFlow().FindExistingImageAssetId(TEXT("cam_1"), TEXT("p1")), TEXT(""));
 
 	const FString PhotoPath = FPaths::Combine(Root, TEXT("shot.jpg"));
 	WriteText(PhotoPath, TEXT("jpeg bytes"));

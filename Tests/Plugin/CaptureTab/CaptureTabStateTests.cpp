@@ -234,7 +234,7 @@ TEST_F(FCaptureTabTest, TheCheckOffersKeepsOrDeletesEachSavedStage)
 		MakeTab();
 		const FString Label =
 		    FString::Printf(TEXT("%s %d %s"), Case.Stage, Case.Format, Case.File ? Case.File : TEXT("-"));
-		EXPECT_EQ(Tab->CanResume(), Case.bOffered) << *Label;
+		EXPECT_EQ(Tab->GetFlow().CanResume(), Case.bOffered) << *Label;
 		EXPECT_EQ(StateExists(TEXT("a1")), Case.bKept) << *Label;
 		EXPECT_EQ(Slate->FindText(TEXT("RECOVERY")).IsValid(), Case.bOffered) << *Label;
 		IFileManager::Get().Delete(*GetExportStatePath(TEXT("a1")));
@@ -243,7 +243,7 @@ TEST_F(FCaptureTabTest, TheCheckOffersKeepsOrDeletesEachSavedStage)
 	// A file that does not parse is neither offered nor deleted.
 	WriteText(GetExportStatePath(TEXT("a1")), TEXT("not json"));
 	MakeTab();
-	EXPECT_FALSE(Tab->CanResume());
+	EXPECT_FALSE(Tab->GetFlow().CanResume());
 	EXPECT_TRUE(StateExists(TEXT("a1")));
 }
 
@@ -256,12 +256,12 @@ TEST_F(FCaptureTabTest, RecoverySectionCountsTheCamerasAndDiscardForgetsThem)
 	Dirs.Init(Dir, 12);
 	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, Dirs);
 	MakeTab();
-	ASSERT_TRUE(Tab->CanResume());
+	ASSERT_TRUE(Tab->GetFlow().CanResume());
 	EXPECT_TRUE(
 	    Slate->FindText(TEXT("Previous export was interrupted \u2014 12 camera(s) are ready to resume uploading."))
 	        .IsValid());
 	EXPECT_TRUE(Slate->ClickText(TEXT("Discard")));
-	EXPECT_FALSE(Tab->CanResume());
+	EXPECT_FALSE(Tab->GetFlow().CanResume());
 	EXPECT_FALSE(StateExists(TEXT("a1")));
 	EXPECT_FALSE(Slate->FindText(TEXT("RECOVERY")).IsValid());
 	EXPECT_EQ(Statuses.Num(), 0);
@@ -274,7 +274,7 @@ TEST_F(FCaptureTabTest, ResumeRefusesAnotherAssetProjectOrNoSession)
 	MakeRender(Dir, TEXT("h_equirect.exr"));
 	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Dir});
 	MakeTab();
-	ASSERT_TRUE(Tab->CanResume());
+	ASSERT_TRUE(Tab->GetFlow().CanResume());
 	const int32 Requests = FHostHttp::GetNumRecordedRequests();
 
 	// The check ran for a1; the user then picked another asset and another project.
@@ -292,7 +292,7 @@ TEST_F(FCaptureTabTest, ResumeRefusesAnotherAssetProjectOrNoSession)
 	EXPECT_TRUE(HasStatus(TEXT("Cannot resume \u2014 not authenticated or no asset linked.")));
 	EXPECT_FALSE(HasStatus(TEXT("Resuming upload...")));
 	EXPECT_TRUE(StateExists(TEXT("a1")));
-	EXPECT_FALSE(Tab->IsResumingUpload());
+	EXPECT_FALSE(Tab->GetFlow().IsResumingUpload());
 	for (int32 Index = Requests; Index < FHostHttp::GetNumRecordedRequests(); ++Index)
 	{
 		EXPECT_FALSE(Recorded(Index).URL.Contains(TEXT("versions"))) << *Recorded(Index).URL;
@@ -323,7 +323,7 @@ TEST_F(FCaptureTabTest, OnlyFoldersInsideTheCaptureOutputFolderAreOffered)
 		Statuses.Empty();
 		WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Inside, Dir});
 		MakeTab();
-		EXPECT_FALSE(Tab->CanResume()) << *Dir;
+		EXPECT_FALSE(Tab->GetFlow().CanResume()) << *Dir;
 		EXPECT_TRUE(StateExists(TEXT("a1"))) << "left for the user to look at: " << *Dir;
 		ASSERT_EQ(Statuses.Num(), 1) << *Dir;
 		EXPECT_EQ(Statuses[0], Refused);
@@ -333,6 +333,6 @@ TEST_F(FCaptureTabTest, OnlyFoldersInsideTheCaptureOutputFolderAreOffered)
 	Statuses.Empty();
 	WriteState(TEXT("a1"), TEXT("upload_pending"), 2, {Inside, FPaths::Combine(CapturesDir(), TEXT("Cam_2"))});
 	MakeTab();
-	EXPECT_TRUE(Tab->CanResume());
+	EXPECT_TRUE(Tab->GetFlow().CanResume());
 	EXPECT_EQ(Statuses.Num(), 0);
 }

@@ -278,13 +278,13 @@ namespace
 
 	TEST_F(NotesTabConversationTest, ATabThatGoesAwayTakesItsHandlersWithIt)
 	{
-		const void* Old = Tab.Get();
+		const void* Old = &Tab->GetFlow();
 		Slate.Reset();
 		Tab.Reset();
 		EXPECT_FALSE(Subsystem->OnAuthStateChanged.IsBoundToObject(Old));
 		EXPECT_FALSE(Subsystem->OnAssetsChanged.IsBoundToObject(Old));
 		EXPECT_FALSE(Subsystem->OnNotesChanged.IsBoundToObject(Old));
 		Open();
-		EXPECT_TRUE(Subsystem->OnNotesChanged.IsBoundToObject(Tab.Get()));
+		EXPECT_TRUE(Subsystem->OnNotesChanged.IsBoundToObject(&Tab->GetFlow()));
 	}
 } // namespace

@@ -22,7 +22,7 @@ namespace
 		TArray<FString> Groups()
 		{
 			TArray<FString> Out;
-			for (const SOstraNotesTab::FCameraGroup& Group : Access::CameraGroups(*Tab))
+			for (const FOstraNotesFlow::FCameraGroup& Group : Access::CameraGroups(*Tab))
 			{
 				FString Line = Group.Key + TEXT(" (") + Group.DisplayName + TEXT("):");
 				for (const TSharedPtr<FOstraNote>& Note : Group.Notes)
@@ -31,7 +31,7 @@ namespace
 				}
 				Out.Add(Line);
 			}
-			for (const SOstraNotesTab::FModelNoteGroup& Group : Access::ModelGroups(*Tab))
+			for (const FOstraNotesFlow::FModelNoteGroup& Group : Access::ModelGroups(*Tab))
 			{
 				FString Line = TEXT("model ") + Group.SceneObjectName + TEXT(":");
 				for (const TSharedPtr<FOstraNote>& Note : Group.Notes)
@@ -132,7 +132,7 @@ namespace
 		                           TEXT("image:a9 (image:a9): p2"), TEXT("model Armrest: m1 m2"), TEXT("model : m3")}));
 
 		// The name of the card that holds a note; none for a note the groups do not hold.
-		const TArray<SOstraNotesTab::FModelNoteGroup>& Models = Access::ModelGroups(*Tab);
+		const TArray<FOstraNotesFlow::FModelNoteGroup>& Models = Access::ModelGroups(*Tab);
 		EXPECT_EQ(Access::GroupName(*Tab, Models[1].Notes[0]), TEXT("(unknown object)"));
 		EXPECT_EQ(Access::GroupName(*Tab, Models[0].Notes[1]), TEXT("Armrest"));
 		EXPECT_EQ(Access::GroupName(*Tab, MakeShared<FOstraNote>(Photo)), TEXT("Facade"));

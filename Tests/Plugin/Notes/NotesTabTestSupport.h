@@ -1,43 +1,47 @@
 // Shared fixture of the Notes tab tests: a signed-in editor with the plug-in's style set, the tab laid
 // out in Host's headless widget tree, notes handed to the subsystem as a fetch would store them, and a
-// way into the tab's private state for the rules that are no widget.
+// way into the tab's flow for the rules that are no widget.
 
 #pragma once
 
 #include "DashboardTestSupport.h"
 #include "Host/HostLoop.h"
+#include "Notes/OstraNotesFlow.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
 
-/** The tab's private rules and state, for the tests. */
+/** The tab's rules and state, as its flow holds them, for the tests. */
 struct FOstraNotesTabTestAccess
 {
-	static TArray<SOstraNotesTab::FCameraGroup>& CameraGroups(SOstraNotesTab& Tab) { return Tab.CameraGroups; }
-	static TArray<SOstraNotesTab::FModelNoteGroup>& ModelGroups(SOstraNotesTab& Tab) { return Tab.ModelGroups; }
-	static FString Title(SOstraNotesTab& Tab, const FOstraNote& Note) { return Tab.GetNoteDisplayTitle(Note); }
+	static const TArray<FOstraNotesFlow::FCameraGroup>& CameraGroups(SOstraNotesTab& Tab)
+	{
+		return Tab.GetFlow().GetCameraGroups();
+	}
+	static const TArray<FOstraNotesFlow::FModelNoteGroup>& ModelGroups(SOstraNotesTab& Tab)
+	{
+		return Tab.GetFlow().GetModelGroups();
+	}
+	static FString Title(SOstraNotesTab&, const FOstraNote& Note) { return FOstraNotesFlow::GetNoteDisplayTitle(Note); }
 	static FString GroupName(SOstraNotesTab& Tab, const TSharedPtr<FOstraNote>& Note)
 	{
-		return Tab.GetNoteGroupDisplayName(Note);
+		return Tab.GetFlow().GetNoteGroupDisplayName(Note);
 	}
 	static bool Passes(SOstraNotesTab& Tab, const FOstraNote& Note, const FString& UserId)
 	{
-		return Tab.GetNotePassesFilters(Note, UserId);
+		return Tab.GetFlow().PassesFilters(Note, UserId);
 	}
 	static void SetFilters(SOstraNotesTab& Tab, bool bResolved, bool bAssigned, const FString& Search)
 	{
-		Tab.bShowResolved = bResolved;
-		Tab.bAssignedToMe = bAssigned;
-		Tab.SearchText = Search;
+		Tab.GetFlow().SetShowResolved(bResolved);
+		Tab.GetFlow().SetAssignedToMe(bAssigned);
+		Tab.GetFlow().SetSearchText(Search);
 	}
-	static bool IsOverlayOpen(SOstraNotesTab& Tab) { return Tab.bOverlayOpen; }
-	static FString ActiveNoteId(SOstraNotesTab& Tab) { return Tab.ActiveNoteId; }
+	static bool IsOverlayOpen(SOstraNotesTab& Tab) { return Tab.GetFlow().IsConversationOpen(); }
+	static FString ActiveNoteId(SOstraNotesTab& Tab) { return Tab.GetFlow().GetActiveNoteId(); }
 	static FString TileFolder(const FOstraNotePanorama& Panorama)
 	{
-		return SOstraNotesTab::GetPanoramaTileFolder(Panorama);
+		return FOstraNotesFlow::GetPanoramaTileFolder(Panorama);
 	}
-	static void Frame(SOstraNotesTab& Tab, const FOstraNote& Note)
-	{
-		Tab.FrameNoteInViewport(MakeShared<FOstraNote>(Note));
-	}
+	static void Frame(SOstraNotesTab& Tab, const FOstraNote& Note) { Tab.GetFlow().FrameNoteInViewport(Note); }
 };
 
 namespace OstraNotesTabTest

@@ -1,6 +1,7 @@
 // On-demand benchmark: the plug-in publishes a version of 64 files (100 MB in all) to the local review
 // service, and curl posts the same files to a grant of the same service in the same run, one
-// connection for all posts. Prints both throughputs and their ratio (goal: at least 0.8).
+// connection for all posts. The two alternate for a number of rounds (5 unless given); prints the median
+// throughputs and their ratio (goal: at least 0.8).
 
 #include "Core/OstraConstants.h"
 #include "Core/OstraCredentialStore.h"
@@ -30,6 +31,8 @@ THIRD_PARTY_INCLUDES_END
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -87,15 +90,22 @@ namespace
 		}
 	}
 
-	double PublishWithPlugin(UOstraEditorSubsystem& Subsystem, const fs::path& Folder, bool& bOk)
+	double Median(std::vector<double> Values)
+	{
+		std::sort(Values.begin(), Values.end());
+		return Values[Values.size() / 2];
+	}
+
+	double PublishWithPlugin(UOstraEditorSubsystem& Subsystem, const std::string& VersionId, const fs::path& Folder,
+	                         bool& bOk)
 	{
 		FOstraVersionFiles Files;
 		Files.Kind = EOstraLibVersionKind::Model;
 		Files.File = TEXT("file_00.bin");
 		bool bDone = false;
 		const double Start = Seconds();
-		Subsystem.UploadVersionAsync(TEXT("ast-chair"), TEXT("bench-plugin"), UTF8_TO_TCHAR(Folder.c_str()), Files,
-		                             nullptr,
+		Subsystem.UploadVersionAsync(TEXT("ast-chair"), UTF8_TO_TCHAR(VersionId.c_str()), UTF8_TO_TCHAR(Folder.c_str()),
+		                             Files, nullptr,
 		                             [&](bool bSucceeded, FString Error, FOstraVersion)
 		                             {
 			                             bDone = true;
@@ -109,12 +119,12 @@ namespace
 		return Seconds() - Start;
 	}
 
-	double PublishWithCurl(httplib::Client& Service, const std::string& Session, const fs::path& Folder,
-	                       const fs::path& Scratch, bool& bOk)
+	double PublishWithCurl(httplib::Client& Service, const std::string& Session, const std::string& VersionId,
+	                       const fs::path& Folder, const fs::path& Scratch, bool& bOk)
 	{
 		const httplib::Headers Auth = {{"Authorization", Session}};
 		const auto Staged =
-		    Service.Post("/ostra/assets/ast-chair/versions", Auth, R"({"id": "bench-curl"})", "application/json");
+		    Service.Post("/ostra/assets/ast-chair/versions", Auth, json{{"id", VersionId}}.dump(), "application/json");
 		const json Grant = Staged ? json::parse(Staged->body, nullptr, false)["upload"] : json();
 		if (!Grant.is_object())
 		{
@@ -141,7 +151,7 @@ namespace
 		const double Start = Seconds();
 		bOk = Run(Args) == 0;
 		const double Elapsed = Seconds() - Start;
-		const auto Completed = Service.Post("/ostra/assets/ast-chair/versions/bench-curl/complete", Auth,
+		const auto Completed = Service.Post("/ostra/assets/ast-chair/versions/" + VersionId + "/complete", Auth,
 		                                    R"({"kind": "model", "file": "file_00.bin"})", "application/json");
 		bOk = bOk && Completed && Completed->status == 200;
 		return Elapsed;
@@ -150,6 +160,7 @@ namespace
 
 int main(int argc, char** argv)
 {
+	const int Rounds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 99) : 5;
 	const fs::path Root = fs::temp_directory_path() / ("ostra-upload-bench-" + std::to_string(getpid()));
 	const fs::path Files = Root / "Files";
 	WriteFiles(Files);
@@ -177,12 +188,21 @@ int main(int argc, char** argv)
 	UOstraEditorSubsystem* Subsystem = GEditor->GetEditorSubsystem<UOstraEditorSubsystem>();
 	FHostLoop::PumpUntil([] { return FHostHttp::GetNumInFlight() == 0; }, 30.0);
 
-	bool bPluginOk = false;
-	bool bCurlOk = false;
-	const double CurlSeconds = PublishWithCurl(Control, Session, Files, Root, bCurlOk);
-	const double PluginSeconds = PublishWithPlugin(*Subsystem, Files, bPluginOk);
+	bool bPluginOk = true;
+	bool bCurlOk = true;
+	std::vector<double> CurlRounds;
+	std::vector<double> PluginRounds;
+	for (int Round = 0; Round < Rounds && bPluginOk && bCurlOk; ++Round)
+	{
+		const std::string Suffix = std::to_string(Round + 1);
+		CurlRounds.push_back(PublishWithCurl(Control, Session, "bench-curl-" + Suffix, Files, Root, bCurlOk));
+		PluginRounds.push_back(PublishWithPlugin(*Subsystem, "bench-plugin-" + Suffix, Files, bPluginOk));
+	}
+	const double CurlSeconds = Median(CurlRounds);
+	const double PluginSeconds = Median(PluginRounds);
 	const double Megabytes = double(TotalBytes) / 1e6;
-	std::printf("upload of %d files, %.0f MB in all, to the local review service\n", FileCount, Megabytes);
+	std::printf("upload of %d files, %.0f MB in all, to the local review service, median of %d round(s)\n", FileCount,
+	            Megabytes, int(PluginRounds.size()));
 	std::printf("  plug-in (stage, plan, %d form posts, complete): %.2f s, %.1f MB/s%s\n", FileCount, PluginSeconds,
 	            Megabytes / PluginSeconds, bPluginOk ? "" : " (FAILED)");
 	std::printf("  curl (%d form posts on one connection):         %.2f s, %.1f MB/s%s\n", FileCount, CurlSeconds,

@@ -100,17 +100,17 @@ namespace
 	TEST(VersionUploadParsePlan, ReadsNamesInOrderAndRefusesNonPlans)
 	{
 		TArray<FString> Names = {TEXT("stale")};
-		ASSERT_TRUE(FOstraVersionUpload::ParsePlan(
+		ASSERT_TRUE(FOstraUploadBodies::ParsePlan(
 		    TEXT("{\"files\": [{\"name\": \"a_environment.json\", \"size\": 10}, 7, {\"size\": 1}, {\"name\": \"\"},")
 		        TEXT(" {\"name\": \"grid_0/0_0_0/512/h_0_0.ktx2\", \"size\": 5}], \"total_bytes\": 15}"),
 		    Names));
 		EXPECT_EQ(Names, (TArray<FString>{TEXT("a_environment.json"), TEXT("grid_0/0_0_0/512/h_0_0.ktx2")}));
-		EXPECT_TRUE(FOstraVersionUpload::ParsePlan(TEXT("{\"files\": []}"), Names));
+		EXPECT_TRUE(FOstraUploadBodies::ParsePlan(TEXT("{\"files\": []}"), Names));
 		EXPECT_TRUE(Names.IsEmpty());
 		for (const TCHAR* NotAPlan : {TEXT("[]"), TEXT("{}"), TEXT("{\"files\": {}}"), TEXT("not json")})
 		{
 			Names = {TEXT("stale")};
-			EXPECT_FALSE(FOstraVersionUpload::ParsePlan(NotAPlan, Names)) << NotAPlan;
+			EXPECT_FALSE(FOstraUploadBodies::ParsePlan(NotAPlan, Names)) << NotAPlan;
 			EXPECT_TRUE(Names.IsEmpty()) << NotAPlan;
 		}
 	}

@@ -9,6 +9,7 @@
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateTypes.h"
+#include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -43,6 +44,19 @@ namespace
 	FColor ToSrgb(const FLinearColor& Color)
 	{
 		return Color.ToFColor(true);
+	}
+
+	/** Whether two trees paint the same pixels on a surface of that size. */
+	bool PaintTheSame(TSharedRef<SWidget> Expected, TSharedRef<SWidget> Actual, const FVector2D& Size)
+	{
+		FHostSlate ExpectedSurface(AtTop(Expected), Size);
+		FHostSlate ActualSurface(AtTop(Actual), Size);
+		return ExpectedSurface.Paint(Panel).GetData() == ActualSurface.Paint(Panel).GetData();
+	}
+
+	FReply Handled()
+	{
+		return FReply::Handled();
 	}
 } // namespace
 
@@ -346,4 +360,215 @@ TEST(OstraWidgetBuilders, FloatingScrollBoxLaysItsThinBarOverTheContentsRightEdg
 	Surface.Scroll(FVector2D(150, 100), -1);
 	EXPECT_LT(Surface.GetRect(Content).Top, 0);
 	SaveShot(Surface, TEXT("FloatingScrollBox.png"));
+}
+
+TEST(OstraWidgetBuilders, IconButtonDrawsAndBehavesAsTheHandWrittenButtonsItReplaces)
+{
+	const FSlateBrush* Icon = FAppStyle::Get().GetBrush(TEXT("Icons.Refresh"));
+	const FText Tip = FText::FromString(TEXT("Re-scan"));
+	struct FCase
+	{
+		const TCHAR* Name;
+		FOstraIconButtonLayout Layout;
+		TFunction<TSharedRef<SWidget>()> MakeExpected;
+	};
+	const FCase Cases[] = {
+	    {TEXT("icon in a box, no padding"),
+	     {.IconSize = 13.f, .Padding = FMargin(0)},
+	     [&]
+	     {
+		     return SNew(SButton)
+		         .ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
+		         .ContentPadding(0)
+		         .ToolTipText(Tip)[SNew(SBox).WidthOverride(13.f).HeightOverride(
+		             13.f)[SNew(SImage).Image(Icon).ColorAndOpacity(OstraColors::TextMuted)]];
+	     }},
+	    {TEXT("icon in a box, the button's own padding"),
+	     {.IconSize = 14.f},
+	     [&]
+	     {
+		     return SNew(SButton)
+		         .ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
+		         .ToolTipText(Tip)[SNew(SBox).WidthOverride(14.f).HeightOverride(
+		             14.f)[SNew(SImage).Image(Icon).ColorAndOpacity(OstraColors::TextMuted)]];
+	     }},
+	    {TEXT("icon at its own size, another style"),
+	     {.Padding = FMargin(2), .ButtonStyle = &FAppStyle::Get().GetWidgetStyle<FButtonStyle>(TEXT("SimpleButton"))},
+	     [&]
+	     {
+		     return SNew(SButton)
+		         .ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>(TEXT("SimpleButton")))
+		         .ContentPadding(2)
+		         .ToolTipText(Tip)[SNew(SImage).Image(Icon).ColorAndOpacity(OstraColors::TextMuted)];
+	     }},
+	};
+	for (const FCase& Case : Cases)
+	{
+		// At the top left at its desired size, as in the rows that hold these buttons.
+		const auto AtTopLeft = [](TSharedRef<SWidget> Widget)
+		{ return AtTop(SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[Widget]); };
+		int32 Clicks = 0;
+		const TSharedRef<SWidget> Built = OstraStyle::MakeIconButton(Icon, OstraColors::TextMuted, Tip,
+		                                                             FOnClicked::CreateLambda(
+		                                                                 [&Clicks]()
+		                                                                 {
+			                                                                 ++Clicks;
+			                                                                 return FReply::Handled();
+		                                                                 }),
+		                                                             Case.Layout);
+		FHostSlate ExpectedSurface(AtTopLeft(Case.MakeExpected()), FVector2D(60, 30));
+		FHostSlate Surface(AtTopLeft(Built), FVector2D(60, 30));
+		EXPECT_EQ(Surface.Paint(Panel).GetData(), ExpectedSurface.Paint(Panel).GetData()) << Case.Name;
+
+		const TSharedPtr<SButton> Button = Surface.FindWidget<SButton>();
+		const TSharedPtr<SImage> Image = Surface.FindWidget<SImage>();
+		ASSERT_TRUE(Button && Image) << Case.Name;
+		EXPECT_EQ(Surface.GetRect(Button.ToSharedRef()),
+		          ExpectedSurface.GetRect(ExpectedSurface.FindWidget<SButton>().ToSharedRef()))
+		    << Case.Name;
+		EXPECT_EQ(Surface.GetRect(Image.ToSharedRef()),
+		          ExpectedSurface.GetRect(ExpectedSurface.FindWidget<SImage>().ToSharedRef()))
+		    << Case.Name;
+		EXPECT_TRUE(Button->GetToolTipText().EqualTo(Tip)) << Case.Name;
+		EXPECT_FALSE(Button->GetCursor().IsSet()) << Case.Name;
+		EXPECT_TRUE(Surface.Click(Button.ToSharedRef())) << Case.Name;
+		EXPECT_EQ(Clicks, 1) << Case.Name;
+	}
+
+	FOstraIconButtonLayout Hand;
+	Hand.bHandCursor = true;
+	FHostSlate Surface(
+	    AtTop(OstraStyle::MakeIconButton(Icon, OstraColors::TextMuted, Tip, FOnClicked::CreateStatic(&Handled), Hand)),
+	    FVector2D(60, 30));
+	EXPECT_EQ(Surface.QueryCursor(FVector2D(4, 4)), EMouseCursor::Hand);
+}
+
+TEST(OstraWidgetBuilders, TitleAndSubtitleDrawAsTheHandWrittenPairsTheyReplace)
+{
+	const FText Title = FText::FromString(TEXT("Add Grid across the whole level"));
+	const FText Subtitle = FText::FromString(TEXT("Array across bounds of every selected actor"));
+	const FSlateFontInfo TitleFont = OstraStyle::GetFont(EOstraFont::TileTitle);
+	const FSlateFontInfo SubtitleFont = OstraStyle::GetFont(EOstraFont::Detail);
+	struct FCase
+	{
+		EOstraTextFit Fit;
+		float Gap;
+		bool bSubtitleShown;
+	};
+	const FCase Cases[] = {
+	    {EOstraTextFit::Clip, 2.f, true},
+	    {EOstraTextFit::Wrap, 4.f, true},
+	    {EOstraTextFit::Ellipsis, 4.f, true},
+	    {EOstraTextFit::Clip, 2.f, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const auto Line = [&](const FText& Text, const FSlateFontInfo& Font, const FLinearColor& Color)
+		{
+			TSharedRef<STextBlock> Block = SNew(STextBlock).Text(Text).Font(Font).ColorAndOpacity(Color);
+			Block->SetAutoWrapText(Case.Fit == EOstraTextFit::Wrap);
+			if (Case.Fit == EOstraTextFit::Ellipsis)
+			{
+				Block->SetOverflowPolicy(ETextOverflowPolicy::Ellipsis);
+			}
+			return Block;
+		};
+		const TSharedRef<STextBlock> ExpectedSubtitle = Line(Subtitle, SubtitleFont, OstraColors::TextSubtle);
+		ExpectedSubtitle->SetVisibility(Case.bSubtitleShown ? EVisibility::Visible : EVisibility::Collapsed);
+		const TSharedRef<SWidget> Expected =
+		    SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Line(Title, TitleFont, OstraColors::TextBright)] +
+		    SVerticalBox::Slot().AutoHeight().Padding(0, Case.Gap, 0, 0)[ExpectedSubtitle];
+
+		const TSharedRef<SWidget> Built = OstraStyle::MakeTitleAndSubtitle(
+		    {.Text = Title, .Font = TitleFont, .Color = OstraColors::TextBright, .Fit = Case.Fit},
+		    {.Text = Subtitle,
+		     .Font = SubtitleFont,
+		     .Color = OstraColors::TextSubtle,
+		     .Fit = Case.Fit,
+		     .Visibility =
+		         Case.bSubtitleShown ? TAttribute<EVisibility>() : TAttribute<EVisibility>(EVisibility::Collapsed)},
+		    Case.Gap);
+		// Narrower than either line, so clipping, wrapping and ellipses all show.
+		EXPECT_TRUE(PaintTheSame(Expected, Built, FVector2D(120, 80)))
+		    << int32(Case.Fit) << " " << Case.Gap << " " << Case.bSubtitleShown;
+	}
+}
+
+TEST(OstraWidgetBuilders, FilledButtonDrawsAsTheHandWrittenButtonsItReplacesAndADisabledOneTakesNoClick)
+{
+	const FText Label = FText::FromString(TEXT("+ New asset"));
+	const FSlateFontInfo Body = OstraStyle::GetFont(EOstraFont::Body);
+	struct FCase
+	{
+		const TCHAR* Name;
+		FLinearColor Fill;
+		FLinearColor LabelColor;
+		float Height;
+		float Width;
+		TOptional<FMargin> Padding;
+		bool bEnabled;
+	};
+	const FCase Cases[] = {
+	    {TEXT("padded, as wide as its label"), OstraColors::PrimaryButton, FLinearColor::White, 26.f, 0.f,
+	     FMargin(12, 0, 12, 0), true},
+	    {TEXT("fixed width, the button's own padding"), OstraColors::ButtonMuted, OstraColors::TextBody, 34.f, 80.f,
+	     TOptional<FMargin>(), true},
+	    {TEXT("disabled"), OstraColors::PrimaryButton, FLinearColor::White, 26.f, 0.f, FMargin(12, 0, 12, 0), false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const TSharedRef<SButton> ExpectedButton =
+		    SNew(SButton)
+		        .ButtonStyle(&OstraStyle::GetFlatButtonStyle())
+		        .HAlign(HAlign_Center)
+		        .VAlign(VAlign_Center)
+		        .ButtonColorAndOpacity(Case.Fill)
+		        .IsEnabled(Case.bEnabled)[SNew(STextBlock).Text(Label).Font(Body).ColorAndOpacity(Case.LabelColor)];
+		if (Case.Padding.IsSet())
+		{
+			ExpectedButton->SetContentPadding(Case.Padding.GetValue());
+		}
+		const TSharedRef<SBox> Expected = SNew(SBox).HeightOverride(Case.Height)[ExpectedButton];
+		if (Case.Width > 0.f)
+		{
+			Expected->SetWidthOverride(Case.Width);
+		}
+
+		int32 Clicks = 0;
+		FOstraFilledButtonLayout Layout;
+		Layout.Width = Case.Width;
+		Layout.Padding = Case.Padding;
+		Layout.IsEnabled = Case.bEnabled;
+		const TSharedRef<SWidget> Built =
+		    OstraStyle::MakeFilledButton({.Text = Label, .Font = Body, .Color = Case.LabelColor}, Case.Fill,
+		                                 FOnClicked::CreateLambda(
+		                                     [&Clicks]()
+		                                     {
+			                                     ++Clicks;
+			                                     return FReply::Handled();
+		                                     }),
+		                                 Case.Height, Layout);
+		const auto AtTopLeft = [](TSharedRef<SWidget> Widget)
+		{ return AtTop(SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[Widget]); };
+		FHostSlate ExpectedSurface(AtTopLeft(Expected), FVector2D(200, 40));
+		FHostSlate Surface(AtTopLeft(Built), FVector2D(200, 40));
+		EXPECT_EQ(Surface.Paint(Panel).GetData(), ExpectedSurface.Paint(Panel).GetData()) << Case.Name;
+		const TSharedPtr<SButton> Button = Surface.FindWidget<SButton>();
+		ASSERT_TRUE(Button) << Case.Name;
+		EXPECT_EQ(Surface.GetRect(Button.ToSharedRef()), ExpectedSurface.GetRect(ExpectedButton)) << Case.Name;
+		Surface.Click(Button.ToSharedRef());
+		EXPECT_EQ(Clicks, Case.bEnabled ? 1 : 0) << Case.Name;
+	}
+}
+
+TEST(OstraWidgetBuilders, DividerIsOneUnitOfItsColourAcrossItsSlot)
+{
+	FHostSlate Surface(SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Block(10, 5)] +
+	                       SVerticalBox::Slot().AutoHeight()[OstraStyle::MakeDivider(OstraColors::CardBorder)],
+	                   FVector2D(50, 20));
+	const FHostSlateImage Painted = Surface.Paint(Panel);
+	EXPECT_EQ(Painted.GetPixel(0, 5), ToSrgb(OstraColors::CardBorder));
+	EXPECT_EQ(Painted.GetPixel(49, 5), ToSrgb(OstraColors::CardBorder));
+	EXPECT_EQ(Painted.GetPixel(25, 4), Panel);
+	EXPECT_EQ(Painted.GetPixel(25, 6), Panel);
 }

@@ -5,6 +5,7 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraHelp.h"
 #include "Core/OstraStyle.h"
+#include "Capture/OstraCaptureFlow.h"
 #include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Model/Widgets/SOstraModelTab.h"
 #include "Notes/Widgets/SOstraNotesTab.h"
@@ -39,8 +40,7 @@ SOstraDashboardPanel::~SOstraDashboardPanel()
 // clang-format off
 void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
-	const FButtonStyle& NoBorder = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	TSharedRef<SWidget> Header =
 		SNew(SBorder)
@@ -72,25 +72,15 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 					.VAlign(VAlign_Center)
 					.Padding(12, 0, 0, 0)
 					[
-						SNew(SVerticalBox)
-						+ SVerticalBox::Slot()
-						.AutoHeight()
-						[
-							SNew(STextBlock)
-							.Text(this, &SOstraDashboardPanel::GetWelcomeText)
-							.Font(OstraStyle::GetFont(EOstraFont::Field))
-							.ColorAndOpacity(OstraColors::DashboardSubtitle)
-						]
-						+ SVerticalBox::Slot()
-						.AutoHeight()
-						.Padding(0, 2, 0, 0)
-						[
-							SNew(STextBlock)
-							.Text(this, &SOstraDashboardPanel::GetBreadcrumbText)
-							.Visibility(this, &SOstraDashboardPanel::GetBreadcrumbVisibility)
-							.Font(OstraStyle::GetFont(EOstraFont::Detail))
-							.ColorAndOpacity(OstraColors::Orange)
-						]
+						OstraStyle::MakeTitleAndSubtitle(
+							{.Text = TAttribute<FText>::CreateSP(this, &SOstraDashboardPanel::GetWelcomeText),
+							 .Font = OstraStyle::GetFont(EOstraFont::Field),
+							 .Color = OstraColors::DashboardSubtitle},
+							{.Text = TAttribute<FText>::CreateSP(this, &SOstraDashboardPanel::GetBreadcrumbText),
+							 .Font = OstraStyle::GetFont(EOstraFont::Detail),
+							 .Color = OstraColors::Orange,
+							 .Visibility = TAttribute<EVisibility>::CreateSP(this, &SOstraDashboardPanel::GetBreadcrumbVisibility)},
+							2.f)
 					])
 			]
 			+ SHorizontalBox::Slot()
@@ -103,7 +93,7 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 				.HeightOverride(28.f)
 				[
 					SNew(SButton)
-					.ButtonStyle(&NoBorder)
+					.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 					.Cursor(EMouseCursor::Hand)
 					.ContentPadding(0)
 					.HAlign(HAlign_Center)
@@ -129,17 +119,10 @@ void SOstraDashboardPanel::Construct(const FArguments& InArgs)
 				.WidthOverride(28.f)
 				.HeightOverride(28.f)
 				[
-					SNew(SButton)
-					.ButtonStyle(&NoBorder)
-					.Cursor(EMouseCursor::Hand)
-					.ContentPadding(4)
-					.ToolTipText(LOCTEXT("LogoutTooltip", "Log out"))
-					.OnClicked(this, &SOstraDashboardPanel::OnLogoutClicked)
-					[
-						SNew(SImage)
-						.Image(FAppStyle::Get().GetBrush("DeviceDetails.PowerOn"))
-						.ColorAndOpacity(OstraColors::Orange)
-					]
+					OstraStyle::MakeIconButton(FAppStyle::Get().GetBrush("DeviceDetails.PowerOn"), OstraColors::Orange,
+					                           LOCTEXT("LogoutTooltip", "Log out"),
+					                           FOnClicked::CreateSP(this, &SOstraDashboardPanel::OnLogoutClicked),
+					                           {.Padding = FMargin(4), .bHandCursor = true})
 				]
 			]
 		];
@@ -240,7 +223,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeTabButton(const FText& Label, int3
 			.AutoHeight()
 			[
 				SNew(SButton)
-				.ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder"))
+				.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 				.Cursor(EMouseCursor::Hand)
 				.ContentPadding(FMargin(16, 10, 16, 10))
 				.OnClicked_Lambda([this, Index] {
@@ -263,7 +246,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeTabButton(const FText& Label, int3
 				.HeightOverride(2.f)
 				[
 					SNew(SBorder)
-					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+					.BorderImage(OstraStyle::GetWhiteBrush())
 					.BorderBackgroundColor_Lambda([this, Index] {
 						return FSlateColor(ActiveTab == Index ? OstraColors::Orange : FLinearColor::Transparent);
 					})
@@ -284,8 +267,8 @@ void SOstraDashboardPanel::OnTabClicked(int32 Index)
 	// it does so again on every click, also when it is already shown.
 	if (Index == CaptureTabIndex && CaptureTab.IsValid())
 	{
-		CaptureTab->RefreshMarkerList();
-		CaptureTab->RefreshActiveAssetVersion();
+		CaptureTab->GetFlow().RefreshMarkerList();
+		CaptureTab->GetFlow().RefreshActiveAssetVersion();
 	}
 }
 

@@ -2,7 +2,6 @@
 
 #include "InputCoreTypes.h"
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -29,7 +28,7 @@ namespace
 // clang-format off
 TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const auto ExpandedOnly = [this] { return bLogExpanded ? EVisibility::Visible : EVisibility::Collapsed; };
 
 	return SNew(SBox)
@@ -77,7 +76,7 @@ TSharedRef<SWidget> SOstraDashboardPanel::MakeLogArea()
 						.VAlign(VAlign_Center)
 						[
 							SNew(SButton)
-							.ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder"))
+							.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 							.ContentPadding(FMargin(6, 1, 6, 1))
 							.ToolTipText_Lambda([this] {
 								return bLogExpanded ? LOCTEXT("CollapseLogTip", "Collapse log")

@@ -7,7 +7,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Dashboard/Widgets/SOstraDashboardPanel.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -58,15 +57,14 @@ void SOstraDashboardPanel::ShowLogoutConfirmation()
 		    return FReply::Handled();
 	    });
 
-	const FLinearColor ButtonColour = OstraColors::ButtonMuted;
 	Window->SetContent(OstraDialogFrame::MakeContent(
 		SNew(STextBlock)
 		.Text(LOCTEXT("LogoutConfirmBody", "Are you sure you want to log out?"))
 		.Font(OstraStyle::GetFont(EOstraFont::Subtitle))
-		.ColorAndOpacity(FLinearColor(0.85f, 0.85f, 0.85f, 1.f))
+		.ColorAndOpacity(OstraColors::DialogQuestion)
 		.AutoWrapText(true),
-		OstraDialogFrame::MakeButton(LOCTEXT("LogoutCancel", "Cancel"), ButtonColour, OnCancel),
-		OstraDialogFrame::MakeButton(LOCTEXT("LogoutContinue", "Continue"), ButtonColour, OnContinue)));
+		OstraDialogFrame::MakeButton(LOCTEXT("LogoutCancel", "Cancel"), OstraColors::ButtonMuted, OnCancel),
+		OstraDialogFrame::MakeButton(LOCTEXT("LogoutContinue", "Continue"), OstraColors::ButtonMuted, OnContinue)));
 
 	// Modal over the window that holds the panel (none when the panel is in no window); this
 	// returns once the window has been destroyed.

@@ -6,7 +6,6 @@
 #include "Core/OstraStyle.h"
 #include "Styling/AppStyle.h"
 #include "Widgets/Images/SImage.h"
-#include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
@@ -40,7 +39,7 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 				.WidthOverride(340.f)
 				[
 					SNew(SBorder)
-					.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
+					.BorderImage(OstraStyle::GetWhiteBrush())
 					.BorderBackgroundColor(OstraColors::LoginCard)
 					.Padding(FMargin(32, 36, 32, 36))
 					[
@@ -71,32 +70,22 @@ void SOstraLoginPanel::Construct(const FArguments& InArgs)
 						.AutoHeight()
 						.Padding(0, 0, 0, 14)
 						[
-							SNew(SBox)
-							.HeightOverride(40.f)
-							[
-								SNew(SButton)
-								.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-								.HAlign(HAlign_Center)
-								.VAlign(VAlign_Center)
-								.IsEnabled(this, &SOstraLoginPanel::CanLogin)
-								.OnClicked(this, &SOstraLoginPanel::OnLoginClicked)
-								.ButtonColorAndOpacity_Lambda([WeakThis] {
+							OstraStyle::MakeFilledButton(
+								{.Text = TAttribute<FText>::CreateLambda([WeakThis] {
+									 const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
+									 return This.IsValid() && This->bIsLoggingIn
+									            ? LOCTEXT("LoggingIn", "Waiting for your browser...")
+									            : LOCTEXT("LoginBtn", "Sign In with Browser");
+								 }),
+								 .Font = OstraStyle::GetFont(EOstraFont::Title),
+								 .Color = FLinearColor::White},
+								TAttribute<FSlateColor>::CreateLambda([WeakThis] {
 									const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
 									return FSlateColor(This.IsValid() && This->bIsLoggingIn ? OstraColors::LoginWaitingButton
 									                                                        : OstraColors::Orange);
-								})
-								[
-									SNew(STextBlock)
-									.Font(OstraStyle::GetFont(EOstraFont::Title))
-									.ColorAndOpacity(FLinearColor::White)
-									.Text_Lambda([WeakThis] {
-										const TSharedPtr<SOstraLoginPanel> This = WeakThis.Pin();
-										return This.IsValid() && This->bIsLoggingIn
-										           ? LOCTEXT("LoggingIn", "Waiting for your browser...")
-										           : LOCTEXT("LoginBtn", "Sign In with Browser");
-									})
-								]
-							]
+								}),
+								FOnClicked::CreateSP(this, &SOstraLoginPanel::OnLoginClicked), 40.f,
+								{.IsEnabled = TAttribute<bool>::CreateSP(this, &SOstraLoginPanel::CanLogin)})
 						]
 						+ SVerticalBox::Slot()
 						.AutoHeight()

@@ -3,7 +3,6 @@
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
 #include "Engine/Selection.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
@@ -37,13 +36,12 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		OnEditorSelectionChanged(GEditor->GetSelectedActors());
 	}
 
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
-	const FButtonStyle& NoBorder = FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const FSlateFontInfo Body = OstraStyle::GetFont(EOstraFont::Field);
 
 	TSharedRef<SWidget> AddButton =
 		SNew(SButton)
-		.ButtonStyle(&NoBorder)
+		.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 		.ContentPadding(0)
 		.IsEnabled(this, &SOstraModelTab::IsIdle)
 		.OnClicked(this, &SOstraModelTab::OnAddClicked)
@@ -141,13 +139,7 @@ void SOstraModelTab::Construct(const FArguments& InArgs)
 		+ SVerticalBox::Slot()
 		.AutoHeight()
 		[
-			SNew(SBorder)
-			.BorderImage(WhiteBrush)
-			.BorderBackgroundColor(OstraColors::FooterDivider)
-			.Padding(0)
-			[
-				SNew(SBox).HeightOverride(1.f)
-			]
+			OstraStyle::MakeDivider(OstraColors::FooterDivider)
 		]
 		+ SVerticalBox::Slot()
 		.AutoHeight()

@@ -7,9 +7,7 @@
 #include "Editor/EditorEngine.h"
 #include "Engine/Selection.h"
 #include "GameFramework/Actor.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
-#include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
@@ -42,15 +40,11 @@ void SOstraModelTab::RefreshExportList()
 		return;
 	}
 	ListBox->ClearChildren();
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
 	for (int32 Index = 0; Index < MarkedActors.Num(); ++Index)
 	{
 		if (Index > 0)
 		{
-			ListBox->AddSlot().AutoHeight()[SNew(SBorder)
-			                                    .BorderImage(WhiteBrush)
-			                                    .BorderBackgroundColor(OstraColors::CardBorder)
-			                                    .Padding(0)[SNew(SBox).HeightOverride(1.f)]];
+			ListBox->AddSlot().AutoHeight()[OstraStyle::MakeDivider(OstraColors::CardBorder)];
 		}
 		ListBox->AddSlot().AutoHeight().Padding(18, 13, 18, 13)[GenerateExportRow(MarkedActors[Index], Index)];
 	}
@@ -90,7 +84,7 @@ TSharedRef<SWidget> SOstraModelTab::GenerateExportRow(TWeakObjectPtr<AActor> Act
 		.VAlign(VAlign_Center)
 		[
 			SNew(SButton)
-			.ButtonStyle(&FAppStyle::Get().GetWidgetStyle<FButtonStyle>("NoBorder"))
+			.ButtonStyle(&OstraStyle::GetNoBorderButtonStyle())
 			.ContentPadding(4)
 			.IsEnabled(this, &SOstraModelTab::IsIdle)
 			.OnClicked(this, &SOstraModelTab::OnRemoveClicked, Index)

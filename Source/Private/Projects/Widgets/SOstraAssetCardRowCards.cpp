@@ -7,7 +7,6 @@
 #include "Core/OstraStyle.h"
 #include "Projects/Widgets/SOstraAssetCardRow.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -37,7 +36,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 {
 	const TWeakPtr<SOstraAssetCardRow> WeakRow = StaticCastSharedRef<SOstraAssetCardRow>(AsShared());
 	const FString AssetId = Asset.Id;
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	const auto IsActive = [WeakRow, AssetId]
 	{
@@ -84,7 +83,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 						[
 							SNew(SBorder)
 							.BorderImage(WhiteBrush)
-							.BorderBackgroundColor(OstraColors::Hex(0x10, 0x10, 0x10))
+							.BorderBackgroundColor(OstraColors::ThumbnailBackdrop)
 							.Padding(0)
 							[
 								SNew(SOverlay)
@@ -105,7 +104,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 									SNew(STextBlock)
 									.Text(LOCTEXT("ThumbnailPlaceholder", "THUMBNAIL"))
 									.Font(OstraStyle::GetFont(EOstraFont::CaptionBold))
-									.ColorAndOpacity(OstraColors::Hex(0x5C, 0x5B, 0x58))
+									.ColorAndOpacity(OstraColors::ThumbnailPlaceholder)
 									.Visibility_Lambda([HasThumbnail] { return HasThumbnail() ? EVisibility::Collapsed : EVisibility::Visible; })
 								]
 							]
@@ -173,7 +172,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::GenerateAssetCard(const FOstraAsset& Ass
 TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 {
 	const TWeakPtr<SOstraAssetCardRow> WeakRow = StaticCastSharedRef<SOstraAssetCardRow>(AsShared());
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 
 	// One builder serves both directions.
 	const auto MakePagerButton = [WeakRow, WhiteBrush](const FText& Label, bool bForward) -> TSharedRef<SWidget>
@@ -189,7 +188,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
 				.Padding(1)
-				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::Hex(0x6A, 0x69, 0x68) : OstraColors::ButtonFill); })
+				.BorderBackgroundColor_Lambda([IsEnabled] { return FSlateColor(IsEnabled() ? OstraColors::PagerButtonFrame : OstraColors::ButtonFill); })
 				[
 					SNew(SButton)
 					.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
@@ -225,7 +224,7 @@ TSharedRef<SWidget> SOstraAssetCardRow::MakePagerBar()
 			[
 				SNew(SBorder)
 				.BorderImage(WhiteBrush)
-				.BorderBackgroundColor(OstraColors::Hex(0x2B, 0x2A, 0x29))
+				.BorderBackgroundColor(OstraColors::PagerFill)
 				.Padding(FMargin(12, 10, 12, 10))
 				[
 					SNew(SHorizontalBox)

@@ -5,7 +5,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Projects/Widgets/SOstraAssetCardRow.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Layout/SBorder.h"
@@ -26,7 +25,7 @@ namespace
 // clang-format off
 void SOstraProjectTab::Construct(const FArguments& InArgs)
 {
-	const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+	const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 	const TWeakPtr<SOstraProjectTab> WeakTab = StaticCastSharedRef<SOstraProjectTab>(AsShared());
 
 	TSharedRef<SWidget> Header =
@@ -42,7 +41,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 			.VAlign(VAlign_Center)
 			[
 				MakeBreadcrumbItem(TAttribute<FText>::CreateSP(this, &SOstraProjectTab::GetActiveOrgText),
-				                   OstraStyle::GetFont(EOstraFont::Subtitle), OstraColors::Hex(0xA9, 0xA9, 0xA9))
+				                   OstraStyle::GetFont(EOstraFont::Subtitle), OstraColors::BreadcrumbOrganisation)
 			]
 			+ SWrapBox::Slot()
 			.VAlign(VAlign_Center)
@@ -95,11 +94,7 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 		+ SVerticalBox::Slot()
 		.AutoHeight()
 		[
-			SNew(SBox)
-			.HeightOverride(1.f)
-			[
-				SNew(SBorder).BorderImage(WhiteBrush).BorderBackgroundColor(OstraColors::CardBorder)
-			]
+			OstraStyle::MakeDivider(OstraColors::CardBorder)
 		]
 		+ SVerticalBox::Slot()
 		.AutoHeight()
@@ -135,23 +130,11 @@ void SOstraProjectTab::Construct(const FArguments& InArgs)
 						const TSharedPtr<SOstraProjectTab> Tab = WeakTab.Pin();
 						return FText::AsNumber(Tab.IsValid() && Tab->AssetCardRow.IsValid() ? Tab->AssetCardRow->GetAssetCount() : 0);
 					})),
-				SNew(SBox)
-				.HeightOverride(26.f)
-				[
-					SNew(SButton)
-					.ButtonStyle(&OstraStyle::GetFlatButtonStyle())
-					.HAlign(HAlign_Center)
-					.VAlign(VAlign_Center)
-					.ContentPadding(FMargin(12, 0, 12, 0))
-					.ButtonColorAndOpacity(OstraColors::PrimaryButton)
-					.OnClicked(this, &SOstraProjectTab::ShowCreateAssetDialog)
-					[
-						SNew(STextBlock)
-						.Text(LOCTEXT("NewAssetBtn", "+ New asset"))
-						.Font(OstraStyle::GetFont(EOstraFont::Body))
-						.ColorAndOpacity(FLinearColor::White)
-					]
-				])
+				OstraStyle::MakeFilledButton(
+					{.Text = LOCTEXT("NewAssetBtn", "+ New asset"), .Font = OstraStyle::GetFont(EOstraFont::Body),
+					 .Color = FLinearColor::White},
+					OstraColors::PrimaryButton, FOnClicked::CreateSP(this, &SOstraProjectTab::ShowCreateAssetDialog), 26.f,
+					{.Padding = FMargin(12, 0, 12, 0)}))
 		];
 
 	ChildSlot

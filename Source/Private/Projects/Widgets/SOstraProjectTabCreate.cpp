@@ -7,7 +7,6 @@
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraStyle.h"
 #include "Projects/Widgets/SOstraProjectTab.h"
-#include "Styling/AppStyle.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SEditableTextBox.h"
 #include "Widgets/Layout/SBorder.h"
@@ -92,7 +91,7 @@ FReply SOstraProjectTab::ShowCreateEntityDialog(const FText& Title, const FText&
 			SNew(STextBlock)
 			.Text(Prompt)
 			.Font(OstraStyle::GetFont(EOstraFont::Field))
-			.ColorAndOpacity(FLinearColor(0.7f, 0.7f, 0.7f, 1.f))
+			.ColorAndOpacity(OstraColors::DialogPrompt)
 		]
 		+ SVerticalBox::Slot()
 		.AutoHeight()

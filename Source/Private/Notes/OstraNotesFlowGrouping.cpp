@@ -1,13 +1,12 @@
-// How the Notes tab sorts the fetched notes into camera and model groups, names notes and groups, and
+// How the Notes flow sorts the subsystem's notes into camera and model groups, names notes and groups, and
 // decides which notes its filters and search let through.
 
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
-#include "Editor.h"
+#include "Core/OstraNoteVersion.h"
 #include "EngineUtils.h"
 #include "Notes/Actors/OstraRenderLocationMarker.h"
-#include "Core/OstraNoteVersion.h"
-#include "Notes/Widgets/SOstraNotesTab.h"
+#include "Notes/OstraNotesFlow.h"
 
 namespace
 {
@@ -38,10 +37,17 @@ namespace
 	}
 } // namespace
 
-TArray<SOstraNotesTab::FCameraGroup> SOstraNotesTab::GroupNotesByNodeId() const
+void FOstraNotesFlow::Regroup()
+{
+	CameraGroups = GroupNotesByNodeId();
+	ModelGroups = GroupNotesBySceneObject();
+	OnGroupsChanged.Broadcast();
+}
+
+TArray<FOstraNotesFlow::FCameraGroup> FOstraNotesFlow::GroupNotesByNodeId() const
 {
 	TArray<FCameraGroup> Groups;
-	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	const UOstraEditorSubsystem* Subsystem = GetSubsystem();
 	if (!Subsystem)
 	{
 		return Groups;
@@ -59,7 +65,7 @@ TArray<SOstraNotesTab::FCameraGroup> SOstraNotesTab::GroupNotesByNodeId() const
 		const FString Key = Note.bIsImageNote        ? TEXT("image:") + Note.AssetId
 		                    : !Note.NodeId.IsEmpty() ? Note.NodeId
 		                                             : FString(TEXT("(unknown)"));
-		if (!GetNotePassesFilters(Note, UserId))
+		if (!PassesFilters(Note, UserId))
 		{
 			continue;
 		}
@@ -96,10 +102,10 @@ TArray<SOstraNotesTab::FCameraGroup> SOstraNotesTab::GroupNotesByNodeId() const
 	return Groups;
 }
 
-TArray<SOstraNotesTab::FModelNoteGroup> SOstraNotesTab::GroupNotesBySceneObject() const
+TArray<FOstraNotesFlow::FModelNoteGroup> FOstraNotesFlow::GroupNotesBySceneObject() const
 {
 	TArray<FModelNoteGroup> Groups;
-	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	const UOstraEditorSubsystem* Subsystem = GetSubsystem();
 	if (!Subsystem)
 	{
 		return Groups;
@@ -108,7 +114,7 @@ TArray<SOstraNotesTab::FModelNoteGroup> SOstraNotesTab::GroupNotesBySceneObject(
 	TMap<FString, int32> IndexByKey;
 	for (const FOstraNote& Note : Subsystem->Notes)
 	{
-		if (!Note.bIsModelNote || !GetNotePassesFilters(Note, UserId))
+		if (!Note.bIsModelNote || !PassesFilters(Note, UserId))
 		{
 			continue;
 		}
@@ -126,7 +132,7 @@ TArray<SOstraNotesTab::FModelNoteGroup> SOstraNotesTab::GroupNotesBySceneObject(
 	return Groups;
 }
 
-FString SOstraNotesTab::GetNoteDisplayTitle(const FOstraNote& Note) const
+FString FOstraNotesFlow::GetNoteDisplayTitle(const FOstraNote& Note)
 {
 	if (!Note.Name.IsEmpty() || !Note.NoteType.Equals(TEXT("annotation"), ESearchCase::IgnoreCase))
 	{
@@ -140,7 +146,12 @@ FString SOstraNotesTab::GetNoteDisplayTitle(const FOstraNote& Note) const
 	                       Note.StrokeCount == 1 ? TEXT("") : TEXT("s"));
 }
 
-FString SOstraNotesTab::GetNoteGroupDisplayName(const TSharedPtr<FOstraNote>& Note) const
+bool FOstraNotesFlow::IsResolved(const FOstraNote& Note)
+{
+	return Note.Status.Equals(TEXT("resolved"), ESearchCase::IgnoreCase);
+}
+
+FString FOstraNotesFlow::GetNoteGroupDisplayName(const TSharedPtr<FOstraNote>& Note) const
 {
 	if (!Note.IsValid())
 	{
@@ -173,9 +184,9 @@ FString SOstraNotesTab::GetNoteGroupDisplayName(const TSharedPtr<FOstraNote>& No
 	return FString();
 }
 
-bool SOstraNotesTab::GetNotePassesFilters(const FOstraNote& Note, const FString& UserId) const
+bool FOstraNotesFlow::PassesFilters(const FOstraNote& Note, const FString& UserId) const
 {
-	if (!bShowResolved && Note.Status.Equals(TEXT("resolved"), ESearchCase::IgnoreCase))
+	if (!bShowResolved && IsResolved(Note))
 	{
 		return false;
 	}
@@ -190,10 +201,4 @@ bool SOstraNotesTab::GetNotePassesFilters(const FOstraNote& Note, const FString&
 	return GetNoteDisplayTitle(Note).Contains(SearchText, ESearchCase::IgnoreCase) ||
 	       Note.AuthorName.Contains(SearchText, ESearchCase::IgnoreCase) ||
 	       SearchText.TrimStartAndEnd().Equals(FOstraNoteVersion::GetShortVersionLabel(Note), ESearchCase::IgnoreCase);
-}
-
-void SOstraNotesTab::OnSearchTextChanged(const FText& Text)
-{
-	SearchText = Text.ToString();
-	RebuildCameraList();
 }

@@ -1,4 +1,4 @@
-#include "Capture/Widgets/OstraCaptureRenderCalls.h"
+#include "Capture/OstraCaptureRenderCalls.h"
 
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Capture/Rendering/OstraSinglePhotoCapture.h"

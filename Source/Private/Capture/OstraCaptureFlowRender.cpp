@@ -1,18 +1,18 @@
-// The Capture tab's render and publish flow: model export, the photo and panorama renders of the
-// selection, the export-state file around the panorama render, and the upload that follows it.
+// The capture flow's render: model export, the photo and panorama renders of the selection, and the
+// export-state file around the panorama render.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
+#include "Capture/OstraCaptureFlow.h"
+#include "Capture/OstraCaptureHelpers.h"
+#include "Capture/OstraCaptureRenderCalls.h"
+#include "Capture/OstraUploadingFolders.h"
 #include "Capture/Rendering/OstraRenderManager.h"
-#include "Capture/Widgets/OstraCaptureRenderCalls.h"
-#include "Capture/Widgets/OstraUploadingFolders.h"
-#include "Capture/Widgets/SOstraCaptureTab.h"
 #include "Containers/Ticker.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraLib.h"
-#include "Misc/Paths.h"
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
 
@@ -21,12 +21,6 @@ namespace
 	FString CaptureName(const AOstraCaptureMarker* Marker)
 	{
 		return Marker->MarkerName.IsEmpty() ? Marker->GetName() : Marker->MarkerName;
-	}
-
-	/** Where the render manager writes the marker's panorama. */
-	FString PanoramaOutputDir(const FString& Name)
-	{
-		return FOstraRenderManager::MarkerOutputFolder(Name);
 	}
 
 	bool IsPanoramaCamera(const AOstraCaptureMarker* Marker)
@@ -74,7 +68,7 @@ namespace
 	                                        TArray<TWeakObjectPtr<AActor>>& OutGroupActors)
 	{
 		Panoramas.StableSort([](const AOstraCaptureMarker& A, const AOstraCaptureMarker& B)
-		                     { return NaturalNameLess(CaptureName(&A), CaptureName(&B)); });
+		                     { return OstraCapture::NaturalNameLess(CaptureName(&A), CaptureName(&B)); });
 
 		TArray<FCaptureGroup> Groups;
 		for (AOstraCaptureMarker* Marker : Panoramas)
@@ -167,7 +161,7 @@ namespace
 				AOstraCaptureMarker* Marker = Group.Markers[K];
 				FOstraExportMarker& Record = Records.AddDefaulted_GetRef();
 				Record.Name = CaptureName(Marker);
-				Record.OutputDir = PanoramaOutputDir(Record.Name);
+				Record.OutputDir = FOstraRenderManager::MarkerOutputFolder(Record.Name);
 				// At the precision the state file gives positions back: a resumed upload then writes the very
 				// manifest of the first attempt, not a second one under another content hash.
 				Record.Position = Marker->GetRootComponent()
@@ -184,64 +178,57 @@ namespace
 		}
 		return Records;
 	}
+
+	TArray<FString> RecordFolders(const TArray<FOstraExportMarker>& Records)
+	{
+		TArray<FString> Dirs;
+		for (const FOstraExportMarker& Record : Records)
+		{
+			Dirs.Add(Record.OutputDir);
+		}
+		return Dirs;
+	}
 } // namespace
 
-FString GetSelectionMismatchReason(UOstraEditorSubsystem& Subsystem)
-{
-	auto Differ = [](const FString& A, const FString& B)
-	{ return !A.IsEmpty() && !B.IsEmpty() && !A.Equals(B, ESearchCase::IgnoreCase); };
-	if (Differ(Subsystem.ActiveAsset.ProjectId, Subsystem.ActiveProject.Id))
-	{
-		return TEXT("the selected asset does not belong to the active project");
-	}
-	if (Differ(Subsystem.ActiveProject.OrganisationId, Subsystem.ActiveOrganisation.Id))
-	{
-		return TEXT("the selected project does not belong to the active workspace");
-	}
-	if (Differ(Subsystem.ActiveAsset.OrganisationId, Subsystem.ActiveOrganisation.Id))
-	{
-		return TEXT("the selected asset does not belong to the active workspace");
-	}
-	return FString();
-}
-
-FReply SOstraCaptureTab::OnRenderClicked()
+void FOstraCaptureFlow::StartRender()
 {
 	if (SelectedMarkers.Num() == 0 || bIsExportingModels)
 	{
-		return FReply::Handled();
+		return;
 	}
 	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 	bool bHasPanorama = false;
-	for (AOstraCaptureMarker* Marker : SelectedMarkers)
+	for (const TWeakObjectPtr<AOstraCaptureMarker>& Weak : SelectedMarkers)
 	{
+		const AOstraCaptureMarker* Marker = Weak.Get();
 		bHasPanorama |= IsValid(Marker) && IsPanoramaCamera(Marker);
 	}
 	FOstraCaptureRenderCalls& Calls = FOstraCaptureRenderCalls::Get();
 	if (!bHasPanorama || !IsSignedInWithAsset(Subsystem) || !Calls.HasMarkedModels(FOstraEngineUtils::GetEditorWorld()))
 	{
-		return RenderSelectedMarkers();
+		RenderSelectedMarkers();
+		return;
 	}
-	const FString Reason = GetSelectionMismatchReason(*Subsystem);
+	const FString Reason = OstraCapture::GetSelectionMismatchReason(*Subsystem);
 	if (!Reason.IsEmpty())
 	{
 		FOstraEngineUtils::BroadcastStatus(Subsystem, CannotExportText(Reason));
-		return FReply::Handled();
+		return;
 	}
 	bIsExportingModels = true;
-	const TWeakPtr<SOstraCaptureTab> WeakTab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
+	const TWeakPtr<FOstraCaptureFlow> WeakFlow = AsShared();
 	Calls.ExportMarkedModels(Subsystem,
-	                         [WeakTab](bool bOk, FString Error)
+	                         [WeakFlow](bool bOk, FString Error)
 	                         {
-		                         TSharedPtr<SOstraCaptureTab> Tab = WeakTab.Pin();
-		                         if (!Tab)
+		                         TSharedPtr<FOstraCaptureFlow> Flow = WeakFlow.Pin();
+		                         if (!Flow)
 		                         {
 			                         return;
 		                         }
-		                         Tab->bIsExportingModels = false;
+		                         Flow->bIsExportingModels = false;
 		                         if (bOk)
 		                         {
-			                         Tab->RenderSelectedMarkers();
+			                         Flow->RenderSelectedMarkers();
 		                         }
 		                         else
 		                         {
@@ -250,19 +237,19 @@ FReply SOstraCaptureTab::OnRenderClicked()
 			                             FString::Printf(TEXT("Capture stopped, model export failed: %s"), *Error));
 		                         }
 	                         });
-	return FReply::Handled();
 }
 
-FReply SOstraCaptureTab::RenderSelectedMarkers()
+void FOstraCaptureFlow::RenderSelectedMarkers()
 {
 	if (SelectedMarkers.Num() == 0)
 	{
-		return FReply::Handled();
+		return;
 	}
 	TArray<AOstraCaptureMarker*> Photos;
 	TArray<TWeakObjectPtr<AOstraCaptureMarker>> Panoramas;
-	for (AOstraCaptureMarker* Marker : SelectedMarkers)
+	for (const TWeakObjectPtr<AOstraCaptureMarker>& Weak : SelectedMarkers)
 	{
+		AOstraCaptureMarker* Marker = Weak.Get();
 		if (!IsValid(Marker))
 		{
 			continue;
@@ -281,21 +268,21 @@ FReply SOstraCaptureTab::RenderSelectedMarkers()
 	{
 		// One movie render runs at a time: the panoramas start once the photos have rendered, on the next
 		// tick so that the photo render has left the queue by then.
-		const TWeakPtr<SOstraCaptureTab> WeakTab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
+		const TWeakPtr<FOstraCaptureFlow> WeakFlow = AsShared();
 		RenderStandaloneMarkersAsync(Photos,
-		                             [WeakTab, Panoramas]
+		                             [WeakFlow, Panoramas]
 		                             {
 			                             FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda(
-			                                 [WeakTab, Panoramas](float)
+			                                 [WeakFlow, Panoramas](float)
 			                                 {
-				                                 if (TSharedPtr<SOstraCaptureTab> Tab = WeakTab.Pin())
+				                                 if (TSharedPtr<FOstraCaptureFlow> Flow = WeakFlow.Pin())
 				                                 {
-					                                 Tab->StartPanoramaRender(Panoramas);
+					                                 Flow->StartPanoramaRender(Panoramas);
 				                                 }
 				                                 return false;
 			                                 }));
 		                             });
-		return FReply::Handled();
+		return;
 	}
 	if (Photos.Num() > 0)
 	{
@@ -305,10 +292,9 @@ FReply SOstraCaptureTab::RenderSelectedMarkers()
 	{
 		StartPanoramaRender(Panoramas);
 	}
-	return FReply::Handled();
 }
 
-void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMarker>> Panoramas)
+void FOstraCaptureFlow::StartPanoramaRender(const TArray<TWeakObjectPtr<AOstraCaptureMarker>>& Panoramas)
 {
 	TArray<AOstraCaptureMarker*> Live;
 	for (const TWeakObjectPtr<AOstraCaptureMarker>& Weak : Panoramas)
@@ -325,18 +311,12 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	TArray<AOstraCaptureMarker*> RenderList;
 	TArray<TWeakObjectPtr<AActor>> GroupActors;
 	const TArray<FOstraExportMarker> Records = BuildRecords(Live, RenderList, GroupActors);
-	const FString VersionId = FOstraLib::NewUuid();
 	const FIntPoint Size = ResolutionToSize(SelectedResolution);
 	const EOstraExportFormat Format = SelectedExportFormat;
 	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 
 	// Every refusal comes before the state file is written, so a resumable earlier state survives it.
-	TArray<FString> Dirs;
-	for (const FOstraExportMarker& Record : Records)
-	{
-		Dirs.Add(Record.OutputDir);
-	}
-	if (FOstraUploadingFolders::IsAnyUploading(Dirs))
+	if (FOstraUploadingFolders::IsAnyUploading(RecordFolders(Records)))
 	{
 		FOstraEngineUtils::BroadcastStatus(
 		    Subsystem, TEXT("Cannot render \u2014 the upload of these cameras is still running. Please wait for "
@@ -345,7 +325,7 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	}
 	if (Subsystem)
 	{
-		const FString Reason = GetSelectionMismatchReason(*Subsystem);
+		const FString Reason = OstraCapture::GetSelectionMismatchReason(*Subsystem);
 		if (!Reason.IsEmpty())
 		{
 			FOstraEngineUtils::BroadcastStatus(Subsystem, CannotExportText(Reason));
@@ -353,13 +333,18 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 		}
 	}
 
+	// The state of this render: what a resume needs, and what the upload after the render sends.
 	FOstraExportState State;
-	FString RenderAssetId;
-	if (Subsystem && !Subsystem->ActiveAsset.Id.IsEmpty())
+	State.VersionId = FOstraLib::NewUuid();
+	State.ResolutionX = Size.X;
+	State.ResolutionY = Size.Y;
+	State.ExportFormat = Format;
+	State.Markers = Records;
+	// Nothing is saved when no asset is active at the start: there is nothing to resume later.
+	const bool bSaved = Subsystem && !Subsystem->ActiveAsset.Id.IsEmpty();
+	if (bSaved)
 	{
-		RenderAssetId = Subsystem->ActiveAsset.Id;
-		State.VersionId = VersionId;
-		State.AssetId = RenderAssetId;
+		State.AssetId = Subsystem->ActiveAsset.Id;
 		State.OrganisationId =
 		    !Subsystem->ActiveProject.OrganisationId.IsEmpty() ? Subsystem->ActiveProject.OrganisationId
 		    : !Subsystem->ActiveOrganisation.Id.IsEmpty()      ? Subsystem->ActiveOrganisation.Id
@@ -367,60 +352,54 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 		State.ProjectId = Subsystem->ActiveProject.Id;
 		State.ProjectName = Subsystem->ActiveProject.Name;
 		State.AssetName = Subsystem->ActiveAsset.Name;
-		State.ResolutionX = Size.X;
-		State.ResolutionY = Size.Y;
-		State.ExportFormat = Format;
-		State.Markers = Records;
 	}
 
-	const TWeakPtr<SOstraCaptureTab> WeakTab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
+	const TWeakPtr<FOstraCaptureFlow> WeakFlow = AsShared();
 	TSharedRef<bool> bCompleted = MakeShared<bool>(false);
-	auto OnRendered =
-	    [Records, VersionId, Size, Format, State, RenderAssetId, WeakTab, GroupActors, Dirs, bCompleted](bool bSuccess)
+	auto OnRendered = [State, bSaved, WeakFlow, GroupActors, bCompleted](bool bSuccess)
 	{
 		*bCompleted = true;
 		UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
-		TSharedPtr<SOstraCaptureTab> Tab = WeakTab.Pin();
+		TSharedPtr<FOstraCaptureFlow> Flow = WeakFlow.Pin();
 		if (!bSuccess)
 		{
-			if (!RenderAssetId.IsEmpty())
+			if (bSaved)
 			{
-				DeleteExportStateFile(RenderAssetId);
+				DeleteExportStateFile(State.AssetId);
 			}
 			FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Render failed."));
-			if (Tab)
+			if (Flow)
 			{
-				Tab->bIsRendering = false;
-				Tab->SetGroupStatus(GroupActors, EOstraQueueRowStatus::None, false);
-				Tab->CheckForResumableExport();
+				Flow->bIsRendering = false;
+				Flow->SetGroupStatus(GroupActors, EOstraQueueRowStatus::None, false);
+				Flow->CheckForResumableExport();
 			}
 			return;
 		}
-		if (Tab)
+		if (Flow)
 		{
-			Tab->bIsRendering = false;
-			Tab->SetGroupStatus(GroupActors, EOstraQueueRowStatus::Rendered, true);
+			Flow->bIsRendering = false;
+			Flow->SetGroupStatus(GroupActors, EOstraQueueRowStatus::Rendered, true);
 		}
-		// Nothing was saved when no asset was active at the start: there is nothing to resume later.
-		if (!IsSignedInWithAsset(Subsystem) || RenderAssetId.IsEmpty())
+		if (!IsSignedInWithAsset(Subsystem) || !bSaved)
 		{
-			if (!RenderAssetId.IsEmpty())
+			if (bSaved)
 			{
-				DeleteExportStateFile(RenderAssetId);
+				DeleteExportStateFile(State.AssetId);
 			}
 			FOstraEngineUtils::BroadcastStatus(Subsystem,
 			                                   TEXT("Render complete. No asset linked \u2014 skipping upload."));
 			return;
 		}
 		State.Save(TEXT("upload_pending"));
-		if (!Subsystem->ActiveAsset.Id.Equals(RenderAssetId, ESearchCase::IgnoreCase))
+		if (!Subsystem->ActiveAsset.Id.Equals(State.AssetId, ESearchCase::IgnoreCase))
 		{
 			FOstraEngineUtils::BroadcastStatus(
 			    Subsystem, TEXT("Render complete, but the asset selection changed during render. Re-select the "
 			                    "original asset to resume the upload."));
-			if (Tab)
+			if (Flow)
 			{
-				Tab->CheckForResumableExport();
+				Flow->CheckForResumableExport();
 			}
 			return;
 		}
@@ -429,55 +408,15 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 			FOstraEngineUtils::BroadcastStatus(
 			    Subsystem, TEXT("Render complete, but the project selection changed during render. Re-select the "
 			                    "original project and asset to resume the upload."));
-			if (Tab)
+			if (Flow)
 			{
-				Tab->CheckForResumableExport();
+				Flow->CheckForResumableExport();
 			}
 			return;
 		}
 		FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Tiling panoramas and uploading..."));
-		TArray<FOstraMarkerUploadData> Uploads;
-		for (const FOstraExportMarker& Record : Records)
-		{
-			Uploads.Add(Record.ToUploadData());
-		}
-		FOstraUploadingFolders::Add(Dirs);
-		Subsystem->UploadMarkersAsync(
-		    Uploads, VersionId, Size, Format,
-		    [Subsystem](int32 Done, int32 Total, FString FileName)
-		    {
-			    FOstraEngineUtils::BroadcastStatus(
-			        Subsystem, FText::Format(LOCTEXT("UploadProgress", "Uploading {0}  {1} / {2}..."),
-			                                 FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
-			                       .ToString());
-		    },
-		    [Subsystem, RenderAssetId, VersionId, Dirs, WeakTab](bool bOk, FString Error)
-		    {
-			    FOstraUploadingFolders::Remove(Dirs);
-			    FOstraEngineUtils::BroadcastStatus(Subsystem, bOk && Error.IsEmpty() ? FString(TEXT("Export complete."))
-			                                                  : Error.IsEmpty()      ? FString(TEXT("Upload failed."))
-			                                                                         : Error);
-			    if (bOk)
-			    {
-				    // A newer render of the asset may have saved its own state meanwhile: only this version's goes.
-				    FOstraExportState Current;
-				    FString Stage;
-				    if (LoadExportState(RenderAssetId, Current, Stage) &&
-				        Current.VersionId.Equals(VersionId, ESearchCase::IgnoreCase))
-				    {
-					    DeleteExportStateFile(RenderAssetId);
-				    }
-				    if (UOstraEditorSubsystem* Now = FOstraEngineUtils::GetOstraSubsystem();
-				        Now && !Now->ActiveAsset.Id.IsEmpty())
-				    {
-					    Now->FetchAssetAsync(Now->ActiveAsset.Id, [](bool, FOstraAsset) {});
-				    }
-			    }
-			    if (TSharedPtr<SOstraCaptureTab> Tab = WeakTab.Pin())
-			    {
-				    Tab->CheckForResumableExport();
-			    }
-		    });
+		// The render's own upload goes on when the tab closed meanwhile: its state file is written already.
+		UploadPanoramas(WeakFlow, Subsystem, State, false);
 	};
 
 	FString Error;
@@ -490,7 +429,7 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	{
 		return;
 	}
-	if (!RenderAssetId.IsEmpty())
+	if (bSaved)
 	{
 		State.Save(TEXT("rendering"));
 		bCanResume = false;
@@ -507,37 +446,10 @@ void SOstraCaptureTab::StartPanoramaRender(TArray<TWeakObjectPtr<AOstraCaptureMa
 	                         .ToString());
 }
 
-FReply SOstraCaptureTab::OnCancelRenderClicked()
+void FOstraCaptureFlow::CancelRender()
 {
 	FOstraCaptureRenderCalls::Get().CancelPanoramas();
 	FOstraEngineUtils::BroadcastStatus(FOstraEngineUtils::GetOstraSubsystem(), TEXT("Cancelling render..."));
-	return FReply::Handled();
-}
-
-void SOstraCaptureTab::SetGroupStatus(const TArray<TWeakObjectPtr<AActor>>& Groups, EOstraQueueRowStatus Status,
-                                      bool bStampDate)
-{
-	const FDateTime Now = FDateTime::Now();
-	for (const TWeakObjectPtr<AActor>& Group : Groups)
-	{
-		if (!Group.IsValid())
-		{
-			continue;
-		}
-		RowStatus.Add(Group, Status);
-		if (bStampDate)
-		{
-			RowRenderDates.Add(Group, Now);
-		}
-	}
-}
-
-void SOstraCaptureTab::SetMarkerStatus(const TWeakObjectPtr<AActor>& Marker, EOstraQueueRowStatus Status)
-{
-	if (Marker.IsValid())
-	{
-		RowStatus.Add(Marker, Status);
-	}
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -1,4 +1,4 @@
-#include "Capture/Widgets/OstraUploadingFolders.h"
+#include "Capture/OstraUploadingFolders.h"
 
 #include "Misc/Paths.h"
 

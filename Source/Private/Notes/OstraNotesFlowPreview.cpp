@@ -2,17 +2,16 @@
 // preview folder, its data file beside it, and the viewer started on them.
 
 #include "Core/OstraEditorSubsystem.h"
-#include "Core/OstraEngineUtils.h"
+#include "Core/OstraNoteVersion.h"
 #include "Core/OstraSafePaths.h"
 #include "IImageWrapper.h"
 #include "IImageWrapperModule.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
-#include "Core/OstraNoteVersion.h"
+#include "Notes/OstraNotesFlow.h"
 #include "Notes/OstraViewerLauncher.h"
 #include "Notes/OstraViewerSidecar.h"
-#include "Notes/Widgets/SOstraNotesTab.h"
 
 namespace
 {
@@ -27,13 +26,13 @@ namespace
 	}
 } // namespace
 
-void SOstraNotesTab::OpenNotePreview(TSharedPtr<FOstraNote> Note)
+void FOstraNotesFlow::OpenPreview(TSharedPtr<FOstraNote> Note)
 {
 	if (!Note.IsValid() || PreviewsInFlight.Contains(Note->Id))
 	{
 		return;
 	}
-	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	UOstraEditorSubsystem* Subsystem = GetSubsystem();
 	if (!Subsystem)
 	{
 		return;
@@ -55,43 +54,43 @@ void SOstraNotesTab::OpenNotePreview(TSharedPtr<FOstraNote> Note)
 	}
 }
 
-void SOstraNotesTab::OpenModelPreview(TSharedPtr<FOstraNote> Note)
+void FOstraNotesFlow::OpenModelPreview(TSharedPtr<FOstraNote> Note)
 {
-	const TWeakPtr<SOstraNotesTab> WeakTab = StaticCastSharedRef<SOstraNotesTab>(AsShared());
-	FOstraEngineUtils::GetOstraSubsystem()->FetchModelNoteGlbAsync(
+	const TWeakPtr<FOstraNotesFlow> WeakFlow = AsShared();
+	GetSubsystem()->FetchModelNoteGlbAsync(
 	    *Note,
-	    [WeakTab, Note](bool bOk, TArray<uint8> Bytes)
+	    [WeakFlow, Note](bool bOk, TArray<uint8> Bytes)
 	    {
-		    const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
-		    if (!Tab.IsValid())
+		    const TSharedPtr<FOstraNotesFlow> Flow = WeakFlow.Pin();
+		    if (!Flow.IsValid())
 		    {
 			    return;
 		    }
 		    if (!bOk || Bytes.Num() == 0)
 		    {
-			    Tab->FinishPreview(Note->Id, TEXT("Failed to fetch the model, please try again."));
+			    Flow->FinishPreview(Note->Id, TEXT("Failed to fetch the model, please try again."));
 			    return;
 		    }
-		    Tab->LaunchPreview(Note->Id, TEXT("model"), TEXT("glb"), Bytes,
-		                       FOstraViewerSidecar::BuildModelSidecar(*Note), TArray<FString>());
+		    Flow->LaunchPreview(Note->Id, TEXT("model"), TEXT("glb"), Bytes,
+		                        FOstraViewerSidecar::BuildModelSidecar(*Note), TArray<FString>());
 	    });
 }
 
-void SOstraNotesTab::OpenImagePreview(TSharedPtr<FOstraNote> Note)
+void FOstraNotesFlow::OpenImagePreview(TSharedPtr<FOstraNote> Note)
 {
-	const TWeakPtr<SOstraNotesTab> WeakTab = StaticCastSharedRef<SOstraNotesTab>(AsShared());
-	FOstraEngineUtils::GetOstraSubsystem()->FetchNoteImageAsync(
+	const TWeakPtr<FOstraNotesFlow> WeakFlow = AsShared();
+	GetSubsystem()->FetchNoteImageAsync(
 	    *Note,
-	    [WeakTab, Note](bool bOk, TArray<uint8> Bytes)
+	    [WeakFlow, Note](bool bOk, TArray<uint8> Bytes)
 	    {
-		    const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
-		    if (!Tab.IsValid())
+		    const TSharedPtr<FOstraNotesFlow> Flow = WeakFlow.Pin();
+		    if (!Flow.IsValid())
 		    {
 			    return;
 		    }
 		    if (!bOk || Bytes.Num() == 0)
 		    {
-			    Tab->FinishPreview(Note->Id, TEXT("Failed to fetch the photo, please try again."));
+			    Flow->FinishPreview(Note->Id, TEXT("Failed to fetch the photo, please try again."));
 			    return;
 		    }
 		    IImageWrapperModule& Module =
@@ -104,48 +103,47 @@ void SOstraNotesTab::OpenImagePreview(TSharedPtr<FOstraNote> Note)
 		    {
 			    Size = FIntPoint(int32(Wrapper->GetWidth()), int32(Wrapper->GetHeight()));
 		    }
-		    Tab->LaunchPreview(Note->Id, TEXT("image"), Format == EImageFormat::PNG ? TEXT("png") : TEXT("jpg"), Bytes,
-		                       FOstraViewerSidecar::BuildImageSidecar(*Note, Size), TArray<FString>());
+		    Flow->LaunchPreview(Note->Id, TEXT("image"), Format == EImageFormat::PNG ? TEXT("png") : TEXT("jpg"), Bytes,
+		                        FOstraViewerSidecar::BuildImageSidecar(*Note, Size), TArray<FString>());
 	    });
 }
 
-void SOstraNotesTab::OpenPanoramaPreview(TSharedPtr<FOstraNote> Note)
+void FOstraNotesFlow::OpenPanoramaPreview(TSharedPtr<FOstraNote> Note)
 {
-	const TWeakPtr<SOstraNotesTab> WeakTab = StaticCastSharedRef<SOstraNotesTab>(AsShared());
-	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
-	Subsystem->FetchNotePanoramaAsync(
+	const TWeakPtr<FOstraNotesFlow> WeakFlow = AsShared();
+	GetSubsystem()->FetchNotePanoramaAsync(
 	    *Note,
-	    [WeakTab, Note](bool bOk, FOstraNotePanorama Panorama)
+	    [WeakFlow, Note](bool bOk, FOstraNotePanorama Panorama)
 	    {
-		    const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin();
-		    UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
-		    if (!Tab.IsValid())
+		    const TSharedPtr<FOstraNotesFlow> Flow = WeakFlow.Pin();
+		    UOstraEditorSubsystem* Subsystem = GetSubsystem();
+		    if (!Flow.IsValid())
 		    {
 			    return;
 		    }
 		    if (!bOk || !Subsystem)
 		    {
-			    Tab->FinishPreview(Note->Id, TEXT("Failed to fetch the panorama, please try again."));
+			    Flow->FinishPreview(Note->Id, TEXT("Failed to fetch the panorama, please try again."));
 			    return;
 		    }
 		    const FString Folder = GetPanoramaTileFolder(Panorama);
 		    if (Panorama.TileSize < 1 || Panorama.TileFormat.IsEmpty() || Folder.IsEmpty())
 		    {
-			    Tab->FinishPanoramaPreview(Note, Panorama, false, FString());
+			    Flow->FinishPanoramaPreview(Note, Panorama, false, FString());
 			    return;
 		    }
 		    Subsystem->DownloadPanoramaTilesAsync(Panorama, Folder,
-		                                          [WeakTab, Note, Panorama, Folder](bool bTiles)
+		                                          [WeakFlow, Note, Panorama, Folder](bool bTiles)
 		                                          {
-			                                          if (const TSharedPtr<SOstraNotesTab> Tab = WeakTab.Pin())
+			                                          if (const TSharedPtr<FOstraNotesFlow> Flow = WeakFlow.Pin())
 			                                          {
-				                                          Tab->FinishPanoramaPreview(Note, Panorama, bTiles, Folder);
+				                                          Flow->FinishPanoramaPreview(Note, Panorama, bTiles, Folder);
 			                                          }
 		                                          });
 	    });
 }
 
-FString SOstraNotesTab::GetPanoramaTileFolder(const FOstraNotePanorama& Panorama)
+FString FOstraNotesFlow::GetPanoramaTileFolder(const FOstraNotePanorama& Panorama)
 {
 	// The hash names a folder only in its strict form, so that the service can never point the tile cache
 	// outside "pano_tiles".
@@ -157,8 +155,8 @@ FString SOstraNotesTab::GetPanoramaTileFolder(const FOstraNotePanorama& Panorama
 	                       Panorama.TileHash.IsEmpty() ? FString(TEXT("no_hash")) : Panorama.TileHash);
 }
 
-void SOstraNotesTab::FinishPanoramaPreview(TSharedPtr<FOstraNote> Note, const FOstraNotePanorama& Panorama,
-                                           bool bTilesAvailable, const FString& TileFolder)
+void FOstraNotesFlow::FinishPanoramaPreview(TSharedPtr<FOstraNote> Note, const FOstraNotePanorama& Panorama,
+                                            bool bTilesAvailable, const FString& TileFolder)
 {
 	TArray<FString> ExtraArgs;
 	if (bTilesAvailable)
@@ -178,9 +176,9 @@ void SOstraNotesTab::FinishPanoramaPreview(TSharedPtr<FOstraNote> Note, const FO
 	              FOstraViewerSidecar::BuildPanoramaSidecar(*Note), ExtraArgs);
 }
 
-void SOstraNotesTab::LaunchPreview(const FString& NoteId, const FString& Mode, const FString& Extension,
-                                   const TArray<uint8>& Bytes, const TSharedRef<FJsonObject>& Data,
-                                   const TArray<FString>& ExtraArgs)
+void FOstraNotesFlow::LaunchPreview(const FString& NoteId, const FString& Mode, const FString& Extension,
+                                    const TArray<uint8>& Bytes, const TSharedRef<FJsonObject>& Data,
+                                    const TArray<FString>& ExtraArgs)
 {
 	const FString Path =
 	    FPaths::Combine(FOstraViewerLauncher::GetPreviewDir(),
@@ -190,15 +188,15 @@ void SOstraNotesTab::LaunchPreview(const FString& NoteId, const FString& Mode, c
 		FinishPreview(NoteId, TEXT("Could not save the preview file."));
 		return;
 	}
-	FString Error;
-	const bool bLaunched = FOstraViewerLauncher::Launch(Mode, Path, Data, ExtraArgs, Error);
-	FinishPreview(NoteId, bLaunched ? FString() : Error);
+	FString LaunchError;
+	const bool bLaunched = FOstraViewerLauncher::Launch(Mode, Path, Data, ExtraArgs, LaunchError);
+	FinishPreview(NoteId, bLaunched ? FString() : LaunchError);
 }
 
-void SOstraNotesTab::FinishPreview(const FString& NoteId, const FString& Message)
+void FOstraNotesFlow::FinishPreview(const FString& NoteId, const FString& Message)
 {
 	PreviewsInFlight.Remove(NoteId);
-	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	UOstraEditorSubsystem* Subsystem = GetSubsystem();
 	if (!Message.IsEmpty() && Subsystem)
 	{
 		Subsystem->BroadcastStatus(Message);

@@ -1,10 +1,11 @@
-// The Capture tab's recovery of an interrupted panorama publication: the check, resume and discard.
+// The capture flow's panorama upload, one path for the upload after a render and for a resumed one, and
+// the recovery of an interrupted export: the check, resume and discard.
 
-#include "Capture/Widgets/OstraUploadingFolders.h"
-#include "Capture/Widgets/SOstraCaptureTab.h"
+#include "Capture/OstraCaptureFlow.h"
+#include "Capture/OstraUploadingFolders.h"
+#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
-#include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
 #include "HAL/FileManager.h"
 
@@ -12,7 +13,7 @@
 
 namespace
 {
-	TArray<FString> OutputDirs(const TArray<FOstraExportMarker>& Markers)
+	TArray<FString> ExportFolders(const TArray<FOstraExportMarker>& Markers)
 	{
 		TArray<FString> Dirs;
 		for (const FOstraExportMarker& Marker : Markers)
@@ -23,14 +24,63 @@ namespace
 	}
 } // namespace
 
-FText SOstraCaptureTab::GetRecoveryText() const
+void FOstraCaptureFlow::UploadPanoramas(const TWeakPtr<FOstraCaptureFlow>& WeakFlow, UOstraEditorSubsystem* Subsystem,
+                                        const FOstraExportState& State, bool bResume)
 {
-	return FText::Format(
-	    LOCTEXT("RecoveryInfo", "Previous export was interrupted \u2014 {0} camera(s) are ready to resume uploading."),
-	    FText::AsNumber(SavedExport.Markers.Num()));
+	TArray<FOstraMarkerUploadData> Uploads;
+	for (const FOstraExportMarker& Marker : State.Markers)
+	{
+		Uploads.Add(Marker.ToUploadData());
+	}
+	const TArray<FString> Dirs = ExportFolders(State.Markers);
+	const FString AssetId = State.AssetId;
+	const FString VersionId = State.VersionId;
+	FOstraUploadingFolders::Add(Dirs);
+	Subsystem->UploadMarkersAsync(
+	    Uploads, State.VersionId, FIntPoint(State.ResolutionX, State.ResolutionY), State.ExportFormat,
+	    [Subsystem](int32 Done, int32 Total, FString FileName)
+	    {
+		    FOstraEngineUtils::BroadcastStatus(
+		        Subsystem, FText::Format(LOCTEXT("UploadProgress", "Uploading {0}  {1} / {2}..."),
+		                                 FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
+		                       .ToString());
+	    },
+	    [Subsystem, AssetId, VersionId, Dirs, WeakFlow, bResume](bool bOk, FString Error)
+	    {
+		    // The folders, the status, the state file and the asset's version are the upload's own: they are
+		    // settled when the tab has closed meanwhile too. Only the flow's view of them needs the flow.
+		    FOstraUploadingFolders::Remove(Dirs);
+		    FOstraEngineUtils::BroadcastStatus(Subsystem, bOk && Error.IsEmpty() ? FString(TEXT("Export complete."))
+		                                                  : Error.IsEmpty()      ? FString(TEXT("Upload failed."))
+		                                                                         : Error);
+		    if (bOk)
+		    {
+			    // A newer render of the asset may have saved its own state meanwhile: only this version's goes.
+			    FOstraExportState Current;
+			    FString Stage;
+			    if (LoadExportState(AssetId, Current, Stage) &&
+			        Current.VersionId.Equals(VersionId, ESearchCase::IgnoreCase))
+			    {
+				    DeleteExportStateFile(AssetId);
+			    }
+			    if (UOstraEditorSubsystem* Now = FOstraEngineUtils::GetOstraSubsystem();
+			        Now && !Now->ActiveAsset.Id.IsEmpty())
+			    {
+				    Now->FetchAssetAsync(Now->ActiveAsset.Id, [](bool, FOstraAsset) {});
+			    }
+		    }
+		    if (TSharedPtr<FOstraCaptureFlow> Flow = WeakFlow.Pin())
+		    {
+			    if (bResume)
+			    {
+				    Flow->bIsResumingUpload = false;
+			    }
+			    Flow->CheckForResumableExport();
+		    }
+	    });
 }
 
-void SOstraCaptureTab::CheckForResumableExport()
+void FOstraCaptureFlow::CheckForResumableExport()
 {
 	bCanResume = false;
 	SavedExport = FOstraExportState();
@@ -90,22 +140,22 @@ void SOstraCaptureTab::CheckForResumableExport()
 	DeleteExportStateFile(AssetId);
 }
 
-FReply SOstraCaptureTab::OnResumeUploadClicked()
+void FOstraCaptureFlow::ResumeUpload()
 {
 	if (!bCanResume || SavedExport.Markers.Num() == 0 || bIsResumingUpload)
 	{
-		return FReply::Handled();
+		return;
 	}
 	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 	if (!Subsystem)
 	{
-		return FReply::Handled();
+		return;
 	}
 	if (!Subsystem->IsAuthenticated() || Subsystem->ActiveAsset.Id.IsEmpty())
 	{
 		FOstraEngineUtils::BroadcastStatus(Subsystem,
 		                                   TEXT("Cannot resume \u2014 not authenticated or no asset linked."));
-		return FReply::Handled();
+		return;
 	}
 	// The version belongs to the asset it was saved for; publishing it into another asset would mix them.
 	if (!SavedExport.AssetId.Equals(Subsystem->ActiveAsset.Id, ESearchCase::IgnoreCase))
@@ -113,7 +163,7 @@ FReply SOstraCaptureTab::OnResumeUploadClicked()
 		FOstraEngineUtils::BroadcastStatus(
 		    Subsystem, TEXT("Cannot resume \u2014 the asset selection no longer matches the saved export. Please "
 		                    "re-select the original asset."));
-		return FReply::Handled();
+		return;
 	}
 	if (!SavedExport.ProjectId.IsEmpty() &&
 	    !SavedExport.ProjectId.Equals(Subsystem->ActiveProject.Id, ESearchCase::IgnoreCase))
@@ -121,75 +171,20 @@ FReply SOstraCaptureTab::OnResumeUploadClicked()
 		FOstraEngineUtils::BroadcastStatus(
 		    Subsystem, TEXT("Cannot resume \u2014 the project selection no longer matches the saved export. Please "
 		                    "re-select the original project and asset."));
-		return FReply::Handled();
+		return;
 	}
-	const TArray<FString> Dirs = OutputDirs(SavedExport.Markers);
-	if (FOstraUploadingFolders::IsAnyUploading(Dirs))
+	if (FOstraUploadingFolders::IsAnyUploading(ExportFolders(SavedExport.Markers)))
 	{
 		FOstraEngineUtils::BroadcastStatus(Subsystem,
 		                                   TEXT("Cannot resume \u2014 the upload of these cameras is still running."));
-		return FReply::Handled();
+		return;
 	}
 	FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Resuming upload..."));
-
-	TArray<FOstraMarkerUploadData> Markers;
-	for (const FOstraExportMarker& Marker : SavedExport.Markers)
-	{
-		Markers.Add(Marker.ToUploadData());
-	}
 	bIsResumingUpload = true;
-	FOstraUploadingFolders::Add(Dirs);
-	const TWeakPtr<SOstraCaptureTab> WeakTab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
-	const FString AssetId = SavedExport.AssetId;
-	const FString VersionId = SavedExport.VersionId;
-	Subsystem->UploadMarkersAsync(
-	    Markers, SavedExport.VersionId, FIntPoint(SavedExport.ResolutionX, SavedExport.ResolutionY),
-	    SavedExport.ExportFormat,
-	    [Subsystem](int32 Done, int32 Total, FString FileName)
-	    {
-		    FOstraEngineUtils::BroadcastStatus(
-		        Subsystem, FText::Format(LOCTEXT("ResumeProgress", "Uploading {0}  {1} / {2}..."),
-		                                 FText::FromString(FileName), FText::AsNumber(Done), FText::AsNumber(Total))
-		                       .ToString());
-	    },
-	    [Subsystem, AssetId, VersionId, Dirs, WeakTab](bool bOk, FString Error)
-	    {
-		    FOstraUploadingFolders::Remove(Dirs);
-		    if (bOk && Error.IsEmpty())
-		    {
-			    FOstraEngineUtils::BroadcastStatus(Subsystem, TEXT("Export complete."));
-		    }
-		    else
-		    {
-			    FOstraEngineUtils::BroadcastStatus(Subsystem,
-			                                       Error.IsEmpty() ? FString(TEXT("Upload failed.")) : Error);
-		    }
-		    if (bOk)
-		    {
-			    // A newer render of the asset may have saved its own state meanwhile: only this version's goes.
-			    FOstraExportState Current;
-			    FString Stage;
-			    if (LoadExportState(AssetId, Current, Stage) &&
-			        Current.VersionId.Equals(VersionId, ESearchCase::IgnoreCase))
-			    {
-				    DeleteExportStateFile(AssetId);
-			    }
-			    if (UOstraEditorSubsystem* Now = FOstraEngineUtils::GetOstraSubsystem();
-			        Now && !Now->ActiveAsset.Id.IsEmpty())
-			    {
-				    Now->FetchAssetAsync(Now->ActiveAsset.Id, [](bool, FOstraAsset) {});
-			    }
-		    }
-		    if (TSharedPtr<SOstraCaptureTab> Tab = WeakTab.Pin())
-		    {
-			    Tab->bIsResumingUpload = false;
-			    Tab->CheckForResumableExport();
-		    }
-	    });
-	return FReply::Handled();
+	UploadPanoramas(AsShared(), Subsystem, SavedExport, true);
 }
 
-FReply SOstraCaptureTab::OnDiscardProgressClicked()
+void FOstraCaptureFlow::DiscardProgress()
 {
 	if (UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 	    Subsystem && !Subsystem->ActiveAsset.Id.IsEmpty())
@@ -198,7 +193,6 @@ FReply SOstraCaptureTab::OnDiscardProgressClicked()
 	}
 	bCanResume = false;
 	SavedExport = FOstraExportState();
-	return FReply::Handled();
 }
 
 #undef LOCTEXT_NAMESPACE

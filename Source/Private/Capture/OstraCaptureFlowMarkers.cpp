@@ -1,109 +1,79 @@
-// The Capture tab's CREATE actions: cameras at the viewport or the selection, grids and splines, their
+// The capture flow's CREATE actions: cameras at the viewport or the selection, grids and splines, their
 // rebuilds and deletions, and the one camera preview.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
 #include "Capture/Actors/OstraGridMarker.h"
 #include "Capture/Actors/OstraSplineMarker.h"
-#include "Capture/Widgets/SOstraCaptureTab.h"
+#include "Capture/OstraCaptureFlow.h"
+#include "Capture/OstraCaptureHelpers.h"
+#include "Components/SceneComponent.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Editor.h"
 #include "EditorViewportClient.h"
+#include "Engine/Selection.h"
 #include "Engine/World.h"
-#include "EngineUtils.h"
 #include "ScopedTransaction.h"
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
 
-namespace
+void FOstraCaptureFlow::SetGridCounts(int32 X, int32 Y, int32 Z, float SpacingCm)
 {
-	void AddValidChildren(TSet<AOstraCaptureMarker*>& Selection,
-	                      const TArray<TObjectPtr<AOstraCaptureMarker>>& Children)
-	{
-		for (AOstraCaptureMarker* Child : Children)
-		{
-			if (IsValid(Child))
-			{
-				Selection.Add(Child);
-			}
-		}
-	}
-
-	void RemoveChildren(TSet<AOstraCaptureMarker*>& Selection, const TArray<TObjectPtr<AOstraCaptureMarker>>& Children)
-	{
-		for (AOstraCaptureMarker* Child : Children)
-		{
-			Selection.Remove(Child);
-		}
-	}
-} // namespace
-
-FString MakeNextActorName(UWorld* World, UClass* Class, const FString& Fallback, const FString& Prefix)
-{
-	if (!World)
-	{
-		return Fallback;
-	}
-	int32 Count = 0;
-	for (TActorIterator<AActor> It(World, Class); It; ++It)
-	{
-		++Count;
-	}
-	return FString::Printf(TEXT("%s_%s_%03d"), *World->GetMapName(), *Prefix, Count + 1);
+	GridX = X;
+	GridY = Y;
+	GridZ = Z;
+	GridSpacingCm = SpacingCm;
 }
 
-FEditorViewportClient* FindPerspectiveViewportClient()
+int32 FOstraCaptureFlow::GetGridCount(int32 Axis) const
+{
+	return Axis == 0 ? GridX : Axis == 1 ? GridY : GridZ;
+}
+
+void FOstraCaptureFlow::EditGridCount(int32 Axis, int32 Count)
+{
+	(Axis == 0 ? GridX : Axis == 1 ? GridY : GridZ) = Count;
+	RebuildActiveGrid();
+}
+
+void FOstraCaptureFlow::EditGridSpacing(float SpacingCm)
+{
+	GridSpacingCm = SpacingCm;
+	RebuildActiveGrid();
+}
+
+void FOstraCaptureFlow::EditSplineCameraCount(int32 Count)
+{
+	SplineCameraCount = Count;
+	RebuildActiveSpline();
+}
+
+FString FOstraCaptureFlow::GetNextMarkerName() const
+{
+	return OstraCapture::MakeNextActorName(FOstraEngineUtils::GetEditorWorld(), AOstraCaptureMarker::StaticClass(),
+	                                       TEXT("OstraCapture_001"), TEXT("OstraCapture"));
+}
+
+FString FOstraCaptureFlow::GetNextGridName() const
+{
+	return OstraCapture::MakeNextActorName(FOstraEngineUtils::GetEditorWorld(), AOstraGridMarker::StaticClass(),
+	                                       TEXT("OstraGrid_001"), TEXT("OstraGrid"));
+}
+
+FString FOstraCaptureFlow::GetNextSplineName() const
+{
+	return OstraCapture::MakeNextActorName(FOstraEngineUtils::GetEditorWorld(), AOstraSplineMarker::StaticClass(),
+	                                       TEXT("OstraSpline_001"), TEXT("OstraSpline"));
+}
+
+void FOstraCaptureFlow::CreateMarkerAtViewport()
 {
 	if (!GEditor)
 	{
-		return nullptr;
-	}
-	for (FEditorViewportClient* Client : GEditor->GetAllViewportClients())
-	{
-		if (Client && Client->IsPerspective())
-		{
-			return Client;
-		}
-	}
-	return nullptr;
-}
-
-FVector GetViewportSpawnLocation(const FEditorViewportClient* Client, bool bBehind)
-{
-	if (!Client)
-	{
-		return FVector::ZeroVector;
-	}
-	const double Distance = bBehind ? -15.0 : 15.0;
-	return Client->GetViewLocation() + Distance * Client->GetViewRotation().Vector();
-}
-
-FString SOstraCaptureTab::GetNextMarkerName() const
-{
-	return MakeNextActorName(FOstraEngineUtils::GetEditorWorld(), AOstraCaptureMarker::StaticClass(),
-	                         TEXT("OstraCapture_001"), TEXT("OstraCapture"));
-}
-
-FString SOstraCaptureTab::GetNextGridName() const
-{
-	return MakeNextActorName(FOstraEngineUtils::GetEditorWorld(), AOstraGridMarker::StaticClass(),
-	                         TEXT("OstraGrid_001"), TEXT("OstraGrid"));
-}
-
-FString SOstraCaptureTab::GetNextSplineName() const
-{
-	return MakeNextActorName(FOstraEngineUtils::GetEditorWorld(), AOstraSplineMarker::StaticClass(),
-	                         TEXT("OstraSpline_001"), TEXT("OstraSpline"));
-}
-
-FReply SOstraCaptureTab::OnCreateAtViewport()
-{
-	if (!GEditor)
-	{
-		return FReply::Handled();
+		return;
 	}
 	FTransform Transform = FTransform::Identity;
-	if (const FEditorViewportClient* Client = FindPerspectiveViewportClient())
+	if (const FEditorViewportClient* Client = OstraCapture::FindPerspectiveViewportClient())
 	{
 		const FRotator Rotation = Client->GetViewRotation();
 		Transform =
@@ -113,10 +83,47 @@ FReply SOstraCaptureTab::OnCreateAtViewport()
 	FOstraEngineUtils::BroadcastStatus(
 	    FText::Format(LOCTEXT("MarkerName", "Marker -- {0}."), FText::FromString(Name)).ToString());
 	SpawnMarker(Transform, Name);
-	return FReply::Handled();
 }
 
-AOstraCaptureMarker* SOstraCaptureTab::SpawnMarker(const FTransform& Transform, const FString& Name)
+void FOstraCaptureFlow::CreateMarkerAtSelection()
+{
+	if (!GEditor)
+	{
+		return;
+	}
+	AActor* Selected = nullptr;
+	if (const USelection* Selection = GEditor->GetSelectedActors())
+	{
+		for (FSelectionIterator It(*Selection); It; ++It)
+		{
+			if (AActor* Actor = Cast<AActor>(*It))
+			{
+				Selected = Actor;
+				break;
+			}
+		}
+	}
+	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
+	if (!Selected)
+	{
+		if (Subsystem)
+		{
+			Subsystem->BroadcastStatus(TEXT("No actor selected. Please select an actor and try again."));
+		}
+		return;
+	}
+	const FString Name = GetNextMarkerName();
+	const USceneComponent* Root = Selected->GetRootComponent();
+	const FTransform Transform = Root ? Root->GetComponentTransform() : FTransform::Identity;
+	if (SpawnMarker(Transform, Name) && Subsystem)
+	{
+		Subsystem->BroadcastStatus(
+		    FText::Format(LOCTEXT("CreatedAtSelection", "Created {0} at selection"), FText::FromString(Name))
+		        .ToString());
+	}
+}
+
+AOstraCaptureMarker* FOstraCaptureFlow::SpawnMarker(const FTransform& Transform, const FString& Name)
 {
 	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!World)
@@ -140,17 +147,17 @@ AOstraCaptureMarker* SOstraCaptureTab::SpawnMarker(const FTransform& Transform, 
 	return Marker;
 }
 
-FReply SOstraCaptureTab::OnCreateGrid()
+void FOstraCaptureFlow::CreateGrid()
 {
 	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!GEditor || !World)
 	{
-		return FReply::Handled();
+		return;
 	}
 	FVector Location = FVector::ZeroVector;
-	if (const FEditorViewportClient* Client = FindPerspectiveViewportClient())
+	if (const FEditorViewportClient* Client = OstraCapture::FindPerspectiveViewportClient())
 	{
-		Location = GetViewportSpawnLocation(Client, true);
+		Location = OstraCapture::GetViewportSpawnLocation(Client, true);
 	}
 	const FScopedTransaction Transaction(LOCTEXT("SpawnGrid", "Spawn Ostra Capture Grid"));
 	FActorSpawnParameters Parameters;
@@ -159,7 +166,7 @@ FReply SOstraCaptureTab::OnCreateGrid()
 	    AOstraGridMarker::StaticClass(), FTransform(FQuat::Identity, Location, FVector::OneVector), Parameters);
 	if (!Grid)
 	{
-		return FReply::Handled();
+		return;
 	}
 	const FString Name = GetNextGridName();
 	Grid->GridName = Name;
@@ -171,25 +178,24 @@ FReply SOstraCaptureTab::OnCreateGrid()
 	Grid->SetFolderPath(FName(TEXT("Ostra/Grids")));
 	Grid->RebuildGrid();
 	ActiveGrid = Grid;
-	AddValidChildren(SelectedMarkers, Grid->ChildMarkers);
+	SelectChildren(Grid->ChildMarkers);
 	RefreshMarkerList();
 	FOstraEngineUtils::BroadcastStatus(FText::Format(LOCTEXT("GridCreated", "Created {0}  ({1} cameras)."),
 	                                                 FText::FromString(Name), FText::AsNumber(Grid->ChildMarkers.Num()))
 	                                       .ToString());
-	return FReply::Handled();
 }
 
-FReply SOstraCaptureTab::OnCreateSpline()
+void FOstraCaptureFlow::CreateSpline()
 {
 	UWorld* World = FOstraEngineUtils::GetEditorWorld();
 	if (!GEditor || !World)
 	{
-		return FReply::Handled();
+		return;
 	}
 	FVector Location = FVector::ZeroVector;
-	if (const FEditorViewportClient* Client = FindPerspectiveViewportClient())
+	if (const FEditorViewportClient* Client = OstraCapture::FindPerspectiveViewportClient())
 	{
-		Location = GetViewportSpawnLocation(Client, true);
+		Location = OstraCapture::GetViewportSpawnLocation(Client, true);
 	}
 	const FScopedTransaction Transaction(LOCTEXT("SpawnSpline", "Spawn Ostra Capture Spline"));
 	FActorSpawnParameters Parameters;
@@ -198,7 +204,7 @@ FReply SOstraCaptureTab::OnCreateSpline()
 	    AOstraSplineMarker::StaticClass(), FTransform(FQuat::Identity, Location, FVector::OneVector), Parameters);
 	if (!Spline)
 	{
-		return FReply::Handled();
+		return;
 	}
 	const FString Name = GetNextSplineName();
 	Spline->SplineName = Name;
@@ -207,54 +213,53 @@ FReply SOstraCaptureTab::OnCreateSpline()
 	Spline->SetFolderPath(FName(TEXT("Ostra/Splines")));
 	Spline->RebuildSpline();
 	ActiveSpline = Spline;
-	AddValidChildren(SelectedMarkers, Spline->ChildMarkers);
+	SelectChildren(Spline->ChildMarkers);
 	RefreshMarkerList();
 	FOstraEngineUtils::BroadcastStatus(FText::Format(LOCTEXT("SplineCreated", "Created {0}  ({1} cameras)."),
 	                                                 FText::FromString(Name),
 	                                                 FText::AsNumber(Spline->ChildMarkers.Num()))
 	                                       .ToString());
-	return FReply::Handled();
 }
 
-void SOstraCaptureTab::RebuildActiveGrid()
+void FOstraCaptureFlow::RebuildActiveGrid()
 {
 	AOstraGridMarker* Grid = ActiveGrid.Get();
 	if (!IsValid(Grid))
 	{
 		return;
 	}
-	RemoveChildren(SelectedMarkers, Grid->ChildMarkers);
+	DeselectChildren(Grid->ChildMarkers);
 	Grid->GridX = GridX;
 	Grid->GridY = GridY;
 	Grid->GridZ = GridZ;
 	Grid->GridSpacingCm = GridSpacingCm;
 	Grid->RebuildGrid();
-	AddValidChildren(SelectedMarkers, Grid->ChildMarkers);
+	SelectChildren(Grid->ChildMarkers);
 	RefreshMarkerList();
 }
 
-void SOstraCaptureTab::RebuildActiveSpline()
+void FOstraCaptureFlow::RebuildActiveSpline()
 {
 	AOstraSplineMarker* Spline = ActiveSpline.Get();
 	if (!IsValid(Spline))
 	{
 		return;
 	}
-	RemoveChildren(SelectedMarkers, Spline->ChildMarkers);
+	DeselectChildren(Spline->ChildMarkers);
 	Spline->CameraCount = SplineCameraCount;
 	Spline->RebuildSpline();
-	AddValidChildren(SelectedMarkers, Spline->ChildMarkers);
+	SelectChildren(Spline->ChildMarkers);
 	RefreshMarkerList();
 }
 
-void SOstraCaptureTab::DeleteGridActor(AOstraGridMarker* Grid)
+void FOstraCaptureFlow::DeleteGridActor(AOstraGridMarker* Grid)
 {
 	if (!IsValid(Grid))
 	{
 		return;
 	}
 	const FScopedTransaction Transaction(LOCTEXT("DeleteGrid", "Delete Ostra Capture Grid"));
-	RemoveChildren(SelectedMarkers, Grid->ChildMarkers);
+	DeselectChildren(Grid->ChildMarkers);
 	RowStatus.Remove(TWeakObjectPtr<AActor>(Grid));
 	RowRenderDates.Remove(TWeakObjectPtr<AActor>(Grid));
 	if (ActiveGrid.Get() == Grid)
@@ -266,14 +271,14 @@ void SOstraCaptureTab::DeleteGridActor(AOstraGridMarker* Grid)
 	RefreshMarkerList();
 }
 
-void SOstraCaptureTab::DeleteSplineActor(AOstraSplineMarker* Spline)
+void FOstraCaptureFlow::DeleteSplineActor(AOstraSplineMarker* Spline)
 {
 	if (!IsValid(Spline))
 	{
 		return;
 	}
 	const FScopedTransaction Transaction(LOCTEXT("DeleteSpline", "Delete Ostra Capture Spline"));
-	RemoveChildren(SelectedMarkers, Spline->ChildMarkers);
+	DeselectChildren(Spline->ChildMarkers);
 	RowStatus.Remove(TWeakObjectPtr<AActor>(Spline));
 	RowRenderDates.Remove(TWeakObjectPtr<AActor>(Spline));
 	if (ActiveSpline.Get() == Spline)
@@ -285,7 +290,7 @@ void SOstraCaptureTab::DeleteSplineActor(AOstraSplineMarker* Spline)
 	RefreshMarkerList();
 }
 
-void SOstraCaptureTab::DeleteMarker(AOstraCaptureMarker* Marker)
+void FOstraCaptureFlow::DeleteMarker(AOstraCaptureMarker* Marker)
 {
 	if (!IsValid(Marker))
 	{
@@ -301,16 +306,34 @@ void SOstraCaptureTab::DeleteMarker(AOstraCaptureMarker* Marker)
 	RefreshMarkerList();
 }
 
-FReply SOstraCaptureTab::OnDeleteGrid()
+void FOstraCaptureFlow::DeleteActiveGrid()
 {
 	DeleteGridActor(ActiveGrid.Get());
-	return FReply::Handled();
 }
 
-FReply SOstraCaptureTab::OnDeleteSpline()
+void FOstraCaptureFlow::DeleteActiveSpline()
 {
 	DeleteSplineActor(ActiveSpline.Get());
-	return FReply::Handled();
+}
+
+void FOstraCaptureFlow::ToggleCameraPreview(AOstraCaptureMarker* Marker)
+{
+	if (AOstraCaptureMarker* Previous = PreviewedMarker.Get(); IsValid(Previous))
+	{
+		Previous->bDefaultPreviewEnabled = false;
+		PreviewedMarker.Reset();
+		if (Previous == Marker)
+		{
+			return;
+		}
+	}
+	if (!IsValid(Marker) || !GEditor)
+	{
+		return;
+	}
+	Marker->bDefaultPreviewEnabled = true;
+	PreviewedMarker = Marker;
+	GEditor->SelectActor(Marker, true, true, false, false);
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -1,9 +1,9 @@
-// The Capture tab's single photos: standalone cameras rendered as stills, each published as a new
+// The capture flow's single photos: standalone cameras rendered as stills, each published as a new
 // version of an image asset named after the camera.
 
 #include "Capture/Actors/OstraCaptureMarker.h"
-#include "Capture/Widgets/OstraCaptureRenderCalls.h"
-#include "Capture/Widgets/SOstraCaptureTab.h"
+#include "Capture/OstraCaptureFlow.h"
+#include "Capture/OstraCaptureRenderCalls.h"
 #include "Core/OstraEditorSubsystem.h"
 #include "Core/OstraEngineUtils.h"
 #include "Core/OstraLib.h"
@@ -36,12 +36,12 @@ namespace
 		FString Hash;
 		TWeakObjectPtr<AActor> Marker;
 		FString Name;
-		TWeakPtr<SOstraCaptureTab> Tab;
+		TWeakPtr<FOstraCaptureFlow> Flow;
 	};
 } // namespace
 
-void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*> Markers,
-                                                    TFunction<void()> OnRenderDone)
+void FOstraCaptureFlow::RenderStandaloneMarkersAsync(const TArray<AOstraCaptureMarker*>& Markers,
+                                                     TFunction<void()> OnRenderDone)
 {
 	auto Finish = [OnRenderDone]
 	{
@@ -89,27 +89,27 @@ void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*>
 	                                                     FText::AsNumber(RenderList.Num()))
 	                                           .ToString());
 
-	const TWeakPtr<SOstraCaptureTab> WeakTab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
+	const TWeakPtr<FOstraCaptureFlow> WeakFlow = AsShared();
 	FString Error;
 	const bool bStarted = FOstraCaptureRenderCalls::Get().RenderPhotos(
 	    RenderList, PhotoOutputRoot(), Size, Error,
-	    [ProjectId, Batch, WeakTab, Finish](const TMap<FString, FString>& Results, bool)
+	    [ProjectId, Batch, WeakFlow, Finish](const TMap<FString, FString>& Results, bool)
 	    {
-		    TSharedPtr<SOstraCaptureTab> Tab = WeakTab.Pin();
+		    TSharedPtr<FOstraCaptureFlow> Flow = WeakFlow.Pin();
 		    for (const TPair<FString, TWeakObjectPtr<AActor>>& Entry : Batch)
 		    {
 			    const FString* Path = Results.Find(Entry.Key);
 			    if (Path && !Path->IsEmpty())
 			    {
-				    if (Tab)
+				    if (Flow)
 				    {
-					    Tab->UploadRenderedPhoto(ProjectId, Entry.Key, *Path, Entry.Value);
+					    Flow->UploadRenderedPhoto(ProjectId, Entry.Key, *Path, Entry.Value);
 				    }
 				    continue;
 			    }
-			    if (Tab)
+			    if (Flow)
 			    {
-				    Tab->SetMarkerStatus(Entry.Value, EOstraQueueRowStatus::None);
+				    Flow->SetMarkerStatus(Entry.Value, EOstraQueueRowStatus::None);
 			    }
 			    FOstraEngineUtils::BroadcastStatus(FOstraEngineUtils::GetOstraSubsystem(),
 			                                       FString::Printf(TEXT("Photo render failed for '%s'."), *Entry.Key));
@@ -127,7 +127,7 @@ void SOstraCaptureTab::RenderStandaloneMarkersAsync(TArray<AOstraCaptureMarker*>
 	}
 }
 
-FString SOstraCaptureTab::FindExistingImageAssetId(const FString& Name, const FString& ProjectId) const
+FString FOstraCaptureFlow::FindExistingImageAssetId(const FString& Name, const FString& ProjectId) const
 {
 	const UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 	if (!Subsystem)
@@ -147,8 +147,8 @@ FString SOstraCaptureTab::FindExistingImageAssetId(const FString& Name, const FS
 	return FString();
 }
 
-void SOstraCaptureTab::UploadRenderedPhoto(const FString& ProjectId, const FString& Name, const FString& PhotoPath,
-                                           const TWeakObjectPtr<AActor>& Marker)
+void FOstraCaptureFlow::UploadRenderedPhoto(const FString& ProjectId, const FString& Name, const FString& PhotoPath,
+                                            const TWeakObjectPtr<AActor>& Marker)
 {
 	UOstraEditorSubsystem* Subsystem = FOstraEngineUtils::GetOstraSubsystem();
 	if (!Subsystem)
@@ -161,14 +161,14 @@ void SOstraCaptureTab::UploadRenderedPhoto(const FString& ProjectId, const FStri
 	Context->PhotoPath = PhotoPath;
 	Context->Marker = Marker;
 	Context->Name = Name;
-	Context->Tab = StaticCastSharedRef<SOstraCaptureTab>(AsShared());
+	Context->Flow = AsShared();
 
 	auto Fail = [Context](const FString& Message)
 	{
 		FOstraEngineUtils::BroadcastStatus(Context->Subsystem, Message);
-		if (TSharedPtr<SOstraCaptureTab> Tab = Context->Tab.Pin())
+		if (TSharedPtr<FOstraCaptureFlow> Flow = Context->Flow.Pin())
 		{
-			Tab->SetMarkerStatus(Context->Marker, EOstraQueueRowStatus::None);
+			Flow->SetMarkerStatus(Context->Marker, EOstraQueueRowStatus::None);
 		}
 		IFileManager::Get().Delete(*Context->PhotoPath);
 	};
@@ -206,13 +206,13 @@ void SOstraCaptureTab::UploadRenderedPhoto(const FString& ProjectId, const FStri
 		    {
 			    IFileManager::Get().Delete(*Context->PhotoPath);
 			    DeleteStagingFolder(Staging);
-			    if (TSharedPtr<SOstraCaptureTab> Tab = Context->Tab.Pin())
+			    if (TSharedPtr<FOstraCaptureFlow> Flow = Context->Flow.Pin())
 			    {
-				    Tab->SetMarkerStatus(Context->Marker,
-				                         bOk ? EOstraQueueRowStatus::Rendered : EOstraQueueRowStatus::None);
-				    if (bOk && Context->Marker.IsValid())
+				    Flow->SetMarkerStatus(Context->Marker,
+				                          bOk ? EOstraQueueRowStatus::Rendered : EOstraQueueRowStatus::None);
+				    if (bOk)
 				    {
-					    Tab->RowRenderDates.Add(Context->Marker, FDateTime::Now());
+					    Flow->StampRenderDate(Context->Marker);
 				    }
 			    }
 			    FOstraEngineUtils::BroadcastStatus(

@@ -32,7 +32,7 @@ struct FOstraCaptureRenderCalls
 	/** Exports the marked models; the completion may run before the call returns. */
 	TFunction<void(UOstraEditorSubsystem*, TFunction<void(bool, FString)>)> ExportMarkedModels;
 
-	/** The calls the tab uses now. */
+	/** The calls the capture flow uses now. */
 	static FOstraCaptureRenderCalls& Get();
 	/** Binds the engine's entries again. */
 	static void ResetToDefaults();
