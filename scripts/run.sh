@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds what the main job runs, and runs the main job in Host.
+# Installs what is needed, builds what the main job runs, and runs the main job (MainJob/) against Host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh

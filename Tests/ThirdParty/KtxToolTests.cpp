@@ -192,7 +192,8 @@ TEST_F(KtxTool, ReplacesAnExistingOutputWhole)
 
 // The tool encodes and supercompresses a tile in bands of rows, each band's blocks compressed while the
 // next band is encoded. A tile tall enough for several bands, its last block row cut short, must hold
-// exactly the blocks astcenc makes of the whole image at once, in one Zstandard frame that states its size.
+// exactly the blocks astcenc makes of the whole image at once, in one Zstandard frame that states its size,
+// and the same bytes on every run.
 TEST_F(KtxTool, BandedTileHoldsTheBlocksOfTheWholeImage)
 {
 	constexpr int W = 1024;
@@ -208,6 +209,14 @@ TEST_F(KtxTool, BandedTileHoldsTheBlocksOfTheWholeImage)
 	std::string Err;
 	ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(Input, Output), &Err), 0) << Err;
 	const std::string File = ostratest::ReadText(Output);
+	// The frame's blocks end where the bands end, however the supercompression kept up with the
+	// encoder: runs of the same tile give the same bytes.
+	for (int Run = 0; Run < 3; ++Run)
+	{
+		const std::string Again = Dir / ("again_" + std::to_string(Run) + ".ktx2");
+		ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(Input, Again), &Err), 0) << Err;
+		EXPECT_TRUE(ostratest::ReadText(Again) == File) << "run " << Run;
+	}
 	const uint64_t Offset = Read<uint64_t>(File, 80);
 	const uint64_t Length = Read<uint64_t>(File, 88);
 	const size_t Expected = (W / 4) * ((H + 3) / 4) * 16;

@@ -1,6 +1,6 @@
 #include "XvfbDisplay.h"
 
-#include "HostVirtualScreen.h"
+#include "VirtualScreen.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,11 +21,11 @@ namespace ostra::viewer::test
 {
 	namespace
 	{
-		HostVirtualScreen::FScreen gScreen;
+		VirtualScreen::FScreen gScreen;
 
 		void StopXvfb()
 		{
-			HostVirtualScreen::Stop(gScreen);
+			VirtualScreen::Stop(gScreen);
 		}
 
 		std::vector<char*> ArgPointers(std::vector<std::string>& args)
@@ -52,7 +52,7 @@ namespace ostra::viewer::test
 	{
 		static const bool started = []
 		{
-			gScreen = HostVirtualScreen::Start(OSTRA_XVFB_PROGRAM, "1280x1024");
+			gScreen = VirtualScreen::Start(OSTRA_XVFB_PROGRAM, "1280x1024");
 			if (gScreen.Display.empty())
 			{
 				return false;

@@ -31,6 +31,10 @@ public:
 	bool Encode(const std::vector<float>& Rgba, int Width, int Height, uint8_t* Out,
 	            const std::function<void(size_t)>& OnBand, std::string& Error);
 
+	/** The same on Width x Height x 4 floats held elsewhere. */
+	bool Encode(const float* Rgba, int Width, int Height, uint8_t* Out, const std::function<void(size_t)>& OnBand,
+	            std::string& Error);
+
 private:
 	astcenc_context* Context = nullptr;
 	unsigned Threads = 1;

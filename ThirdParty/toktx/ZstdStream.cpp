@@ -45,7 +45,11 @@ void FZstdStream::Available(size_t Bytes)
 {
 	{
 		const std::lock_guard<std::mutex> Lock(Mutex);
-		Ready = Bytes < Size ? Bytes : Size;
+		const size_t Mark = Bytes < Size ? Bytes : Size;
+		if (Marks.empty() || Mark > Marks.back())
+		{
+			Marks.push_back(Mark);
+		}
 	}
 	Changed.notify_one();
 }
@@ -68,16 +72,20 @@ void FZstdStream::Run()
 		size_t Upto = 0;
 		{
 			std::unique_lock<std::mutex> Lock(Mutex);
-			Changed.wait(Lock, [&] { return Abandoned || Ready > Done || (Size == 0 && Done == 0); });
-			if (Abandoned && Ready < Size)
+			Changed.wait(Lock, [&] { return Abandoned || !Marks.empty() || Size == 0; });
+			const bool bAllMarked = Size == 0 || (!Marks.empty() && Marks.back() == Size);
+			if (Abandoned && !bAllMarked)
 			{
 				Failure = "Zstandard compression abandoned";
 				return;
 			}
-			Upto = Ready;
+			// One mark at a time, even when several wait: the blocks end where the bands end.
+			if (!Marks.empty())
+			{
+				Upto = Marks.front();
+				Marks.pop_front();
+			}
 		}
-		// Each band ends a Zstandard block, so that only the last band is left to compress once the
-		// encoder is done.
 		const bool Last = Upto == Size;
 		ZSTD_inBuffer In{Data + Done, Upto - Done, 0};
 		while (true)

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,7 +25,9 @@ public:
 	/** Starts compressing Data (Size bytes, filled later) at Level. */
 	bool Start(const uint8_t* Data, size_t Size, int Level, std::string& Error);
 
-	/** The first Bytes bytes of the data are final; called with growing counts. */
+	/** The first Bytes bytes of the data are final; called with growing counts. Each call ends a
+	 * Zstandard block there, so the frame depends on the counts given, never on how fast the
+	 * compression keeps up with them. */
 	void Available(size_t Bytes);
 
 	/** Gives up: the frame is not needed any more. */
@@ -44,7 +47,7 @@ private:
 
 	std::mutex Mutex;
 	std::condition_variable Changed;
-	size_t Ready = 0;
+	std::deque<size_t> Marks;
 	bool Abandoned = false;
 	std::thread Worker;
 };

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <string>
 #include <thread>
@@ -81,9 +82,13 @@ namespace
 		return true;
 	}
 
+	/** The reader's own pixel buffer, freed as it was allocated. */
+	using FPixels = std::unique_ptr<float, decltype(&std::free)>;
+
 	/** RGB as the R16G16B16_SFLOAT format holds it: each value rounded through half precision
-	 * by the EXR reader's own storage, alpha dropped. */
-	bool LoadInput(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height, std::string& Error)
+	 * by the EXR reader's own storage, alpha dropped. The reader's buffer is used where it is:
+	 * a copy would touch as many fresh pages again. */
+	bool LoadInput(const std::string& Path, FPixels& Rgba, int& Width, int& Height, std::string& Error)
 	{
 		float* Pixels = nullptr;
 		const char* Err = nullptr;
@@ -96,14 +101,17 @@ namespace
 			}
 			return false;
 		}
+		Rgba.reset(Pixels);
+		if (Width <= 0 || Height <= 0)
+		{
+			return false;
+		}
 		const size_t Count = static_cast<size_t>(Width) * Height;
-		Rgba.assign(Pixels, Pixels + Count * 4);
-		std::free(Pixels);
 		for (size_t i = 0; i < Count; ++i)
 		{
-			Rgba[4 * i + 3] = 1.0f;
+			Pixels[4 * i + 3] = 1.0f;
 		}
-		return Width > 0 && Height > 0;
+		return true;
 	}
 } // namespace
 
@@ -123,7 +131,7 @@ int main(int Argc, char** Argv)
 	std::string SetupError;
 	bool bSetUp = false;
 	std::thread Setup([&] { bSetUp = Encoder.Init(SetupError); });
-	std::vector<float> Rgba;
+	FPixels Rgba(nullptr, &std::free);
 	int Width = 0;
 	int Height = 0;
 	const bool bLoaded = LoadInput(Options.InputPath, Rgba, Width, Height, Error);
@@ -145,7 +153,7 @@ int main(int Argc, char** Argv)
 		return Complain(ExitEncode, Error);
 	}
 	if (!Encoder.Encode(
-	        Rgba, Width, Height, Blocks.data(), [&](size_t Final) { Zstd.Available(Final); }, Error))
+	        Rgba.get(), Width, Height, Blocks.data(), [&](size_t Final) { Zstd.Available(Final); }, Error))
 	{
 		Zstd.Abandon();
 		return Complain(ExitEncode, Error);

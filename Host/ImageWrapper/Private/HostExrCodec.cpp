@@ -1,8 +1,10 @@
 #include "HostImageCodecs.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <tinyexr.h>
 #include <vector>
+#include <zlib.h>
 
 bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
 {
@@ -27,6 +29,67 @@ bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
 	return true;
 }
 
+namespace
+{
+	// Scan-line EXR with ZIP compression, as the engine writes an image at its default quality: chunks of 16
+	// rows, each row holding its channels one after the other in name order (A, B, G, R), the chunk's bytes
+	// split into even and odd halves, delta-coded and deflated at zlib level 4, the EXR library's default.
+	constexpr int32 ZipRowsPerChunk = 16;
+	constexpr int ZipLevel = 4;
+
+	template <typename T> void ExrPut(std::vector<uint8>& Out, const T& Value)
+	{
+		const uint8* Bytes = reinterpret_cast<const uint8*>(&Value);
+		Out.insert(Out.end(), Bytes, Bytes + sizeof(T));
+	}
+
+	void ExrText(std::vector<uint8>& Out, const char* Text)
+	{
+		Out.insert(Out.end(), Text, Text + std::strlen(Text) + 1);
+	}
+
+	void ExrAttribute(std::vector<uint8>& Out, const char* Name, const char* Type, const std::vector<uint8>& Value)
+	{
+		ExrText(Out, Name);
+		ExrText(Out, Type);
+		ExrPut(Out, int32(Value.size()));
+		Out.insert(Out.end(), Value.begin(), Value.end());
+	}
+
+	template <typename... T> std::vector<uint8> ExrBytes(const T&... Values)
+	{
+		std::vector<uint8> Out;
+		(ExrPut(Out, Values), ...);
+		return Out;
+	}
+
+	std::vector<uint8> ExrHeader(int32 Width, int32 Height, int32 PixelType)
+	{
+		std::vector<uint8> Out = {0x76, 0x2F, 0x31, 0x01, 2, 0, 0, 0};
+		std::vector<uint8> Channels;
+		for (const char* Name : {"A", "B", "G", "R"})
+		{
+			ExrText(Channels, Name);
+			ExrPut(Channels, PixelType);
+			ExrPut(Channels, int32(0)); // not perceptually linear, three reserved bytes
+			ExrPut(Channels, int32(1));
+			ExrPut(Channels, int32(1));
+		}
+		Channels.push_back(0);
+		ExrAttribute(Out, "channels", "chlist", Channels);
+		ExrAttribute(Out, "compression", "compression", {3});
+		const std::vector<uint8> Window = ExrBytes(int32(0), int32(0), Width - 1, Height - 1);
+		ExrAttribute(Out, "dataWindow", "box2i", Window);
+		ExrAttribute(Out, "displayWindow", "box2i", Window);
+		ExrAttribute(Out, "lineOrder", "lineOrder", {0});
+		ExrAttribute(Out, "pixelAspectRatio", "float", ExrBytes(1.0f));
+		ExrAttribute(Out, "screenWindowCenter", "v2f", ExrBytes(0.0f, 0.0f));
+		ExrAttribute(Out, "screenWindowWidth", "float", ExrBytes(1.0f));
+		Out.push_back(0);
+		return Out;
+	}
+} // namespace
+
 bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutData)
 {
 	OutData.Empty();
@@ -36,60 +99,69 @@ bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutDat
 	{
 		return false;
 	}
-	// EXR keeps one plane per channel, named and sorted: A, B, G, R.
-	const size_t Count = size_t(Image.SizeX) * Image.SizeY;
+	const int32 Width = Image.SizeX;
+	const int32 Height = Image.SizeY;
 	const size_t ChannelBytes = bHalf ? 2 : 4;
+	const size_t PixelBytes = 4 * ChannelBytes;
 	const int SourceChannel[4] = {3, 2, 1, 0};
-	std::vector<uint8> Planes[4];
-	for (int Channel = 0; Channel < 4; ++Channel)
+	const uint8* Pixels = static_cast<const uint8*>(Image.RawData);
+
+	std::vector<uint8> File = ExrHeader(Width, Height, bHalf ? 1 : 2);
+	const int32 Chunks = (Height + ZipRowsPerChunk - 1) / ZipRowsPerChunk;
+	const size_t TableAt = File.size();
+	File.resize(TableAt + size_t(Chunks) * 8);
+
+	const size_t MaxRaw = size_t(ZipRowsPerChunk) * Width * PixelBytes;
+	std::vector<uint8> Raw(MaxRaw);
+	std::vector<uint8> Coded(MaxRaw);
+	std::vector<uint8> Deflated(compressBound(uLong(MaxRaw)));
+	for (int32 Chunk = 0; Chunk < Chunks; ++Chunk)
 	{
-		Planes[Channel].resize(Count * ChannelBytes);
-		for (size_t Pixel = 0; Pixel < Count; ++Pixel)
+		const int32 FirstRow = Chunk * ZipRowsPerChunk;
+		const int32 Rows = std::min(ZipRowsPerChunk, Height - FirstRow);
+		uint8* Write = Raw.data();
+		for (int32 Row = FirstRow; Row < FirstRow + Rows; ++Row)
 		{
-			std::memcpy(&Planes[Channel][Pixel * ChannelBytes],
-			            static_cast<const uint8*>(Image.RawData) + (Pixel * 4 + SourceChannel[Channel]) * ChannelBytes,
-			            ChannelBytes);
+			const uint8* Source = Pixels + size_t(Row) * Width * PixelBytes;
+			for (const int Channel : SourceChannel)
+			{
+				for (int32 X = 0; X < Width; ++X, Write += ChannelBytes)
+				{
+					std::memcpy(Write, Source + X * PixelBytes + Channel * ChannelBytes, ChannelBytes);
+				}
+			}
 		}
-	}
-	unsigned char* PlanePointers[4] = {Planes[0].data(), Planes[1].data(), Planes[2].data(), Planes[3].data()};
+		const size_t RawSize = size_t(Write - Raw.data());
 
-	EXRHeader Header;
-	InitEXRHeader(&Header);
-	EXRImage Exr;
-	InitEXRImage(&Exr);
-	Exr.num_channels = 4;
-	Exr.images = PlanePointers;
-	Exr.width = Image.SizeX;
-	Exr.height = Image.SizeY;
-
-	EXRChannelInfo Channels[4];
-	std::memset(Channels, 0, sizeof(Channels));
-	const char* Names[4] = {"A", "B", "G", "R"};
-	int PixelTypes[4];
-	for (int Channel = 0; Channel < 4; ++Channel)
-	{
-		std::strncpy(Channels[Channel].name, Names[Channel], 255);
-		PixelTypes[Channel] = bHalf ? TINYEXR_PIXELTYPE_HALF : TINYEXR_PIXELTYPE_FLOAT;
-	}
-	Header.num_channels = 4;
-	Header.channels = Channels;
-	Header.pixel_types = PixelTypes;
-	Header.requested_pixel_types = PixelTypes;
-	Header.compression_type = TINYEXR_COMPRESSIONTYPE_ZIP;
-
-	unsigned char* Memory = nullptr;
-	const char* Error = nullptr;
-	const size_t Size = SaveEXRImageToMemory(&Exr, &Header, &Memory, &Error);
-	if (Size == 0)
-	{
-		if (Error)
+		// Even bytes first, then odd ones, each the difference from the one before it plus 128.
+		uint8* Even = Coded.data();
+		uint8* Odd = Coded.data() + (RawSize + 1) / 2;
+		for (size_t i = 0; i < RawSize; i += 2)
 		{
-			FreeEXRErrorMessage(Error);
+			*Even++ = Raw[i];
+			if (i + 1 < RawSize)
+			{
+				*Odd++ = Raw[i + 1];
+			}
 		}
-		return false;
+		for (size_t i = RawSize - 1; i > 0; --i)
+		{
+			Coded[i] = uint8(int(Coded[i]) - int(Coded[i - 1]) + 128);
+		}
+		uLongf DeflatedSize = uLongf(Deflated.size());
+		const bool bDeflated =
+		    compress2(Deflated.data(), &DeflatedSize, Coded.data(), uLong(RawSize), ZipLevel) == Z_OK &&
+		    DeflatedSize < RawSize;
+
+		// A chunk that does not shrink is stored as it is.
+		const uint64 Offset = File.size();
+		std::memcpy(File.data() + TableAt + size_t(Chunk) * 8, &Offset, 8);
+		ExrPut(File, FirstRow);
+		ExrPut(File, int32(bDeflated ? DeflatedSize : RawSize));
+		const uint8* Data = bDeflated ? Deflated.data() : Raw.data();
+		File.insert(File.end(), Data, Data + (bDeflated ? DeflatedSize : RawSize));
 	}
-	OutData.SetNumUninitialized(int32(Size));
-	std::memcpy(OutData.GetData(), Memory, Size);
-	std::free(Memory);
+	OutData.SetNumUninitialized(int64(File.size()));
+	std::memcpy(OutData.GetData(), File.data(), File.size());
 	return true;
 }

@@ -52,6 +52,8 @@ namespace OstraColors
 	static const FLinearColor TextPrimary = FLinearColor(FColor(0xEC, 0xEC, 0xEC, 0xFF));
 	/** Separators and quiet glyphs. */
 	static const FLinearColor Separator = FLinearColor(FColor(0x6D, 0x6D, 0x6D, 0xFF));
+	/** A footer's render button while nothing is chosen to render (the Capture and Video tabs). */
+	static const FLinearColor IdleRenderButton = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
 	/** The line above a footer's main button, darker than the bands around it. */
 	static const FLinearColor FooterDivider = FLinearColor(FColor(0x13, 0x13, 0x12, 0xFF));
 
@@ -92,20 +94,63 @@ namespace OstraColors
 	// The colours below belong to one tab each; a colour two tabs share moves up to the shared ones above.
 
 	// The Capture tab.
-	/** The footer's render button while no camera is selected. */
-	static const FLinearColor CaptureRenderButtonIdle = FLinearColor(FColor(0x14, 0x14, 0x14, 0xFF));
 	/** The fill of a queue row's "Rendered" chip. */
 	static const FLinearColor CaptureRenderedChipFill = FLinearColor(FColor(0x2F, 0x4A, 0x2F, 0xFF));
-	/** The icon of a CREATE tile that can be used. */
-	static const FLinearColor CaptureTileIcon = FLinearColor(1.f, 1.f, 1.f, 1.f);
 	/** The icon of a CREATE tile whose marker exists already. */
 	static const FLinearColor CaptureTileIconDisabled = FLinearColor(1.f, 1.f, 1.f, 0.35f);
-	/** The label of the recovery section's "Resume Upload" button. */
-	static const FLinearColor CaptureResumeButtonText = FLinearColor(1.f, 1.f, 1.f, 1.f);
-	/** The draw-colour swatch of a grid or spline that has no visualizer to read. */
-	static const FLinearColor CaptureSwatchFallback = FLinearColor(1.f, 1.f, 1.f, 1.f);
 
 	// The Video tab.
+	/** The Video tab's outer frame, the line between its panes and the fill of its section bars. */
+	static const FLinearColor VideoFrame = FLinearColor(FColor(0x33, 0x33, 0x33, 0xFF));
+	/** The titles of the Video tab's section bars. */
+	static const FLinearColor VideoSectionTitle = FLinearColor(FColor(0xC8, 0xC8, 0xC8, 0xFF));
+	/** The Video tab's accent: Rescan, Resume upload, the selected card's frame, the upload switch when on and the
+	 * render button when cuts are ticked. */
+	static const FLinearColor VideoAccent = FLinearColor(FColor(0xEF, 0x52, 0x23, 0xFF));
+	/** The dot beside "Watching". */
+	static const FLinearColor VideoWatchingDot = FLinearColor(FColor(0x4C, 0xAF, 0x72, 0xFF));
+	/** "Watching", the add-sequence link and the count of a sequence's selected cuts. */
+	static const FLinearColor VideoQuietText = FLinearColor(FColor(0x9A, 0x9A, 0x9A, 0xFF));
+	/** The frame of the add-sequence box. */
+	static const FLinearColor VideoAddSequenceFrame = FLinearColor(FColor(0x4A, 0x4A, 0x4A, 0xFF));
+	/** The frame of a sequence card that is not selected. */
+	static const FLinearColor VideoCardFrame = FLinearColor(FColor(0x3A, 0x3A, 0x3A, 0xFF));
+	/** The inside of a sequence card that is not selected. */
+	static const FLinearColor VideoCardFill = FLinearColor(FColor(0x24, 0x24, 0x24, 0xFF));
+	/** The inside of the selected sequence card. */
+	static const FLinearColor VideoSelectedCardFill = FLinearColor(FColor(0x2A, 0x21, 0x1D, 0xFF));
+	/** The name of a sequence without a camera. */
+	static const FLinearColor VideoNoCameraName = FLinearColor(FColor(0xCF, 0xCF, 0xCF, 0xFF));
+	/** "No camera found" under such a name. */
+	static const FLinearColor VideoNoCameraWarning = FLinearColor(FColor(0xC9, 0x82, 0x2F, 0xFF));
+	/** The name of the selected sequence. */
+	static const FLinearColor VideoSelectedCardName = FLinearColor(FColor(0xFF, 0xFF, 0xFF, 0xFF));
+	/** Names, cut labels, the values of facts and the upload switch's label. */
+	static const FLinearColor VideoText = FLinearColor(FColor(0xE6, 0xE6, 0xE6, 0xFF));
+	/** Summaries, cut frame ranges, labels of facts and settings, the upload target and the footer line. */
+	static const FLinearColor VideoSecondaryText = FLinearColor(FColor(0x8A, 0x8A, 0x8A, 0xFF));
+	/** The selected card's summary and open chevron. */
+	static const FLinearColor VideoSelectedCardDetail = FLinearColor(FColor(0xC9, 0xA3, 0x96, 0xFF));
+	/** The frame ranges of the selected card's cuts. */
+	static const FLinearColor VideoSelectedCutFrames = FLinearColor(FColor(0xB0, 0x92, 0x87, 0xFF));
+	/** The closed chevron of a card that is not selected. */
+	static const FLinearColor VideoChevron = FLinearColor(FColor(0x7E, 0x7E, 0x7E, 0xFF));
+	/** A ticked box. */
+	static const FLinearColor VideoTickOn = FLinearColor(FColor(0x2F, 0x6F, 0xD0, 0xFF));
+	/** The frame of an unticked box. */
+	static const FLinearColor VideoTickFrame = FLinearColor(FColor(0x55, 0x55, 0x55, 0xFF));
+	/** The inside of an unticked box. */
+	static const FLinearColor VideoTickFill = FLinearColor(FColor(0x1B, 0x1B, 0x1B, 0xFF));
+	/** The frame of a box that cannot be ticked. */
+	static const FLinearColor VideoTickDisabled = FLinearColor(FColor(0x4A, 0x4A, 0x4A, 0xFF));
+	/** The preview behind a cut's still. */
+	static const FLinearColor VideoPreviewFill = FLinearColor(FColor(0x16, 0x16, 0x16, 0xFF));
+	/** The preview's placeholder text. */
+	static const FLinearColor VideoPreviewPlaceholder = FLinearColor(FColor(0x5C, 0x5C, 0x5C, 0xFF));
+	/** The upload switch when off. */
+	static const FLinearColor VideoSwitchOff = FLinearColor(FColor(0x3A, 0x3A, 0x3A, 0xFF));
+	/** The line above the footer. */
+	static const FLinearColor VideoFooterLine = FLinearColor(FColor(0x2C, 0x2C, 0x2C, 0xFF));
 
 	// The Notes tab.
 	/** The Notes tab's and its conversation's background, and the reply bar's fill. */

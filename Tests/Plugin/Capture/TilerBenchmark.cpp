@@ -5,7 +5,8 @@
 //         Goals: the tile set in at most 1.0x vips' time, the whole call (decode, hash, tiles, preview,
 //         node image, copy) in at most 1.5x.
 //   KTX2: the engine tiler's KTX2 tile set of a 4096 x 2048 EXR render beside `astcenc -ch 4x4 -medium` on
-//         the same 32 tiles, run in parallel as the tiler runs its tool. Goal: at most 1.1x.
+//         the same 32 tiles, run in parallel as the tiler runs its tool. Goal: at most 1.1x. Beside it, not a
+//         goal: astcenc followed by `zstd -18` of the blocks it wrote, the work of the tool's fixed command line.
 //
 //   ostra_tiler_benchmark [--runs N] [--vips PROGRAM] [--astcenc PROGRAM]
 //
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -242,7 +244,7 @@ namespace
 		}
 		// As many at once as the tiler runs its tool: its task workers and the calling thread.
 		const int Parallel = FPlatformMisc::NumberOfWorkerThreadsToSpawn() + 1;
-		double BestTiles = 1e9, BestAstc = 1e9, TilesCpu = 1e9, AstcCpu = 1e9;
+		double BestTiles = 1e9, BestAstc = 1e9, BestAstcZstd = 1e9, TilesCpu = 1e9, AstcCpu = 1e9;
 		for (int Run_ = 0; Run_ < Options.Runs; ++Run_)
 		{
 			const fs::path Export = Root / ("export_" + std::to_string(Run_));
@@ -272,38 +274,53 @@ namespace
 				std::fprintf(stderr, "expected 32 intermediate EXR tiles, found %zu\n", Inputs.size());
 				return 1;
 			}
-			std::atomic<int> Next{0}, Failures{0};
-			const double AstcCpuBefore = CpuSeconds();
-			const double Start = Now();
-			std::vector<std::thread> Workers;
-			for (int W = 0; W < Parallel; ++W)
+			std::atomic<int> Failures{0};
+			// Runs Command on every tile, as many at once as the tiler ran its tool; the wall time.
+			const auto OnEveryTile = [&](const std::function<std::vector<std::string>(const std::string&)>& Command)
 			{
-				Workers.emplace_back(
-				    [&]
-				    {
-					    for (int I = Next++; I < int(Inputs.size()); I = Next++)
+				std::atomic<int> Next{0};
+				const double Start = Now();
+				std::vector<std::thread> Workers;
+				for (int W = 0; W < Parallel; ++W)
+				{
+					Workers.emplace_back(
+					    [&]
 					    {
-						    Failures += Run({Options.Astcenc, "-ch", Inputs[I], Inputs[I] + ".astc", "4x4", "-medium",
-						                     "-silent"}) != 0;
-					    }
-				    });
-			}
-			for (std::thread& Worker : Workers)
-			{
-				Worker.join();
-			}
-			const double Astc = Now() - Start;
+						    for (int I = Next++; I < int(Inputs.size()); I = Next++)
+						    {
+							    Failures += Run(Command(Inputs[I])) != 0;
+						    }
+					    });
+				}
+				for (std::thread& Worker : Workers)
+				{
+					Worker.join();
+				}
+				return Now() - Start;
+			};
+			const double AstcCpuBefore = CpuSeconds();
+			const double Astc =
+			    OnEveryTile([&](const std::string& Tile) -> std::vector<std::string>
+			                { return {Options.Astcenc, "-ch", Tile, Tile + ".astc", "4x4", "-medium", "-silent"}; });
 			AstcCpu = std::min(AstcCpu, CpuSeconds() - AstcCpuBefore);
+			const double Zstd = OnEveryTile(
+			    [&](const std::string& Tile) -> std::vector<std::string> {
+				    return {"zstd", "-18", "-q", "-f", Tile + ".astc"};
+			    });
 			if (Failures != 0)
 			{
-				std::fprintf(stderr, "astcenc failed on %d tiles\n", Failures.load());
+				std::fprintf(stderr, "astcenc or zstd failed on %d tiles\n", Failures.load());
 				return 1;
 			}
 			BestAstc = std::min(BestAstc, Astc);
+			BestAstcZstd = std::min(BestAstcZstd, Astc + Zstd);
 			fs::remove_all(Export);
 		}
 		std::printf("KTX2 tiles of a 4096 x 2048 panorama, best of %d, %d at a time:\n", Options.Runs, Parallel);
 		Ratio("tile set (32 UASTC HDR 4x4 + zstd)", BestTiles, BestAstc, 1.1);
+		// Not a goal: the reference with the supercompression that the tool's command line asks for.
+		std::printf("  %-34s %7.3f s   reference %7.3f s   %5.2fx  (beside astcenc, then zstd -18 of its blocks)\n",
+		            "tile set, same work", BestTiles, BestAstcZstd, BestTiles / BestAstcZstd);
 		// Not a goal: tells work that does not scale from work that costs more.
 		std::printf("  %-34s %7.3f s   reference %7.3f s   %5.2fx  (whole call and tools, beside astcenc's)\n",
 		            "CPU time, least of the runs", TilesCpu, AstcCpu, TilesCpu / AstcCpu);

@@ -13,7 +13,7 @@
 #include "Host/HostMaterials.h"
 #include "Host/HostPlugins.h"
 #include "Host/HostSampleLevel.h"
-#include "HostViewerShot.h"
+#include "ViewerShot.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "Misc/FileHelper.h"
@@ -456,9 +456,9 @@ namespace
 		const FString Folder = FPaths::Combine(TEXT(OSTRA_BINARY_DIR), TEXT("Screenshots"), TEXT("Model"));
 		IFileManager::Get().MakeDirectory(*Folder, true);
 		const FString Shot = FPaths::Combine(Folder, TEXT("viewer_model.png"));
-		const std::string Failure = HostViewerShot::Shoot(
-		    OSTRA_VIEWER_PROGRAM, {"--mode=model", std::string("--asset=") + TCHAR_TO_UTF8(*Stored)},
-		    TCHAR_TO_UTF8(*Shot), 5, "800x600");
+		const std::string Failure =
+		    ViewerShot::Shoot(OSTRA_VIEWER_PROGRAM, {"--mode=model", std::string("--asset=") + TCHAR_TO_UTF8(*Stored)},
+		                      TCHAR_TO_UTF8(*Shot), 5, "800x600");
 		ASSERT_TRUE(Failure.empty()) << Failure;
 		FImage Image;
 		ASSERT_TRUE(FImageUtils::LoadImage(*Shot, Image));

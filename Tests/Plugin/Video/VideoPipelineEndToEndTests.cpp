@@ -17,6 +17,7 @@
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "Process/ReviewServiceProcess.h"
 #include "Video/Types/OstraVideoResumeFile.h"
+#include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/STextComboBox.h"
@@ -29,7 +30,7 @@ struct FOstraVideoTabTestAccess
 {
 	static FOstraVideoSettings& Settings(SOstraVideoTab& Tab, const FString& SequenceAssetPath)
 	{
-		return Tab.SettingsBySequence.FindOrAdd(SequenceAssetPath);
+		return Tab.GetFlow().FindOrAddSettings(SequenceAssetPath);
 	}
 };
 

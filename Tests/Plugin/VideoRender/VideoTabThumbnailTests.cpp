@@ -8,6 +8,7 @@
 #include "Misc/FileHelper.h"
 #include "Modules/ModuleManager.h"
 #include "Slate/DeferredCleanupSlateBrush.h"
+#include "Video/Flow/OstraVideoFlow.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 
 using namespace OstraDashboardTest;
@@ -15,19 +16,25 @@ using namespace OstraDashboardTest;
 /** Reaches the tab's run state, as a run leaves it when its clips have rendered. */
 struct FOstraVideoTabTestAccess
 {
-	static TArray<FOstraVideoClipJob>& Jobs(SOstraVideoTab& Tab) { return Tab.ClipJobs; }
+	static TArray<FOstraVideoClipJob>& Jobs(SOstraVideoTab& Tab) { return Tab.GetFlow().ClipJobs; }
 	static const TMap<int32, TSharedPtr<FDeferredCleanupSlateBrush>>& Brushes(SOstraVideoTab& Tab)
 	{
 		return Tab.CutThumbnailBrushes;
 	}
-	static void StartThumbnails(SOstraVideoTab& Tab, int32 SequenceIndex) { Tab.StartThumbnailRenders(SequenceIndex); }
+	static void StartThumbnails(SOstraVideoTab& Tab, int32 SequenceIndex)
+	{
+		Tab.GetFlow().StartThumbnailRenders(SequenceIndex);
+	}
 	static void Stage(SOstraVideoTab& Tab, const FOstraVideoClipJob& Job, const FString& Png)
 	{
-		Tab.StageThumbnail(Job, Png);
+		Tab.GetFlow().StageThumbnail(Job, Png);
 	}
 	static void FetchServiceThumbnails(SOstraVideoTab& Tab) { Tab.EnsureThumbnailsFetchedForSelectedSequence(); }
 	static void Select(SOstraVideoTab& Tab, int32 Index) { Tab.OnSequenceRowClicked(Index); }
-	static const FOstraSequenceInfo& Sequence(SOstraVideoTab& Tab, int32 Index) { return Tab.Sequences[Index]; }
+	static const FOstraSequenceInfo& Sequence(SOstraVideoTab& Tab, int32 Index)
+	{
+		return Tab.GetFlow().GetSequences()[Index];
+	}
 };
 
 namespace

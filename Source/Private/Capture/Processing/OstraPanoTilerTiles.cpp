@@ -86,12 +86,12 @@ namespace
 		return TileDir / FString::Printf(TEXT("%s_%d_%d.%s"), *TileHash, X, Y, Extension);
 	}
 
-	/** The tile's half-float pixels as an image of their own. */
-	FImage MakeHalfTile(const TArray<uint8>& TilePixels, int32 TileWidth, int32 TileHeight)
+	/** The tile's half-float pixels seen as an image where they are: a copy would only touch 2 MB of fresh
+	 * pages per 512 x 512 tile before the writer reads them once. */
+	FImageView HalfTileView(const TArray<uint8>& TilePixels, int32 TileWidth, int32 TileHeight)
 	{
-		FImage Tile(TileWidth, TileHeight, 1, ERawImageFormat::RGBA16F, EGammaSpace::Linear);
-		std::memcpy(Tile.RawData.GetData(), TilePixels.GetData(), size_t(Tile.RawData.Num()));
-		return Tile;
+		check(TilePixels.Num() >= int64(TileWidth) * TileHeight * 8);
+		return FImageView(TilePixels.GetData(), TileWidth, TileHeight, ERawImageFormat::RGBA16F, EGammaSpace::Linear);
 	}
 
 	/** The image as RGBA16F linear: a view of it when it already is, else a converted copy held in Storage. */
@@ -151,7 +151,7 @@ bool FOstraPanoTiler::WriteExrTiles(const FImage& Image, const FString& NodeDir,
 	    [TileWidth, TileHeight, &TileDir, &TileHash](int32 X, int32 Y, const TArray<uint8>& Tile) -> FString
 	    {
 		    const FString Path = TilePath(TileDir, TileHash, X, Y, TEXT("exr"));
-		    if (!FImageUtils::SaveImageByExtension(*Path, MakeHalfTile(Tile, TileWidth, TileHeight), 0))
+		    if (!FImageUtils::SaveImageByExtension(*Path, HalfTileView(Tile, TileWidth, TileHeight), 0))
 		    {
 			    UE_LOG(LogTemp, Error, TEXT("Ostra Tiler: failed to write EXR tile '%s'"), *Path);
 			    return FString();
@@ -174,7 +174,7 @@ bool FOstraPanoTiler::WriteKtxTiles(const FImage& Image, const FString& NodeDir,
 	    {
 		    const FString ExrPath = TilePath(TileDir, TileHash, X, Y, TEXT("exr"));
 		    const FString KtxPath = TilePath(TileDir, TileHash, X, Y, TEXT("ktx2"));
-		    if (!FImageUtils::SaveImageByExtension(*ExrPath, MakeHalfTile(Tile, TileWidth, TileHeight), 0))
+		    if (!FImageUtils::SaveImageByExtension(*ExrPath, HalfTileView(Tile, TileWidth, TileHeight), 0))
 		    {
 			    UE_LOG(LogTemp, Error, TEXT("Ostra KTX: failed to write tile EXR '%s'"), *ExrPath);
 			    return FString();

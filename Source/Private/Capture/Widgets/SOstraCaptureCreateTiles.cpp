@@ -78,7 +78,7 @@ TSharedRef<SWidget> SOstraCaptureCreateTiles::MakeTile(const FSlateBrush* Icon, 
 						SNew(SImage)
 						.Image(Icon)
 						.ColorAndOpacity_Lambda([IsEnabled] {
-							return FSlateColor(IsEnabled() ? OstraColors::CaptureTileIcon : OstraColors::CaptureTileIconDisabled);
+							return FSlateColor(IsEnabled() ? FLinearColor::White : OstraColors::CaptureTileIconDisabled);
 						})
 					]
 				]

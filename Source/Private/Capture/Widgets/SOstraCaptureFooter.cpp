@@ -34,7 +34,7 @@ void SOstraCaptureFooter::Construct(const FArguments& InArgs)
 							return FSlateColor(OstraColors::ButtonMuted);
 						}
 						return FSlateColor(Flow->GetSelectedMarkers().Num() > 0 ? OstraColors::PrimaryButton
-						                                                        : OstraColors::CaptureRenderButtonIdle);
+						                                                        : OstraColors::IdleRenderButton);
 					}),
 					TAttribute<bool>::CreateLambda([this] {
 						return Flow->IsRendering() || (Flow->GetSelectedMarkers().Num() > 0 && !Flow->IsExportingModels());

@@ -197,7 +197,7 @@ TSharedRef<SWidget> SOstraCaptureMarkerDisplay::MakeGridPart()
 					LOCTEXT("DrawColorGridLabel", "Draw Color"),
 					[F] {
 						const AOstraGridMarker* Grid = F->GetActiveGrid();
-						return Grid && Grid->GridVisualizer ? VisualizerColor(Grid->GridVisualizer->LineColor) : OstraColors::CaptureSwatchFallback;
+						return Grid && Grid->GridVisualizer ? VisualizerColor(Grid->GridVisualizer->LineColor) : FLinearColor::White;
 					},
 					[F](FLinearColor Color) {
 						AOstraGridMarker* Grid = F->GetActiveGrid();
@@ -241,7 +241,7 @@ TSharedRef<SWidget> SOstraCaptureMarkerDisplay::MakeSplinePart()
 					[F] {
 						const AOstraSplineMarker* Spline = F->GetActiveSpline();
 						return Spline && Spline->SplineVisualizer ? VisualizerColor(Spline->SplineVisualizer->LineColor)
-						                                          : OstraColors::CaptureSwatchFallback;
+						                                          : FLinearColor::White;
 					},
 					[F](FLinearColor Color) {
 						AOstraSplineMarker* Spline = F->GetActiveSpline();

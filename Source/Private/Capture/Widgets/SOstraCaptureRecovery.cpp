@@ -78,7 +78,7 @@ TSharedRef<SWidget> SOstraCaptureRecovery::MakeButtons()
 					SNew(STextBlock)
 					.Text(LOCTEXT("ResumeBtn", "Resume Upload"))
 					.Font(OstraStyle::GetFont(EOstraFont::TileTitle))
-					.ColorAndOpacity(OstraColors::CaptureResumeButtonText)
+					.ColorAndOpacity(FLinearColor::White)
 				]
 			]
 		]

@@ -20,15 +20,15 @@ namespace OstraVideoTabWidgets
 				SNew(STextBlock)
 				.Text(Title)
 				.Font(OstraStyle::GetFont(EOstraFont::SectionTitle))
-				.ColorAndOpacity(OstraColors::Hex(0xC8C8C8))
+				.ColorAndOpacity(OstraColors::VideoSectionTitle)
 			];
 		if (RightWidget.IsValid())
 		{
 			Row->AddSlot().AutoWidth().VAlign(VAlign_Center)[RightWidget.ToSharedRef()];
 		}
 		return SNew(SBorder)
-			.BorderImage(FAppStyle::Get().GetBrush("WhiteBrush"))
-			.BorderBackgroundColor(OstraColors::Hex(0x333333))
+			.BorderImage(OstraStyle::GetWhiteBrush())
+			.BorderBackgroundColor(OstraColors::VideoFrame)
 			.Padding(FMargin(20, 11, 20, 11))
 			[
 				Row
@@ -55,7 +55,7 @@ namespace OstraVideoTabWidgets
 	// clang-format off
 	TSharedRef<SWidget> MakeTickBox(float Size, TAttribute<bool> IsChecked, FOnClicked OnClicked, bool bEnabled)
 	{
-		const FSlateBrush* WhiteBrush = FAppStyle::Get().GetBrush("WhiteBrush");
+		const FSlateBrush* WhiteBrush = OstraStyle::GetWhiteBrush();
 		return SNew(SBox)
 			.WidthOverride(Size)
 			.HeightOverride(Size)
@@ -73,9 +73,9 @@ namespace OstraVideoTabWidgets
 					{
 						if (!bEnabled)
 						{
-							return FSlateColor(OstraColors::Hex(0x4A4A4A));
+							return FSlateColor(OstraColors::VideoTickDisabled);
 						}
-						return FSlateColor(IsChecked.Get(false) ? OstraColors::Hex(0x2F6FD0) : OstraColors::Hex(0x555555));
+						return FSlateColor(IsChecked.Get(false) ? OstraColors::VideoTickOn : OstraColors::VideoTickFrame);
 					})
 					[
 						SNew(SBorder)
@@ -83,7 +83,7 @@ namespace OstraVideoTabWidgets
 						.HAlign(HAlign_Center)
 						.VAlign(VAlign_Center)
 						.BorderBackgroundColor_Lambda([IsChecked]
-						{ return FSlateColor(IsChecked.Get(false) ? OstraColors::Hex(0x2F6FD0) : OstraColors::Hex(0x1B1B1B)); })
+						{ return FSlateColor(IsChecked.Get(false) ? OstraColors::VideoTickOn : OstraColors::VideoTickFill); })
 						[
 							SNew(STextBlock)
 							.Text(FText::FromString(TEXT("\u2713")))
