@@ -91,21 +91,51 @@ function(ostra_test_pch_launcher TARGET)
   endif()
 endfunction()
 
-# ostra_test(<Name> [TIMEOUT <seconds>] SOURCES <files> LIBS <libraries>)
-# A GoogleTest executable; its tests are listed to CTest when CTest runs.
-function(ostra_test NAME)
-  cmake_parse_arguments(OT "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${NAME} ${OT_SOURCES})
-  target_link_libraries(${NAME} PRIVATE ${OT_LIBS} GTest::gtest GTest::gmock Threads::Threads)
-  target_compile_definitions(${NAME} PRIVATE
+# The definitions every test source sees: where the sources, the build and the staged plug-in are.
+function(ostra_test_definitions TARGET)
+  target_compile_definitions(${TARGET} PRIVATE
     OSTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OSTRA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     OSTRA_PLUGIN_STAGE_DIR="${OSTRA_PLUGIN_STAGE_DIR}")
+endfunction()
+
+# ostra_test_support(<Name> SOURCES <files> [LIBS <libraries>] [INCLUDES <folders>])
+# Helpers that several test programs share, compiled once into a static library that each of them
+# links, rather than once per program. They build as the programs' own sources do: the same
+# definitions and flags, and position-independent executable code (-fPIE, not the -fPIC of a
+# library), so that the programs' precompiled header fits them too.
+function(ostra_test_support NAME)
+  cmake_parse_arguments(TS "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  add_library(${NAME} STATIC ${TS_SOURCES})
+  target_link_libraries(${NAME} PUBLIC ${TS_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  target_include_directories(${NAME} PUBLIC ${TS_INCLUDES})
+  set_target_properties(${NAME} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${NAME} PRIVATE -fPIE)
+  ostra_test_definitions(${NAME})
   ostra_test_compile_options(${NAME})
   ostra_test_precompiled_headers(${NAME})
+endfunction()
+
+# ostra_test(<Name> [TIMEOUT <seconds>] [COST <weight>] SOURCES <files> LIBS <libraries>)
+# A GoogleTest executable; its tests are listed to CTest when CTest runs. COST starts its tests before
+# the others in a parallel run (CTest otherwise knows their length only from an earlier run).
+function(ostra_test NAME)
+  cmake_parse_arguments(OT "" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
+  add_executable(${NAME} ${OT_SOURCES})
+  target_link_libraries(${NAME} PRIVATE ${OT_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  ostra_test_definitions(${NAME})
+  ostra_test_compile_options(${NAME})
+  ostra_test_precompiled_headers(${NAME})
+  set(_properties)
   if(OT_TIMEOUT)
+    list(APPEND _properties TIMEOUT ${OT_TIMEOUT})
+  endif()
+  if(OT_COST)
+    list(APPEND _properties COST ${OT_COST})
+  endif()
+  if(_properties)
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES TIMEOUT ${OT_TIMEOUT})
+      PROPERTIES ${_properties})
   else()
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()

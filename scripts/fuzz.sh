@@ -28,8 +28,9 @@ if [ ${#HARNESSES[@]} -eq 0 ]; then
 fi
 
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+  # shellcheck disable=SC2086 # OSTRA_CONFIGURE_ARGS (as for scripts/build.sh) holds words of their own
   cmake -S Tests/Fuzz -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ ${OSTRA_CONFIGURE_ARGS:-} >/dev/null
 fi
 cmake --build "$FUZZ_DIR" --parallel "${FUZZ_JOBS:-$(nproc)}" --target "${HARNESSES[@]}"
 

@@ -1,10 +1,5 @@
 #include "OstraLibTestSupport.h"
 
-#include "Core/OstraLib.h"
-
-#include "Host/HostPlugins.h"
-
-#include <gtest/gtest.h>
 #include <tinyexr.h>
 
 #include <cstdio>
@@ -17,22 +12,6 @@
 
 namespace OstraLibTest
 {
-	namespace
-	{
-		TArray<FHostLogEntry> GFirstLoadLog;
-	}
-
-	const TArray<FHostLogEntry>& FirstLoadLog()
-	{
-		return GFirstLoadLog;
-	}
-
-	FString ExpectedLibraryPath()
-	{
-		const FString PluginDir(OSTRA_LIB_TEST_PLUGIN_DIR);
-		return PluginDir.IsEmpty() ? FString() : PluginDir / TEXT("Binaries/ThirdParty/ostra/Linux/libostra.so");
-	}
-
 	FScratchDir::FScratchDir()
 	{
 		std::string Pattern = (std::filesystem::temp_directory_path() / "ostra-lib-test-XXXXXX").string();
@@ -81,24 +60,3 @@ namespace OstraLibTest
 		return std::regex_match(std::string(TCHAR_TO_UTF8(*Text)), Form);
 	}
 } // namespace OstraLibTest
-
-int main(int Argc, char** Argv)
-{
-	::testing::InitGoogleTest(&Argc, Argv);
-	const FString PluginDir(OSTRA_LIB_TEST_PLUGIN_DIR);
-	if (!PluginDir.IsEmpty())
-	{
-		FString Error;
-		if (!FHostPlugins::Mount(PluginDir, &Error))
-		{
-			std::fprintf(stderr, "cannot mount the test plug-in: %s\n", TCHAR_TO_UTF8(*Error));
-			return 1;
-		}
-	}
-	{
-		FHostLogCapture Capture;
-		FOstraLib::IsAvailable();
-		OstraLibTest::GFirstLoadLog = Capture.GetEntries();
-	}
-	return RUN_ALL_TESTS();
-}

@@ -2,11 +2,15 @@
 # loads the library once per process. Each program mounts its own plug-in folder.
 find_package(tinyexr CONFIG REQUIRED)
 
+# What every program shares (scratch folders, files, test images), compiled once.
+ostra_test_support(ostra_lib_test_support SOURCES OstraLibTestSupport.cpp
+  LIBS OstraPlugin HostProjects tinyexr::tinyexr INCLUDES ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Source/Private)
+
 # ostra_lib_binding_test(<name> <plug-in folder or ""> SOURCES <files> [DEFINES <definitions>])
 function(ostra_lib_binding_test NAME PLUGIN_DIR)
   cmake_parse_arguments(OB "" "" "SOURCES;DEFINES" ${ARGN})
-  ostra_test(${NAME} SOURCES OstraLibTestSupport.cpp RandBytesInterposer.cpp ${OB_SOURCES}
-    LIBS OstraPlugin HostProjects tinyexr::tinyexr ${CMAKE_DL_LIBS})
+  ostra_test(${NAME} SOURCES OstraLibTestMain.cpp RandBytesInterposer.cpp ${OB_SOURCES}
+    LIBS ostra_lib_test_support OstraPlugin HostProjects tinyexr::tinyexr ${CMAKE_DL_LIBS})
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/Source/Private)
   # The program's RAND_bytes must be visible to the libraries it loads.
   set_target_properties(${NAME} PROPERTIES ENABLE_EXPORTS ON)
