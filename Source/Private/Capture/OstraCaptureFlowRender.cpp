@@ -382,22 +382,22 @@ void FOstraCaptureFlow::StartPanoramaRender(const TArray<TWeakObjectPtr<AOstraCa
 			return;
 		}
 		State.Save(TEXT("upload_pending"));
+		// The saved state waits for the original selection; the tab offers to resume once it is back.
+		const TCHAR* SelectionChanged = nullptr;
 		if (!Subsystem->ActiveAsset.Id.Equals(State.AssetId, ESearchCase::IgnoreCase))
 		{
-			FOstraEngineUtils::BroadcastStatus(
-			    Subsystem, TEXT("Render complete, but the asset selection changed during render. Re-select the "
-			                    "original asset to resume the upload."));
-			if (Flow)
-			{
-				Flow->CheckForResumableExport();
-			}
-			return;
+			SelectionChanged = TEXT("Render complete, but the asset selection changed during render. Re-select the "
+			                        "original asset to resume the upload.");
 		}
-		if (!State.ProjectId.IsEmpty() && !State.ProjectId.Equals(Subsystem->ActiveProject.Id, ESearchCase::IgnoreCase))
+		else if (!State.ProjectId.IsEmpty() &&
+		         !State.ProjectId.Equals(Subsystem->ActiveProject.Id, ESearchCase::IgnoreCase))
 		{
-			FOstraEngineUtils::BroadcastStatus(
-			    Subsystem, TEXT("Render complete, but the project selection changed during render. Re-select the "
-			                    "original project and asset to resume the upload."));
+			SelectionChanged = TEXT("Render complete, but the project selection changed during render. Re-select the "
+			                        "original project and asset to resume the upload.");
+		}
+		if (SelectionChanged)
+		{
+			FOstraEngineUtils::BroadcastStatus(Subsystem, SelectionChanged);
 			if (Flow)
 			{
 				Flow->CheckForResumableExport();

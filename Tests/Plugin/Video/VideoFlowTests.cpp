@@ -4,12 +4,12 @@
 
 #include "Engine/Engine.h"
 #include "Host/HostPlugins.h"
-#include "Host/HostSampleLevel.h"
 #include "Misc/FileHelper.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "Process/ReviewServiceProcess.h"
 #include "SubsystemTestSupport.h"
 #include "Video/Flow/OstraVideoFlow.h"
+#include "VideoServiceTestSupport.h"
 #include "Video/Types/OstraVideoResumeFile.h"
 
 using namespace OstraSubsystemTest;
@@ -32,14 +32,7 @@ namespace
 			FHostHttp::MapOrigin(OstraService::BaseUrl,
 			                     FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort()));
 			ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
-			FString Error;
-			ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
-			ASSERT_TRUE(FHostSampleLevel::SaveEditorLevel(&Error)) << TCHAR_TO_UTF8(*Error);
-			FOstraProject Project;
-			Project.Id = TEXT("prj-harbour");
-			Project.Name = TEXT("Harbour Pavilion");
-			Subsystem->SetActiveProject(Project);
-			FetchAssets();
+			ASSERT_NO_FATAL_FAILURE(OstraVideoServiceTest::OpenHarbourOnSavedSampleLevel(Subsystem));
 			Subsystem->OnStatus.AddLambda([this](FString Line) { Status.Add(Line); });
 
 			Flow = MakeShared<FOstraVideoFlow>();
@@ -59,13 +52,7 @@ namespace
 		}
 
 		/** The project's assets into the subsystem's list, as the Project tab leaves them. */
-		TArray<FOstraAsset> FetchAssets()
-		{
-			TArray<FOstraAsset> Assets;
-			EXPECT_TRUE(FHostLoop::Await<TArray<FOstraAsset>>(
-			    [this](auto Done) { Subsystem->FetchAssetsAsync(TEXT("prj-harbour"), Done); }, Assets));
-			return Assets;
-		}
+		TArray<FOstraAsset> FetchAssets() { return OstraVideoServiceTest::FetchHarbourAssets(Subsystem); }
 
 		/** The names of the project's video assets of the sample sequence's cuts. */
 		TArray<FString> CutAssetNames()

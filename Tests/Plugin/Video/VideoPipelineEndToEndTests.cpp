@@ -8,7 +8,6 @@
 #include "Editor.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
-#include "Host/HostSampleLevel.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "LevelSequence.h"
@@ -18,6 +17,7 @@
 #include "Process/ReviewServiceProcess.h"
 #include "Video/Types/OstraVideoResumeFile.h"
 #include "Video/Flow/OstraVideoFlow.h"
+#include "VideoServiceTestSupport.h"
 #include "Video/Widgets/SOstraVideoTab.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/STextComboBox.h"
@@ -93,15 +93,7 @@ namespace
 			FHostHttp::MapOrigin(OstraService::BaseUrl,
 			                     FString::Printf(TEXT("http://127.0.0.1:%d"), Service.GetPort()));
 			ASSERT_NO_FATAL_FAILURE(StartSignedInToService(Service.GetPort()));
-			FString Error;
-			ASSERT_TRUE(FHostSampleLevel::LoadIntoEditorWorld(&Error)) << TCHAR_TO_UTF8(*Error);
-			// Renders need a level that exists on disk; the sample opens as an untitled template.
-			ASSERT_TRUE(FHostSampleLevel::SaveEditorLevel(&Error)) << TCHAR_TO_UTF8(*Error);
-			FOstraProject Project;
-			Project.Id = TEXT("prj-harbour");
-			Project.Name = TEXT("Harbour Pavilion");
-			Subsystem->SetActiveProject(Project);
-			FetchAssets();
+			ASSERT_NO_FATAL_FAILURE(OstraVideoServiceTest::OpenHarbourOnSavedSampleLevel(Subsystem));
 			Subsystem->OnStatus.AddLambda([this](FString Line) { Status.Add(Line); });
 		}
 
@@ -120,13 +112,7 @@ namespace
 		}
 
 		/** The project's assets into the subsystem's list, as the Project tab leaves them. */
-		TArray<FOstraAsset> FetchAssets()
-		{
-			TArray<FOstraAsset> Assets;
-			EXPECT_TRUE(FHostLoop::Await<TArray<FOstraAsset>>(
-			    [this](auto Done) { Subsystem->FetchAssetsAsync(TEXT("prj-harbour"), Done); }, Assets));
-			return Assets;
-		}
+		TArray<FOstraAsset> FetchAssets() { return OstraVideoServiceTest::FetchHarbourAssets(Subsystem); }
 
 		/** The project's video asset of a cut, as the service lists it now. */
 		FOstraAsset CutAsset(const TCHAR* Camera)
