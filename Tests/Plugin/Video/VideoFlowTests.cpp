@@ -69,16 +69,6 @@ namespace
 			return Names;
 		}
 
-		/** Version folders left in the staging area (the upload's own scratch folder aside). */
-		static TArray<FString> StagedFolders()
-		{
-			TArray<FString> Found;
-			IFileManager::Get().FindFiles(
-			    Found, *(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraUploads")) / TEXT("*")), false, true);
-			Found.Remove(TEXT("_scratch"));
-			return Found;
-		}
-
 		OstraReview::FServiceProcess Service;
 		FString ServiceData;
 		TArray<FString> Status;
@@ -142,7 +132,7 @@ TEST_F(FVideoFlowTest, AResumePublishesEachClipOnceAndTidiesUpAfterItsFlowIsGone
 	    [this, &Close](auto Done) { Subsystem->FetchVersionsAsync(Close.Id, Done); }, Versions));
 	ASSERT_EQ(Versions.Num(), 1);
 	EXPECT_EQ(Versions[0].Kind, TEXT("video"));
-	EXPECT_EQ(StagedFolders(), TArray<FString>());
+	EXPECT_EQ(OstraVideoServiceTest::StagedFolders(), TArray<FString>());
 	// A flow that is gone says nothing of how its upload ended.
 	EXPECT_EQ(Status, (TArray<FString>{TEXT("Resuming video upload..."), TEXT("Uploading clip...")}));
 }

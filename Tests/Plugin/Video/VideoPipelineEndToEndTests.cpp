@@ -209,16 +209,6 @@ namespace
 			                       FString::Printf(TEXT("SEQ_Lobby_Cut%d_v%d.mp4"), Cut + 1, Version));
 		}
 
-		/** Version folders left in the staging area (the upload's own scratch folder aside). */
-		static TArray<FString> StagedFolders()
-		{
-			TArray<FString> Found;
-			IFileManager::Get().FindFiles(
-			    Found, *(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraUploads")) / TEXT("*")), false, true);
-			Found.Remove(TEXT("_scratch"));
-			return Found;
-		}
-
 		int32 CountStatus(const FString& Prefix) const
 		{
 			return Status.FilterByPredicate([&Prefix](const FString& Line) { return Line.StartsWith(Prefix); }).Num();
@@ -299,7 +289,7 @@ TEST_F(FVideoPipelineTest, PublishesEachCutAsAVersionOfItsOwnAssetAndResumesOnly
 		EXPECT_GT(IFileManager::Get().FileSize(*Thumbnail), 0) << TCHAR_TO_UTF8(*Thumbnail);
 	}
 	EXPECT_EQ(CutAsset(TEXT("Cam_Close")).LatestVersion, 0);
-	EXPECT_EQ(StagedFolders(), TArray<FString>());
+	EXPECT_EQ(OstraVideoServiceTest::StagedFolders(), TArray<FString>());
 	// Only the close-up is left to resume.
 	TArray<FOstraVideoClipJob> Pending;
 	ASSERT_TRUE(FOstraVideoResumeFile::LoadPending(
@@ -332,7 +322,7 @@ TEST_F(FVideoPipelineTest, PublishesEachCutAsAVersionOfItsOwnAssetAndResumesOnly
 		EXPECT_EQ(Versions(CutAsset(Cameras[Cut]).Id).Num(), 1) << TCHAR_TO_UTF8(Cameras[Cut]);
 	}
 	EXPECT_FALSE(FPaths::FileExists(FOstraVideoResumeFile::GetPath(SequencePath)));
-	EXPECT_EQ(StagedFolders(), TArray<FString>());
+	EXPECT_EQ(OstraVideoServiceTest::StagedFolders(), TArray<FString>());
 }
 
 TEST_F(FVideoPipelineTest, StopEndsTheRunAndNothingOfItIsPublishedOrLeftToResume)
@@ -348,7 +338,7 @@ TEST_F(FVideoPipelineTest, StopEndsTheRunAndNothingOfItIsPublishedOrLeftToResume
 		    return FPaths::FileExists(ResumeFile);
 	    },
 	    300.0));
-	EXPECT_EQ(StagedFolders().Num(), 1);
+	EXPECT_EQ(OstraVideoServiceTest::StagedFolders().Num(), 1);
 	ASSERT_TRUE(Slate->ClickText(TEXT("Stop")));
 	Slate->Tick();
 	EXPECT_EQ(ButtonText(), TEXT("Render & Upload (3 clips)"));
@@ -367,7 +357,7 @@ TEST_F(FVideoPipelineTest, StopEndsTheRunAndNothingOfItIsPublishedOrLeftToResume
 	EXPECT_EQ(CountStatus(TEXT("Render failed")), 0);
 	EXPECT_FALSE(FPaths::FileExists(ClipPath(2))) << "the last cut never started";
 	EXPECT_FALSE(FPaths::FileExists(ResumeFile));
-	EXPECT_EQ(StagedFolders(), TArray<FString>());
+	EXPECT_EQ(OstraVideoServiceTest::StagedFolders(), TArray<FString>());
 	for (const TCHAR* Camera : Cameras)
 	{
 		EXPECT_EQ(CutAsset(Camera).LatestVersion, 0) << TCHAR_TO_UTF8(Camera);

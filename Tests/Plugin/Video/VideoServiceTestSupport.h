@@ -5,8 +5,10 @@
 
 #include "Core/OstraEditorSubsystem.h"
 #include "CoreMinimal.h"
+#include "HAL/FileManager.h"
 #include "Host/HostLoop.h"
 #include "Host/HostSampleLevel.h"
+#include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,5 +35,15 @@ namespace OstraVideoServiceTest
 		Project.Name = TEXT("Harbour Pavilion");
 		Subsystem->SetActiveProject(Project);
 		FetchHarbourAssets(Subsystem);
+	}
+
+	/** Version folders left in the staging area (the upload's own scratch folder aside). */
+	inline TArray<FString> StagedFolders()
+	{
+		TArray<FString> Found;
+		IFileManager::Get().FindFiles(
+		    Found, *(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("OstraUploads")) / TEXT("*")), false, true);
+		Found.Remove(TEXT("_scratch"));
+		return Found;
 	}
 } // namespace OstraVideoServiceTest
