@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libglfw3-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev python3-glad
   libimgui-dev libstb-dev nlohmann-json3-dev libtinygltf-dev libtinyexr-dev
-  zlib1g-dev libzstd-dev libastcenc-dev astcenc
+  zlib1g-dev libdeflate-dev libzstd-dev libastcenc-dev astcenc
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libbrotli-dev
   libgtest-dev libgmock-dev googletest libturbojpeg0-dev libpng-dev
   xvfb xauth mesa-utils ffmpeg fonts-dejavu-core

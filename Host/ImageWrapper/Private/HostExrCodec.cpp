@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
 #include <tinyexr.h>
 #include <vector>
-#include <zlib.h>
 
 bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
 {
@@ -33,9 +34,23 @@ namespace
 {
 	// Scan-line EXR with ZIP compression, as the engine writes an image at its default quality: chunks of 16
 	// rows, each row holding its channels one after the other in name order (A, B, G, R), the chunk's bytes
-	// split into even and odd halves, delta-coded and deflated at zlib level 4, the EXR library's default.
+	// split into even and odd halves, delta-coded and deflated (zlib format) at level 4, the EXR library's
+	// default, with the same whole-buffer compressor that library uses.
 	constexpr int32 ZipRowsPerChunk = 16;
 	constexpr int ZipLevel = 4;
+
+	struct FCompressorFree
+	{
+		void operator()(libdeflate_compressor* Compressor) const { libdeflate_free_compressor(Compressor); }
+	};
+
+	/** One compressor per thread, kept between images: setting one up costs about as much as a small chunk. */
+	libdeflate_compressor* ZipCompressor()
+	{
+		thread_local std::unique_ptr<libdeflate_compressor, FCompressorFree> Compressor(
+		    libdeflate_alloc_compressor(ZipLevel));
+		return Compressor.get();
+	}
 
 	template <typename T> void ExrPut(std::vector<uint8>& Out, const T& Value)
 	{
@@ -114,7 +129,12 @@ bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutDat
 	const size_t MaxRaw = size_t(ZipRowsPerChunk) * Width * PixelBytes;
 	std::vector<uint8> Raw(MaxRaw);
 	std::vector<uint8> Coded(MaxRaw);
-	std::vector<uint8> Deflated(compressBound(uLong(MaxRaw)));
+	libdeflate_compressor* Compressor = ZipCompressor();
+	if (!Compressor)
+	{
+		return false;
+	}
+	std::vector<uint8> Deflated(libdeflate_zlib_compress_bound(Compressor, MaxRaw));
 	for (int32 Chunk = 0; Chunk < Chunks; ++Chunk)
 	{
 		const int32 FirstRow = Chunk * ZipRowsPerChunk;
@@ -148,10 +168,9 @@ bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutDat
 		{
 			Coded[i] = uint8(int(Coded[i]) - int(Coded[i - 1]) + 128);
 		}
-		uLongf DeflatedSize = uLongf(Deflated.size());
-		const bool bDeflated =
-		    compress2(Deflated.data(), &DeflatedSize, Coded.data(), uLong(RawSize), ZipLevel) == Z_OK &&
-		    DeflatedSize < RawSize;
+		const size_t DeflatedSize =
+		    libdeflate_zlib_compress(Compressor, Coded.data(), RawSize, Deflated.data(), Deflated.size());
+		const bool bDeflated = DeflatedSize != 0 && DeflatedSize < RawSize;
 
 		// A chunk that does not shrink is stored as it is.
 		const uint64 Offset = File.size();

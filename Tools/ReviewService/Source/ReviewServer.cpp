@@ -50,6 +50,7 @@ namespace OstraReview
 		// their connection lives, and slow clients cannot take every worker from the others.
 		Http.new_task_queue = [] { return new ConnectionThreads(512); };
 		Http.set_keep_alive_timeout(2);
+		Http.set_tcp_nodelay(true);
 		// Bodies are measured from the head before any of them is read: small for JSON, the grant's
 		// size for file posts.
 		BodyLimits.SetBodyLimit(UploadsPrefix,
