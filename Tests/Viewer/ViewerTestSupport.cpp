@@ -364,7 +364,31 @@ namespace ostra::viewer::test
 		WriteExr(path, noise, true);
 		std::ifstream in(path, std::ios::binary);
 		std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-		std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end(), uint8_t(0x5A));
+		// Past the header's attributes (name, type, size, value) is the offset table, which ends where the first
+		// chunk starts. Only the data of each chunk is overwritten: its row and size stay sound.
+		size_t at = 8;
+		while (bytes.at(at) != 0)
+		{
+			at += std::strlen(reinterpret_cast<const char*>(&bytes.at(at))) + 1;
+			at += std::strlen(reinterpret_cast<const char*>(&bytes.at(at))) + 1;
+			uint32_t length = 0;
+			std::memcpy(&length, &bytes.at(at), 4);
+			at += 4 + length;
+		}
+		const size_t table = at + 1;
+		uint64_t firstChunk = 0;
+		std::memcpy(&firstChunk, &bytes.at(table), 8);
+		for (size_t entry = table; entry < firstChunk; entry += 8)
+		{
+			uint64_t chunk = 0;
+			std::memcpy(&chunk, &bytes.at(entry), 8);
+			uint32_t length = 0;
+			std::memcpy(&length, &bytes.at(chunk + 4), 4);
+			if (chunk >= bytes.size() / 2)
+			{
+				std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(chunk + 8), length, uint8_t(0x5A));
+			}
+		}
 		WriteBytes(path, bytes);
 	}
 

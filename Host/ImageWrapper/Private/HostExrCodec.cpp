@@ -1,15 +1,39 @@
 #include "HostImageCodecs.h"
+#include <ExrGuard.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <string>
 #include <tinyexr.h>
 #include <vector>
+
+namespace
+{
+	/** What Host decodes: every layout tinyexr decodes (PIZ too, as the engine does), up to the sizes its RGBA
+	 * loader can index (an int per float) and allocate. */
+	ostra::ExrLimits DecodableExr()
+	{
+		ostra::ExrLimits Limits;
+		Limits.MaxSide = 1024 * 8192; // tinyexr's own limit
+		Limits.MaxPixels = uint64(INT32_MAX) / 4;
+		Limits.MaxDecodedBytes = uint64(16) << 30;
+		Limits.bAllowPiz = true;
+		return Limits;
+	}
+} // namespace
 
 bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
 {
 	if (Size < 4 || Data[0] != 0x76 || Data[1] != 0x2F || Data[2] != 0x31 || Data[3] != 0x01)
+	{
+		return false;
+	}
+	// Thumbnails and note images come from the service: tinyexr would stop the editor on some malformed
+	// headers, where the engine's reader refuses them.
+	std::string Reason;
+	if (!ostra::CheckExrForDecode(Data, size_t(Size), DecodableExr(), Reason))
 	{
 		return false;
 	}

@@ -169,3 +169,27 @@ TEST(HostImageWrapper, OneWrapperPerTaskEncodesTheSameBytesAsOneAtATime)
 		}
 	}
 }
+
+TEST(HostImageWrapper, MalformedExrFromOutsideIsRefusedNotFatal)
+{
+	// Thumbnails and note images come from the service: each of these stops tinyexr with an assertion.
+	TSharedPtr<IImageWrapper> Writer = Wrappers().CreateImageWrapper(EImageFormat::EXR);
+	const TArray64<uint8> Raw = MakeRaw(ERGBFormat::RGBAF, 16);
+	ASSERT_TRUE(Writer->SetRaw(Raw.GetData(), Raw.Num(), 16, 8, ERGBFormat::RGBAF, 16));
+	const TArray64<uint8> Valid = Writer->GetCompressed();
+	TArray64<uint8> UnknownPartType;
+	const char TypeAttribute[] = "type\0string\0\x07\0\0\0mystery";
+	UnknownPartType.Append(Valid.GetData(), 8);
+	UnknownPartType.Append(reinterpret_cast<const uint8*>(TypeAttribute), sizeof(TypeAttribute) - 1);
+	UnknownPartType.Append(Valid.GetData() + 8, Valid.Num() - 8);
+	// A tiled header whose tile description is one byte long.
+	const uint8 ShortTiles[] = {0x76, 0x2F, 0x31, 0x01, 0x02, 0x83, 0x00, 0x74, 't',  'i', 'l', 'e',
+	                            's',  0,    'n',  0,    0x01, 0,    0,    0,    0x94, 'n', 'o'};
+	const TArray64<uint8> Cases[] = {UnknownPartType, TArray64<uint8>(ShortTiles, sizeof(ShortTiles))};
+	for (const TArray64<uint8>& Bytes : Cases)
+	{
+		ASSERT_EQ(Wrappers().DetectImageFormat(Bytes.GetData(), Bytes.Num()), EImageFormat::EXR);
+		FImage Unused;
+		EXPECT_FALSE(Wrappers().DecompressImage(Bytes.GetData(), Bytes.Num(), Unused));
+	}
+}

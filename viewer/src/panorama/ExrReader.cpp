@@ -1,13 +1,17 @@
 #include "panorama/ExrReader.h"
 
+#include <ExrGuard.h>
 #include <tinyexr.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace ostra::viewer
 {
 	namespace
 	{
+		// What tinyexr may allocate for one file: sixteen float channels of a 4096 px square tile.
+		constexpr uint64_t kMaxDecodedBytes = uint64_t(1) << 30;
+
 		/** Header and image of one decode, freed on every way out. */
 		struct ExrParts
 		{
@@ -42,51 +46,6 @@ namespace ostra::viewer
 			return text;
 		}
 
-		/**
-		 * The part type a single-part header declares ("type", the last one when repeated; empty when none).
-		 * tinyexr stops the whole program on a type it does not know or one that contradicts the tiled flag,
-		 * so the type is read here first. A header that ends early is left for tinyexr to refuse.
-		 */
-		std::string DeclaredPartType(const uint8_t* data, size_t size)
-		{
-			std::string declared;
-			size_t at = 8; // magic number and version field
-			while (at < size && data[at] != 0)
-			{
-				const void* nameEnd = std::memchr(data + at, 0, size - at);
-				if (!nameEnd)
-				{
-					break;
-				}
-				const std::string name(reinterpret_cast<const char*>(data + at));
-				at = static_cast<const uint8_t*>(nameEnd) - data + 1;
-				const void* typeEnd = at < size ? std::memchr(data + at, 0, size - at) : nullptr;
-				if (!typeEnd)
-				{
-					break;
-				}
-				at = static_cast<const uint8_t*>(typeEnd) - data + 1;
-				if (size - at < 4)
-				{
-					break;
-				}
-				const uint32_t length = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 |
-				                        uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
-				at += 4;
-				if (length > size - at)
-				{
-					break;
-				}
-				if (name == "type" && length > 0 && data[at] != 0)
-				{
-					const char* value = reinterpret_cast<const char*>(data + at);
-					declared.assign(value, strnlen(value, length));
-				}
-				at += length;
-			}
-			return declared;
-		}
-
 		/** The channel's name in the default layer: what follows its last dot. */
 		std::string ShortName(const char* name)
 		{
@@ -99,21 +58,20 @@ namespace ostra::viewer
 	bool ReadExrRgba(const uint8_t* data, size_t size, int maxSide, std::vector<float>& rgba, int& width, int& height,
 	                 std::string& error)
 	{
+		// tinyexr stops the whole program on some malformed headers and reads out of bounds on some malformed
+		// offset tables and chunks: nothing it has not been checked for reaches it.
+		ExrLimits limits;
+		limits.MaxSide = maxSide;
+		limits.MaxPixels = uint64_t(std::max(maxSide, 0)) * uint64_t(std::max(maxSide, 0));
+		limits.MaxDecodedBytes = kMaxDecodedBytes;
+		if (!CheckExrForDecode(data, size, limits, error))
+		{
+			return false;
+		}
 		EXRVersion version;
-		if (!data || ParseEXRVersionFromMemory(&version, data, size) != TINYEXR_SUCCESS)
+		if (ParseEXRVersionFromMemory(&version, data, size) != TINYEXR_SUCCESS)
 		{
 			error = "not an EXR file";
-			return false;
-		}
-		if (version.multipart || version.non_image)
-		{
-			error = "multi-part and deep EXR files are not supported";
-			return false;
-		}
-		const std::string partType = DeclaredPartType(data, size);
-		if (!partType.empty() && partType != (version.tiled ? "tiledimage" : "scanlineimage"))
-		{
-			error = "unsupported EXR part type '" + partType + "'";
 			return false;
 		}
 		ExrParts parts;
@@ -121,15 +79,6 @@ namespace ostra::viewer
 		if (ParseEXRHeaderFromMemory(&parts.header, &version, data, size, &err) != TINYEXR_SUCCESS)
 		{
 			error = TakeMessage(err, "invalid EXR header");
-			return false;
-		}
-		const EXRBox2i& window = parts.header.data_window;
-		const int64_t declaredWidth = int64_t(window.max_x) - window.min_x + 1;
-		const int64_t declaredHeight = int64_t(window.max_y) - window.min_y + 1;
-		if (declaredWidth > maxSide || declaredHeight > maxSide)
-		{
-			error = "image is " + std::to_string(declaredWidth) + " x " + std::to_string(declaredHeight) +
-			        " px, larger than " + std::to_string(maxSide) + " px a side";
 			return false;
 		}
 		for (int c = 0; c < parts.header.num_channels; ++c)
