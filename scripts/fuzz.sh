@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh                       every harness for 60 s
 #   scripts/fuzz.sh 600 fuzz_viewer_glb   one harness for ten minutes
-#   scripts/fuzz.sh --ci                  every harness briefly: under a minute in all
+#   scripts/fuzz.sh --ci                  every harness briefly: under a minute in all, from a fixed seed
 #
 # Fails when any harness finds a crash, a leak, undefined behaviour or a hang; the input that
 # caused it is kept under <build folder>/findings/ (make it a fixture of the normal tests).
@@ -15,8 +15,12 @@ ALL=(fuzz_viewer_ktx2 fuzz_viewer_exr fuzz_viewer_glb fuzz_viewer_data fuzz_plug
   fuzz_ostra_glb fuzz_ostra_scene_graph fuzz_plugin_resume_files fuzz_review_bodies)
 FUZZ_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=60
+# On demand each run draws its own seed; the short CI run starts from the same one each time, so that
+# a commit fuzzes the same way on every run (it still stops after a time, not a count of inputs).
+SEED=()
 if [ "${1:-}" = "--ci" ]; then
   SECONDS_EACH=5
+  SEED=(-seed=1)
   shift
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   SECONDS_EACH=$1
@@ -41,7 +45,7 @@ for name in "${HARNESSES[@]}"; do
   log="$FUZZ_DIR/logs/$name.log"
   mkdir -p "$work" "$findings" "$(dirname "$log")"
   # New inputs go to the working corpus; the committed seeds are only read.
-  if "$FUZZ_DIR/$name" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
+  if "$FUZZ_DIR/$name" "${SEED[@]}" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
     -artifact_prefix="$findings/" "$work" "Tests/Fuzz/Corpus/$name" >"$log" 2>&1; then
     echo "fuzz: $name: $(grep -Eo 'Done [0-9]+ runs.*' "$log" | tail -1 || true)"
   else

@@ -319,7 +319,16 @@ namespace ostra::viewer
 			// 128 x 128 x 3 float channels: 192 KiB per call when the channels leak.
 			test::WriteExrWithBadPixels(dir / "bad.exr", 128);
 			const std::string path = (dir / "bad.exr").string();
-			EXPECT_THROW(DecodeExr(path), capture::InvalidImageError);
+			try
+			{
+				DecodeExr(path);
+				ADD_FAILURE() << "decoded";
+			}
+			catch (const capture::InvalidImageError& e)
+			{
+				// Refused by the decoder, after it allocated the channels, not by the checks before it.
+				EXPECT_EQ(std::string(e.what()).find("invalid EXR"), std::string::npos) << e.what();
+			}
 			const size_t before = test::HeapBytesInUse();
 			for (int i = 0; i < 20; ++i)
 			{
