@@ -561,6 +561,15 @@ namespace ostra
 				}
 				File.X = MakeTileAxis(File.Width, LevelsX, File.TileWidth, bRoundUp);
 				File.Y = MakeTileAxis(File.Height, LevelsY, File.TileHeight, bRoundUp);
+				// tinyexr's RGBA loader indexes the whole grid of top-level tiles, padding included, with an int.
+				const uint64_t GridWidth = uint64_t(File.X.TileCounts[0] * File.TileWidth);
+				const uint64_t GridHeight = uint64_t(File.Y.TileCounts[0] * File.TileHeight);
+				if (GridWidth * (GridHeight + 1) > uint64_t(std::numeric_limits<int32_t>::max()))
+				{
+					Error = "unsupported EXR tile size " + std::to_string(File.TileWidth) + " x " +
+					        std::to_string(File.TileHeight);
+					return false;
+				}
 			}
 			return true;
 		}
