@@ -383,6 +383,22 @@ namespace ostra::viewer
 				         exr.chunks[1] = Bytes({1, 9}) + Pixels({3, 4});
 			         }),
 			     "invalid EXR chunk 1: its data does not fit in the file"},
+			    {"an uncompressed chunk short of its last value",
+			     scanline(
+			         [](CraftedExr& exr)
+			         {
+				         exr.Find("channels")->value = Channel("ID", 0) + '\0';
+				         exr.chunks[1] = Bytes({1, 7}) + Pixels({3, 4}).substr(0, 7);
+			         }),
+			     "invalid EXR chunk 1: 7 bytes for 8 bytes of pixels"},
+			    {"a compressed chunk larger than its pixels",
+			     scanline(
+			         [](CraftedExr& exr)
+			         {
+				         exr.Find("compression")->value = "\x01";
+				         exr.chunks[0] = Bytes({0, 9}) + Pixels({1, 2}) + '\x7F';
+			         }),
+			     "invalid EXR chunk 0: 9 bytes for 8 bytes of pixels"},
 			    {"an empty chunk",
 			     scanline(
 			         [](CraftedExr& exr) {

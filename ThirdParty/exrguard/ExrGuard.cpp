@@ -613,6 +613,14 @@ namespace ostra
 				    }
 				    const uint64_t RawBytes =
 				        uint64_t(Expected.Width) * uint64_t(Expected.Rows) * File.Channels.FileBytesPerPixel;
+				    // A chunk that does not shrink is stored as it is, so none is larger than its pixels. tinyexr
+				    // reads uncompressed 32-bit values checking only where each starts.
+				    if (Length > RawBytes || (File.Compression == CompressionNone && Length != RawBytes))
+				    {
+					    Error = Name + std::to_string(Length) + " bytes for " + std::to_string(RawBytes) +
+					            " bytes of pixels";
+					    return false;
+				    }
 				    if (File.Compression == CompressionPiz && !CheckPizPreamble(Chunk + ChunkHeader, Length, RawBytes))
 				    {
 					    Error = Name + "truncated PIZ data";
