@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -233,10 +234,12 @@ namespace ostra
 		std::string Error;
 		AtomicFileWriter Body;
 		bool bOk = Body.Open(BodyPath, Error) && Body.Write(Head, Error);
-		std::vector<char> Chunk(1 << 20);
+		// A buffer that stays in the core's cache, left unfilled: zeroing it would cost more than the copy.
+		constexpr size_t ChunkBytes = 256 * 1024;
+		const std::unique_ptr<char[]> Chunk(new char[ChunkBytes]);
 		while (bOk)
 		{
-			const ssize_t Got = read(In, Chunk.data(), Chunk.size());
+			const ssize_t Got = read(In, Chunk.get(), ChunkBytes);
 			if (Got < 0 && errno == EINTR)
 			{
 				continue;
@@ -250,7 +253,7 @@ namespace ostra
 			{
 				break;
 			}
-			bOk = Body.Write(Chunk.data(), static_cast<size_t>(Got), Error);
+			bOk = Body.Write(Chunk.get(), static_cast<size_t>(Got), Error);
 		}
 		close(In);
 		bOk = bOk && Body.Write("\r\n--" + Boundary + "--\r\n", Error) && Body.Commit(Error);
