@@ -22,6 +22,44 @@ namespace
 		Limits.bAllowPiz = true;
 		return Limits;
 	}
+
+	/**
+	 * Whether tinyexr's RGBA loader takes the file's channels: one channel, or R, G and B. It keeps the decoded
+	 * pixels of any other file when it refuses it, so such a file is refused here first.
+	 */
+	bool HasLoadableChannels(const uint8* Data, size_t Size)
+	{
+		EXRVersion Version;
+		if (ParseEXRVersionFromMemory(&Version, Data, Size) != TINYEXR_SUCCESS)
+		{
+			return false;
+		}
+		EXRHeader Header;
+		InitEXRHeader(&Header);
+		const char* Error = nullptr;
+		bool bLoadable = false;
+		if (ParseEXRHeaderFromMemory(&Header, &Version, Data, Size, &Error) == TINYEXR_SUCCESS)
+		{
+			const auto Has = [&Header](const char* Name)
+			{
+				for (int Channel = 0; Channel < Header.num_channels; ++Channel)
+				{
+					if (std::strcmp(Header.channels[Channel].name, Name) == 0)
+					{
+						return true;
+					}
+				}
+				return false;
+			};
+			bLoadable = Header.num_channels == 1 || (Has("R") && Has("G") && Has("B"));
+		}
+		else if (Error)
+		{
+			FreeEXRErrorMessage(Error);
+		}
+		FreeEXRHeader(&Header);
+		return bLoadable;
+	}
 } // namespace
 
 bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
@@ -33,7 +71,8 @@ bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
 	// Thumbnails and note images come from the service: tinyexr would stop the editor on some malformed
 	// headers, where the engine's reader refuses them.
 	std::string Reason;
-	if (!ostra::CheckExrForDecode(Data, size_t(Size), DecodableExr(), Reason))
+	if (!ostra::CheckExrForDecode(Data, size_t(Size), DecodableExr(), Reason) ||
+	    !HasLoadableChannels(Data, size_t(Size)))
 	{
 		return false;
 	}

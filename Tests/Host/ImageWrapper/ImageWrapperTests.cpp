@@ -4,7 +4,9 @@
 #include "IImageWrapperModule.h"
 #include "Modules/ModuleManager.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <malloc.h>
 
 namespace
 {
@@ -192,4 +194,33 @@ TEST(HostImageWrapper, MalformedExrFromOutsideIsRefusedNotFatal)
 		FImage Unused;
 		EXPECT_FALSE(Wrappers().DecompressImage(Bytes.GetData(), Bytes.Num(), Unused));
 	}
+}
+
+TEST(HostImageWrapper, AnExrWithoutRgbIsRefusedWithoutKeepingItsPixels)
+{
+	// tinyexr's RGBA loader decodes every channel before it looks for R, G and B, and keeps them when it
+	// then refuses the file: a service sending such files would grow the editor by each one.
+	const int32 Side = 256;
+	FImage Image(Side, Side, ERawImageFormat::RGBA16F, EGammaSpace::Linear);
+	TArray64<uint8> Bytes;
+	ASSERT_TRUE(Wrappers().CompressImage(Bytes, EImageFormat::EXR, Image, 0));
+	const uint8 RedEntry[] = {0, 'R', 0};
+	uint8* Red = std::search(Bytes.GetData(), Bytes.GetData() + Bytes.Num(), RedEntry, RedEntry + 3);
+	ASSERT_NE(Red, Bytes.GetData() + Bytes.Num());
+	Red[1] = 'X';
+
+	// Small blocks and the large ones that the allocator maps on their own.
+	const auto InUse = []
+	{
+		const struct mallinfo2 Info = mallinfo2();
+		return Info.uordblks + Info.hblkhd;
+	};
+	const size_t Before = InUse();
+	for (int32 Round = 0; Round < 40; ++Round)
+	{
+		FImage Unused;
+		EXPECT_FALSE(Wrappers().DecompressImage(Bytes.GetData(), Bytes.Num(), Unused));
+	}
+	// Each kept decode would be a megabyte.
+	EXPECT_LT(InUse(), Before + (size_t(8) << 20));
 }
