@@ -5,13 +5,14 @@
 //         Goals: the tile set in at most 1.0x vips' time, the whole call (decode, hash, tiles, preview,
 //         node image, copy) in at most 1.5x.
 //   KTX2: the engine tiler's KTX2 tile set of a 4096 x 2048 EXR render beside `astcenc -ch 4x4 -medium` on
-//         the same 32 tiles, run in parallel as the tiler runs its tool. Goal: at most 1.1x. Beside it, not a
+//         the same 32 tiles, run in parallel as the tiler runs its tool. Goal: at most 1.1x, as the median of
+//         the runs' own ratios (each run makes its set and then the reference's, seconds apart). Beside it, not a
 //         goal: astcenc followed by `zstd -18` of the blocks it wrote, the work of the tool's fixed command line.
 //
 //   ostra_tiler_benchmark [--runs N] [--vips PROGRAM] [--astcenc PROGRAM]
 //
 // Each case runs in a child process of its own (--case jpg|ktx2): the companion library binds once per
-// process, and only the JPG case uses it. The best of N runs is reported for every figure.
+// process, and only the JPG case uses it. The best of N runs (5 unless told) is reported for every time.
 
 #include "CoreMinimal.h"
 #include "Capture/Processing/OstraPanoTiler.h"
@@ -49,7 +50,7 @@ namespace
 
 	struct FOptions
 	{
-		int Runs = 3;
+		int Runs = 5;
 		std::string Vips = "vips";
 		std::string Astcenc = "astcenc";
 		std::string Case;
@@ -164,11 +165,23 @@ namespace
 		return Image;
 	}
 
-	void Ratio(const char* What, double Ours, double Reference, double Goal)
+	void Ratio(const char* What, double Ours, double Reference, double Goal, double R)
 	{
-		const double R = Ours / Reference;
 		std::printf("  %-34s %7.3f s   reference %7.3f s   %5.2fx  (goal <= %.1fx: %s)\n", What, Ours, Reference, R,
 		            Goal, R <= Goal ? "met" : "NOT met");
+	}
+
+	void Ratio(const char* What, double Ours, double Reference, double Goal)
+	{
+		Ratio(What, Ours, Reference, Goal, Ours / Reference);
+	}
+
+	/** The middle value (the mean of the two middle ones for an even count). */
+	double Median(std::vector<double> Values)
+	{
+		std::sort(Values.begin(), Values.end());
+		const size_t Middle = Values.size() / 2;
+		return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
 	}
 
 	int RunJpg(const FOptions& Options, const fs::path& Root)
@@ -245,6 +258,9 @@ namespace
 		// As many at once as the tiler runs its tool: its task workers and the calling thread.
 		const int Parallel = FPlatformMisc::NumberOfWorkerThreadsToSpawn() + 1;
 		double BestTiles = 1e9, BestAstc = 1e9, BestAstcZstd = 1e9, TilesCpu = 1e9, AstcCpu = 1e9;
+		// Each run's own ratio compares two sets made seconds apart: a machine whose speed drifts between runs
+		// (a shared host) moves both sides of it alike.
+		std::vector<double> RunRatios, RunRatiosSameWork;
 		for (int Run_ = 0; Run_ < Options.Runs; ++Run_)
 		{
 			const fs::path Export = Root / ("export_" + std::to_string(Run_));
@@ -314,13 +330,17 @@ namespace
 			}
 			BestAstc = std::min(BestAstc, Astc);
 			BestAstcZstd = std::min(BestAstcZstd, Astc + Zstd);
+			RunRatios.push_back(Result.TilingSeconds / Astc);
+			RunRatiosSameWork.push_back(Result.TilingSeconds / (Astc + Zstd));
 			fs::remove_all(Export);
 		}
-		std::printf("KTX2 tiles of a 4096 x 2048 panorama, best of %d, %d at a time:\n", Options.Runs, Parallel);
-		Ratio("tile set (32 UASTC HDR 4x4 + zstd)", BestTiles, BestAstc, 1.1);
+		std::printf("KTX2 tiles of a 4096 x 2048 panorama, best of %d, %d at a time; ratios are the median of the "
+		            "runs' own:\n",
+		            Options.Runs, Parallel);
+		Ratio("tile set (32 UASTC HDR 4x4 + zstd)", BestTiles, BestAstc, 1.1, Median(RunRatios));
 		// Not a goal: the reference with the supercompression that the tool's command line asks for.
 		std::printf("  %-34s %7.3f s   reference %7.3f s   %5.2fx  (beside astcenc, then zstd -18 of its blocks)\n",
-		            "tile set, same work", BestTiles, BestAstcZstd, BestTiles / BestAstcZstd);
+		            "tile set, same work", BestTiles, BestAstcZstd, Median(RunRatiosSameWork));
 		// Not a goal: tells work that does not scale from work that costs more.
 		std::printf("  %-34s %7.3f s   reference %7.3f s   %5.2fx  (whole call and tools, beside astcenc's)\n",
 		            "CPU time, least of the runs", TilesCpu, AstcCpu, TilesCpu / AstcCpu);
