@@ -3,11 +3,13 @@
 #include "ThirdPartyTestUtils.h"
 
 #include <astcenc.h>
+#include <tinyexr.h>
 #include <gtest/gtest.h>
 #include <zstd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -33,6 +35,50 @@ namespace
 		P[1] = 0.2f + 0.05f * static_cast<float>(Y);
 		P[2] = 4.0f + 2.0f * std::sin(0.1f * static_cast<float>(X + Y));
 		P[3] = 0.25f; // dropped: the format has no alpha
+	}
+
+	/** astcenc's blocks of the whole image at Path, as the general EXR reader decodes it, made at once. */
+	std::vector<uint8_t> BlocksOfWholeImage(const std::string& Path)
+	{
+		std::vector<float> Source;
+		int W = 0;
+		int H = 0;
+		if (!ostratest::ReadExr(Path, Source, W, H))
+		{
+			ADD_FAILURE() << "cannot read " << Path;
+			return {};
+		}
+		for (size_t i = 3; i < Source.size(); i += 4)
+		{
+			Source[i] = 1.0f;
+		}
+		astcenc_config Config;
+		EXPECT_EQ(astcenc_config_init(ASTCENC_PRF_HDR_RGB_LDR_A, 4, 4, 1, ASTCENC_PRE_MEDIUM, 0, &Config),
+		          ASTCENC_SUCCESS);
+		astcenc_context* Context = nullptr;
+		EXPECT_EQ(astcenc_context_alloc(&Config, 1, &Context), ASTCENC_SUCCESS);
+		void* Slices[1] = {Source.data()};
+		astcenc_image Image{static_cast<unsigned>(W), static_cast<unsigned>(H), 1, ASTCENC_TYPE_F32, Slices};
+		const astcenc_swizzle Swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_1};
+		std::vector<uint8_t> Whole(static_cast<size_t>((W + 3) / 4) * ((H + 3) / 4) * 16);
+		EXPECT_EQ(astcenc_compress_image(Context, &Image, &Swizzle, Whole.data(), Whole.size(), 0), ASTCENC_SUCCESS);
+		astcenc_context_free(Context);
+		return Whole;
+	}
+
+	/** The blocks a KTX2 file holds (its one level, Zstandard-supercompressed). */
+	std::vector<uint8_t> BlocksOfKtx2(const std::string& File)
+	{
+		const uint64_t Offset = Read<uint64_t>(File, 80);
+		const uint64_t Length = Read<uint64_t>(File, 88);
+		std::vector<uint8_t> Blocks(Read<uint64_t>(File, 96));
+		if (Offset + Length > File.size() ||
+		    ZSTD_decompress(Blocks.data(), Blocks.size(), File.data() + Offset, Length) != Blocks.size())
+		{
+			ADD_FAILURE() << "the level does not decompress";
+			return {};
+		}
+		return Blocks;
 	}
 
 	struct KtxTool : ::testing::Test
@@ -227,23 +273,164 @@ TEST_F(KtxTool, BandedTileHoldsTheBlocksOfTheWholeImage)
 	std::vector<uint8_t> Blocks(Expected);
 	ASSERT_EQ(ZSTD_decompress(Blocks.data(), Blocks.size(), File.data() + Offset, Length), Expected);
 
-	std::vector<float> Source;
-	int SW = 0;
-	int SH = 0;
-	ASSERT_TRUE(ostratest::ReadExr(Input, Source, SW, SH));
-	for (size_t i = 3; i < Source.size(); i += 4)
+	EXPECT_TRUE(Blocks == BlocksOfWholeImage(Input));
+}
+
+namespace
+{
+	/** How a test EXR is laid out: its channels (names in the file's sorted order) and each one's stored type,
+	 * its compression, how far its data window is moved from the origin, and whether its pixels are noise
+	 * (which does not deflate: such chunks are stored as they are). */
+	struct FExrLayout
 	{
-		Source[i] = 1.0f;
+		const char* Name;
+		std::vector<std::pair<std::string, int>> Channels;
+		int Compression = TINYEXR_COMPRESSIONTYPE_ZIP;
+		int Shift = 0;
+		bool bNoise = false;
+	};
+
+	bool WriteLayout(const std::string& Path, const FExrLayout& Layout, int Width, int Height)
+	{
+		const size_t Pixels = static_cast<size_t>(Width) * Height;
+		std::vector<std::vector<float>> Planes;
+		std::vector<EXRChannelInfo> Infos(Layout.Channels.size());
+		std::vector<int> InputTypes(Layout.Channels.size(), TINYEXR_PIXELTYPE_FLOAT);
+		std::vector<int> StoredTypes;
+		uint32_t Seed = 99;
+		for (size_t C = 0; C < Layout.Channels.size(); ++C)
+		{
+			std::vector<float> Plane(Pixels);
+			for (size_t I = 0; I < Pixels; ++I)
+			{
+				const int X = static_cast<int>(I % Width);
+				const int Y = static_cast<int>(I / Width);
+				Seed = Seed * 1664525u + 1013904223u;
+				Plane[I] = Layout.bNoise ? 0.01f + 6.0f * static_cast<float>(Seed >> 8) / 16777216.0f
+				                         : 0.1f + 0.3f * static_cast<float>(C) +
+				                               2.0f * std::sin(0.07f * static_cast<float>(X + 2 * Y + 5 * C));
+			}
+			Planes.push_back(std::move(Plane));
+			std::snprintf(Infos[C].name, sizeof(Infos[C].name), "%s", Layout.Channels[C].first.c_str());
+			StoredTypes.push_back(Layout.Channels[C].second);
+		}
+		std::vector<unsigned char*> Images;
+		for (std::vector<float>& Plane : Planes)
+		{
+			Images.push_back(reinterpret_cast<unsigned char*>(Plane.data()));
+		}
+		EXRHeader Header;
+		InitEXRHeader(&Header);
+		Header.num_channels = static_cast<int>(Infos.size());
+		Header.channels = Infos.data();
+		Header.pixel_types = InputTypes.data();
+		Header.requested_pixel_types = StoredTypes.data();
+		Header.compression_type = Layout.Compression;
+		EXRImage Image;
+		InitEXRImage(&Image);
+		Image.num_channels = Header.num_channels;
+		Image.images = Images.data();
+		Image.width = Width;
+		Image.height = Height;
+		unsigned char* Memory = nullptr;
+		const char* Err = nullptr;
+		const size_t Size = SaveEXRImageToMemory(&Image, &Header, &Memory, &Err);
+		if (Size == 0)
+		{
+			ADD_FAILURE() << (Err ? Err : "SaveEXRImageToMemory failed");
+			FreeEXRErrorMessage(Err);
+			return false;
+		}
+		std::string Bytes(reinterpret_cast<const char*>(Memory), Size);
+		std::free(Memory);
+		if (Layout.Shift != 0)
+		{
+			// The data window and every chunk's first row move together, as a crop's would.
+			const size_t Window = Bytes.find(std::string("dataWindow\0box2i\0", 17)) + 17 + 4;
+			for (int I = 0; I < 4; ++I)
+			{
+				const int32_t Moved = Read<int32_t>(Bytes, Window + 4 * I) + Layout.Shift;
+				std::memcpy(&Bytes[Window + 4 * I], &Moved, 4);
+			}
+			EXRVersion Version;
+			EXRHeader Parsed;
+			InitEXRHeader(&Parsed);
+			const unsigned char* Data = reinterpret_cast<const unsigned char*>(Bytes.data());
+			if (ParseEXRVersionFromMemory(&Version, Data, Bytes.size()) != TINYEXR_SUCCESS ||
+			    ParseEXRHeaderFromMemory(&Parsed, &Version, Data, Bytes.size(), &Err) != TINYEXR_SUCCESS)
+			{
+				ADD_FAILURE() << "cannot parse the header just written";
+				return false;
+			}
+			const size_t TableAt = 8 + Parsed.header_len;
+			FreeEXRHeader(&Parsed);
+			const int Rows = Layout.Compression == TINYEXR_COMPRESSIONTYPE_ZIP ? 16 : 1;
+			for (int Chunk = 0; Chunk < (Height + Rows - 1) / Rows; ++Chunk)
+			{
+				const uint64_t At = Read<uint64_t>(Bytes, TableAt + 8 * Chunk);
+				const int32_t Y = Read<int32_t>(Bytes, At) + Layout.Shift;
+				std::memcpy(&Bytes[At], &Y, 4);
+			}
+		}
+		ostratest::WriteText(Path, Bytes);
+		return true;
 	}
-	astcenc_config Config;
-	ASSERT_EQ(astcenc_config_init(ASTCENC_PRF_HDR_RGB_LDR_A, 4, 4, 1, ASTCENC_PRE_MEDIUM, 0, &Config), ASTCENC_SUCCESS);
-	astcenc_context* Context = nullptr;
-	ASSERT_EQ(astcenc_context_alloc(&Config, 1, &Context), ASTCENC_SUCCESS);
-	void* Slices[1] = {Source.data()};
-	astcenc_image Image{W, H, 1, ASTCENC_TYPE_F32, Slices};
-	const astcenc_swizzle Swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_1};
-	std::vector<uint8_t> Whole(Expected);
-	ASSERT_EQ(astcenc_compress_image(Context, &Image, &Swizzle, Whole.data(), Whole.size(), 0), ASTCENC_SUCCESS);
-	astcenc_context_free(Context);
-	EXPECT_TRUE(Blocks == Whole);
+} // namespace
+
+// Tiles as the tiler writes them are read straight from their half floats; every other layout through the
+// general reader. Either way the tool must encode exactly the image the general reader decodes.
+TEST_F(KtxTool, EveryLayoutGivesTheBlocksOfTheImageItHolds)
+{
+	constexpr int Half = TINYEXR_PIXELTYPE_HALF;
+	constexpr int Float = TINYEXR_PIXELTYPE_FLOAT;
+	const FExrLayout Layouts[] = {
+	    {"A, B, G, R halves, deflated 16 rows to a chunk", {{"A", Half}, {"B", Half}, {"G", Half}, {"R", Half}}},
+	    {"B, G, R halves, one row to a chunk", {{"B", Half}, {"G", Half}, {"R", Half}}, TINYEXR_COMPRESSIONTYPE_ZIPS},
+	    {"uncompressed halves", {{"A", Half}, {"B", Half}, {"G", Half}, {"R", Half}}, TINYEXR_COMPRESSIONTYPE_NONE},
+	    {"noise that does not deflate, stored as it is",
+	     {{"A", Half}, {"B", Half}, {"G", Half}, {"R", Half}},
+	     TINYEXR_COMPRESSIONTYPE_ZIP,
+	     0,
+	     true},
+	    {"a data window away from the origin",
+	     {{"B", Half}, {"G", Half}, {"R", Half}},
+	     TINYEXR_COMPRESSIONTYPE_ZIP,
+	     -37},
+	    {"an extra channel", {{"B", Half}, {"G", Half}, {"R", Half}, {"Z", Half}}},
+	    {"a float channel", {{"B", Half}, {"G", Float}, {"R", Half}}},
+	    {"float channels, one row to a chunk",
+	     {{"B", Float}, {"G", Float}, {"R", Float}},
+	     TINYEXR_COMPRESSIONTYPE_ZIPS},
+	};
+	for (const FExrLayout& Layout : Layouts)
+	{
+		const std::string In = Dir / "layout.exr";
+		ASSERT_TRUE(WriteLayout(In, Layout, 70, 45)) << Layout.Name;
+		std::string Err;
+		ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(In, Output), &Err), 0) << Layout.Name << ": " << Err;
+		EXPECT_TRUE(BlocksOfKtx2(ostratest::ReadText(Output)) == BlocksOfWholeImage(In)) << Layout.Name;
+	}
+}
+
+// A tile whose deflated pixels were damaged fails as the general reader fails on it, leaving no output.
+TEST_F(KtxTool, ADamagedChunkFailsWithTheReadersError)
+{
+	const std::string In = Dir / "damaged.exr";
+	ASSERT_TRUE(WriteLayout(In,
+	                        {"damaged",
+	                         {{"A", TINYEXR_PIXELTYPE_HALF},
+	                          {"B", TINYEXR_PIXELTYPE_HALF},
+	                          {"G", TINYEXR_PIXELTYPE_HALF},
+	                          {"R", TINYEXR_PIXELTYPE_HALF}}},
+	                        64, 64));
+	std::string Bytes = ostratest::ReadText(In);
+	for (size_t I = Bytes.size() - 200; I < Bytes.size() - 100; ++I)
+	{
+		Bytes[I] = static_cast<char>(Bytes[I] ^ 0x5A);
+	}
+	ostratest::WriteText(In, Bytes);
+	std::string Err;
+	EXPECT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(In, Output), &Err), 3);
+	EXPECT_NE(Err.find("ktx: cannot read '" + In + "' as an EXR image"), std::string::npos) << Err;
+	EXPECT_FALSE(std::filesystem::exists(Output));
 }

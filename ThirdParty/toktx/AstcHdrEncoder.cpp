@@ -12,8 +12,10 @@
 namespace
 {
 	// Bands of at least this many bytes of blocks: small enough that the supercompression of one band
-	// overlaps the encoding of the next, large enough that the threads rarely wait at a band's end.
-	constexpr size_t BandBytes = 64 * 1024;
+	// overlaps the encoding of the next and that the last band's leaves a short serial tail, large enough
+	// that the threads rarely wait at a band's end. Level 18 also spends about 8% fewer instructions on
+	// blocks of 32 KiB than of 64 KiB, for 0.2% more bytes.
+	constexpr size_t BandBytes = 32 * 1024;
 
 	/** The CPUs this process may run on (its affinity mask), at least 1. */
 	unsigned UsableCpuCount()
@@ -110,6 +112,19 @@ bool FAstcHdrEncoder::Encode(const std::vector<float>& Rgba, int Width, int Heig
 bool FAstcHdrEncoder::Encode(const float* Rgba, int Width, int Height, uint8_t* Out,
                              const std::function<void(size_t)>& OnBand, std::string& Error)
 {
+	return EncodeBands(Rgba, false, Width, Height, Out, OnBand, Error);
+}
+
+bool FAstcHdrEncoder::Encode(const uint16_t* Rgba, int Width, int Height, uint8_t* Out,
+                             const std::function<void(size_t)>& OnBand, std::string& Error)
+{
+	return EncodeBands(Rgba, true, Width, Height, Out, OnBand, Error);
+}
+
+bool FAstcHdrEncoder::EncodeBands(const void* Rgba, bool bHalf, int Width, int Height, uint8_t* Out,
+                                  const std::function<void(size_t)>& OnBand, std::string& Error)
+{
+	const size_t PixelBytes = bHalf ? 8 : 16;
 	const unsigned BlocksX = static_cast<unsigned>(Width + 3) / 4;
 	const unsigned BlocksY = static_cast<unsigned>(Height + 3) / 4;
 	const size_t RowBytes = static_cast<size_t>(BlocksX) * 16;
@@ -130,9 +145,10 @@ bool FAstcHdrEncoder::Encode(const float* Rgba, int Width, int Height, uint8_t* 
 		const unsigned Rows = std::min(BandBlockRows, BlocksY - By);
 		const unsigned Y0 = By * 4;
 		FBand Band;
-		Band.Slice[0] = const_cast<float*>(Rgba) + static_cast<size_t>(Y0) * Width * 4;
+		Band.Slice[0] =
+		    const_cast<uint8_t*>(static_cast<const uint8_t*>(Rgba)) + static_cast<size_t>(Y0) * Width * PixelBytes;
 		Band.Image = {static_cast<unsigned>(Width), std::min(Rows * 4, static_cast<unsigned>(Height) - Y0), 1,
-		              ASTCENC_TYPE_F32, nullptr};
+		              bHalf ? ASTCENC_TYPE_F16 : ASTCENC_TYPE_F32, nullptr};
 		Band.Offset = By * RowBytes;
 		Band.Bytes = Rows * RowBytes;
 		Bands.push_back(Band);

@@ -10,7 +10,7 @@
 
 struct astcenc_context;
 
-/** Compresses RGBA float images (alpha ignored) into ASTC 4 x 4 blocks with the HDR colour profile and
+/** Compresses RGBA float or half-float images (alpha ignored) into ASTC 4 x 4 blocks with the HDR colour profile and
  * the medium search preset, on up to eight threads, no more than the CPUs it may use. */
 class FAstcHdrEncoder
 {
@@ -35,7 +35,14 @@ public:
 	bool Encode(const float* Rgba, int Width, int Height, uint8_t* Out, const std::function<void(size_t)>& OnBand,
 	            std::string& Error);
 
+	/** The same on Width x Height x 4 half floats (their raw bits): the same blocks as of their float values. */
+	bool Encode(const uint16_t* Rgba, int Width, int Height, uint8_t* Out, const std::function<void(size_t)>& OnBand,
+	            std::string& Error);
+
 private:
+	bool EncodeBands(const void* Rgba, bool bHalf, int Width, int Height, uint8_t* Out,
+	                 const std::function<void(size_t)>& OnBand, std::string& Error);
+
 	astcenc_context* Context = nullptr;
 	unsigned Threads = 1;
 };

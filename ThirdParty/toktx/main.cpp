@@ -7,6 +7,7 @@
 // renamed into place, so it never exists half-written.
 
 #include "AstcHdrEncoder.h"
+#include "ExrTileReader.h"
 #include "KtxCommandLine.h"
 #include "Ktx2Writer.h"
 #include "ZstdStream.h"
@@ -82,17 +83,62 @@ namespace
 		return true;
 	}
 
-	/** The reader's own pixel buffer, freed as it was allocated. */
+	/** The general reader's own pixel buffer, freed as it was allocated. */
 	using FPixels = std::unique_ptr<float, decltype(&std::free)>;
 
-	/** RGB as the R16G16B16_SFLOAT format holds it: each value rounded through half precision
-	 * by the EXR reader's own storage, alpha dropped. The reader's buffer is used where it is:
-	 * a copy would touch as many fresh pages again. */
-	bool LoadInput(const std::string& Path, FPixels& Rgba, int& Width, int& Height, std::string& Error)
+	/** The input's RGB: half floats straight from a tile laid out as the tiler writes them, else floats from the
+	 * general EXR reader (each value rounded through half precision by its own storage). Alpha is 1. */
+	struct FInput
 	{
+		std::vector<uint16_t> Half;
+		FPixels Float{nullptr, &std::free};
+		int Width = 0;
+		int Height = 0;
+	};
+
+	bool ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes)
+	{
+		const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+		if (Fd < 0)
+		{
+			return false;
+		}
+		// Larger files than any tile are left to the general reader, which reads them its own way.
+		constexpr off_t MaxBytes = off_t(1) << 31;
+		struct stat Info;
+		bool bRead = fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size <= MaxBytes;
+		if (bRead)
+		{
+			Bytes.resize(static_cast<size_t>(Info.st_size));
+			size_t Done = 0;
+			while (bRead && Done < Bytes.size())
+			{
+				const ssize_t Got = read(Fd, Bytes.data() + Done, Bytes.size() - Done);
+				if (Got < 0 && errno == EINTR)
+				{
+					continue;
+				}
+				bRead = Got > 0;
+				Done += bRead ? static_cast<size_t>(Got) : 0;
+			}
+		}
+		close(Fd);
+		return bRead;
+	}
+
+	bool LoadInput(const std::string& Path, FInput& Input, std::string& Error)
+	{
+		std::vector<uint8_t> Bytes;
+		const bool bRead = ReadWholeFile(Path, Bytes);
+		if (bRead && ReadHalfRgbExr(Bytes.data(), Bytes.size(), Input.Half, Input.Width, Input.Height))
+		{
+			return true;
+		}
 		float* Pixels = nullptr;
 		const char* Err = nullptr;
-		if (LoadEXR(&Pixels, &Width, &Height, Path.c_str(), &Err) != TINYEXR_SUCCESS)
+		const int Rc = bRead ? LoadEXRFromMemory(&Pixels, &Input.Width, &Input.Height, Bytes.data(), Bytes.size(), &Err)
+		                     : LoadEXR(&Pixels, &Input.Width, &Input.Height, Path.c_str(), &Err);
+		if (Rc != TINYEXR_SUCCESS)
 		{
 			Error = "cannot read '" + Path + "' as an EXR image" + (Err ? std::string(": ") + Err : std::string());
 			if (Err)
@@ -101,12 +147,13 @@ namespace
 			}
 			return false;
 		}
-		Rgba.reset(Pixels);
-		if (Width <= 0 || Height <= 0)
+		Input.Float.reset(Pixels);
+		if (Input.Width <= 0 || Input.Height <= 0)
 		{
 			return false;
 		}
-		const size_t Count = static_cast<size_t>(Width) * Height;
+		// The reader's buffer is used where it is: a copy would touch as many fresh pages again.
+		const size_t Count = static_cast<size_t>(Input.Width) * Input.Height;
 		for (size_t i = 0; i < Count; ++i)
 		{
 			Pixels[4 * i + 3] = 1.0f;
@@ -131,10 +178,10 @@ int main(int Argc, char** Argv)
 	std::string SetupError;
 	bool bSetUp = false;
 	std::thread Setup([&] { bSetUp = Encoder.Init(SetupError); });
-	FPixels Rgba(nullptr, &std::free);
-	int Width = 0;
-	int Height = 0;
-	const bool bLoaded = LoadInput(Options.InputPath, Rgba, Width, Height, Error);
+	FInput Input;
+	const bool bLoaded = LoadInput(Options.InputPath, Input, Error);
+	const int Width = Input.Width;
+	const int Height = Input.Height;
 	Setup.join();
 	if (!bLoaded)
 	{
@@ -152,8 +199,10 @@ int main(int Argc, char** Argv)
 	{
 		return Complain(ExitEncode, Error);
 	}
-	if (!Encoder.Encode(
-	        Rgba.get(), Width, Height, Blocks.data(), [&](size_t Final) { Zstd.Available(Final); }, Error))
+	const auto OnBand = [&](size_t Final) { Zstd.Available(Final); };
+	const bool bEncoded = Input.Float ? Encoder.Encode(Input.Float.get(), Width, Height, Blocks.data(), OnBand, Error)
+	                                  : Encoder.Encode(Input.Half.data(), Width, Height, Blocks.data(), OnBand, Error);
+	if (!bEncoded)
 	{
 		Zstd.Abandon();
 		return Complain(ExitEncode, Error);

@@ -168,6 +168,74 @@ namespace
 	}
 } // namespace
 
+namespace
+{
+	/** A chunk's rows as the file stores them uncompressed: each row's channels one after the other, A, B, G, R. */
+	template <size_t ChannelBytes>
+	size_t GatherChunkRows(const uint8* Pixels, int32 Width, int32 FirstRow, int32 Rows, uint8* Out)
+	{
+		constexpr size_t PixelBytes = 4 * ChannelBytes;
+		uint8* Write = Out;
+		for (int32 Row = FirstRow; Row < FirstRow + Rows; ++Row)
+		{
+			const uint8* Source = Pixels + size_t(Row) * Width * PixelBytes;
+			for (const int Channel : {3, 2, 1, 0})
+			{
+				const uint8* From = Source + Channel * ChannelBytes;
+				for (int32 X = 0; X < Width; ++X, Write += ChannelBytes)
+				{
+					std::memcpy(Write, From + size_t(X) * PixelBytes, ChannelBytes);
+				}
+			}
+		}
+		return size_t(Write - Out);
+	}
+
+	/**
+	 * The same bytes as the ZIP predictor takes them: those at even places of the stored rows first, then those
+	 * at odd places. Every value has an even number of bytes, so each byte's place within its value decides
+	 * its half, and both halves are gathered straight from the pixels.
+	 */
+	template <size_t ChannelBytes>
+	void SplitChunkRows(const uint8* Pixels, int32 Width, int32 FirstRow, int32 Rows, uint8* __restrict Even,
+	                    uint8* __restrict Odd)
+	{
+		static_assert(ChannelBytes % 2 == 0, "values of an even number of bytes");
+		constexpr size_t PixelBytes = 4 * ChannelBytes;
+		for (int32 Row = FirstRow; Row < FirstRow + Rows; ++Row)
+		{
+			const uint8* Source = Pixels + size_t(Row) * Width * PixelBytes;
+			for (const int Channel : {3, 2, 1, 0})
+			{
+				const uint8* From = Source + Channel * ChannelBytes;
+				for (int32 X = 0; X < Width; ++X)
+				{
+					const uint8* Value = From + size_t(X) * PixelBytes;
+					for (size_t Byte = 0; Byte < ChannelBytes; Byte += 2)
+					{
+						*Even++ = Value[Byte];
+						*Odd++ = Value[Byte + 1];
+					}
+				}
+			}
+		}
+	}
+
+	/** Each byte after the first as the difference from the one before it, plus 128. */
+	void DeltaCode(const uint8* __restrict In, uint8* __restrict Out, size_t Size)
+	{
+		if (Size == 0)
+		{
+			return;
+		}
+		Out[0] = In[0];
+		for (size_t i = 1; i < Size; ++i)
+		{
+			Out[i] = uint8(In[i] - In[i - 1] + 128);
+		}
+	}
+} // namespace
+
 bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutData)
 {
 	OutData.Empty();
@@ -179,71 +247,62 @@ bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutDat
 	}
 	const int32 Width = Image.SizeX;
 	const int32 Height = Image.SizeY;
-	const size_t ChannelBytes = bHalf ? 2 : 4;
-	const size_t PixelBytes = 4 * ChannelBytes;
-	const int SourceChannel[4] = {3, 2, 1, 0};
+	const size_t PixelBytes = bHalf ? 8 : 16;
 	const uint8* Pixels = static_cast<const uint8*>(Image.RawData);
 
-	std::vector<uint8> File = ExrHeader(Width, Height, bHalf ? 1 : 2);
+	const std::vector<uint8> Header = ExrHeader(Width, Height, bHalf ? 1 : 2);
 	const int32 Chunks = (Height + ZipRowsPerChunk - 1) / ZipRowsPerChunk;
-	const size_t TableAt = File.size();
-	File.resize(TableAt + size_t(Chunks) * 8);
-
+	const size_t TableAt = Header.size();
 	const size_t MaxRaw = size_t(ZipRowsPerChunk) * Width * PixelBytes;
-	std::vector<uint8> Raw(MaxRaw);
-	std::vector<uint8> Coded(MaxRaw);
 	libdeflate_compressor* Compressor = ZipCompressor();
 	if (!Compressor)
 	{
 		return false;
 	}
-	std::vector<uint8> Deflated(libdeflate_zlib_compress_bound(Compressor, MaxRaw));
+	// Room for every chunk's largest form, left unfilled: the file is written in place and never moves, and
+	// only the pages it uses are touched.
+	const size_t Capacity =
+	    TableAt + size_t(Chunks) * (8 + 8 + std::max(MaxRaw, libdeflate_zlib_compress_bound(Compressor, MaxRaw)));
+	const std::unique_ptr<uint8[]> File(new uint8[Capacity]);
+	std::memcpy(File.get(), Header.data(), TableAt);
+	size_t End = TableAt + size_t(Chunks) * 8;
+	std::vector<uint8> Split(MaxRaw);
+	std::vector<uint8> Coded(MaxRaw);
 	for (int32 Chunk = 0; Chunk < Chunks; ++Chunk)
 	{
 		const int32 FirstRow = Chunk * ZipRowsPerChunk;
 		const int32 Rows = std::min(ZipRowsPerChunk, Height - FirstRow);
-		uint8* Write = Raw.data();
-		for (int32 Row = FirstRow; Row < FirstRow + Rows; ++Row)
+		const size_t RawSize = size_t(Rows) * Width * PixelBytes;
+		uint8* Even = Split.data();
+		uint8* Odd = Split.data() + RawSize / 2;
+		if (bHalf)
 		{
-			const uint8* Source = Pixels + size_t(Row) * Width * PixelBytes;
-			for (const int Channel : SourceChannel)
-			{
-				for (int32 X = 0; X < Width; ++X, Write += ChannelBytes)
-				{
-					std::memcpy(Write, Source + X * PixelBytes + Channel * ChannelBytes, ChannelBytes);
-				}
-			}
+			SplitChunkRows<2>(Pixels, Width, FirstRow, Rows, Even, Odd);
 		}
-		const size_t RawSize = size_t(Write - Raw.data());
+		else
+		{
+			SplitChunkRows<4>(Pixels, Width, FirstRow, Rows, Even, Odd);
+		}
+		DeltaCode(Split.data(), Coded.data(), RawSize);
 
-		// Even bytes first, then odd ones, each the difference from the one before it plus 128.
-		uint8* Even = Coded.data();
-		uint8* Odd = Coded.data() + (RawSize + 1) / 2;
-		for (size_t i = 0; i < RawSize; i += 2)
-		{
-			*Even++ = Raw[i];
-			if (i + 1 < RawSize)
-			{
-				*Odd++ = Raw[i + 1];
-			}
-		}
-		for (size_t i = RawSize - 1; i > 0; --i)
-		{
-			Coded[i] = uint8(int(Coded[i]) - int(Coded[i - 1]) + 128);
-		}
+		const uint64 Offset = End;
+		std::memcpy(File.get() + TableAt + size_t(Chunk) * 8, &Offset, 8);
+		const int32 Row = FirstRow;
+		std::memcpy(File.get() + End, &Row, 4);
+		uint8* Data = File.get() + End + 8;
 		const size_t DeflatedSize =
-		    libdeflate_zlib_compress(Compressor, Coded.data(), RawSize, Deflated.data(), Deflated.size());
-		const bool bDeflated = DeflatedSize != 0 && DeflatedSize < RawSize;
-
-		// A chunk that does not shrink is stored as it is.
-		const uint64 Offset = File.size();
-		std::memcpy(File.data() + TableAt + size_t(Chunk) * 8, &Offset, 8);
-		ExrPut(File, FirstRow);
-		ExrPut(File, int32(bDeflated ? DeflatedSize : RawSize));
-		const uint8* Data = bDeflated ? Deflated.data() : Raw.data();
-		File.insert(File.end(), Data, Data + (bDeflated ? DeflatedSize : RawSize));
+		    libdeflate_zlib_compress(Compressor, Coded.data(), RawSize, Data, Capacity - End - 8);
+		int32 Stored = int32(DeflatedSize);
+		if (DeflatedSize == 0 || DeflatedSize >= RawSize)
+		{
+			// A chunk that does not shrink is stored as it is.
+			Stored = int32(bHalf ? GatherChunkRows<2>(Pixels, Width, FirstRow, Rows, Data)
+			                     : GatherChunkRows<4>(Pixels, Width, FirstRow, Rows, Data));
+		}
+		std::memcpy(File.get() + End + 4, &Stored, 4);
+		End += 8 + size_t(Stored);
 	}
-	OutData.SetNumUninitialized(int64(File.size()));
-	std::memcpy(OutData.GetData(), File.data(), File.size());
+	OutData.SetNumUninitialized(int64(End));
+	std::memcpy(OutData.GetData(), File.get(), End);
 	return true;
 }
