@@ -257,11 +257,33 @@ bool FImageInfo::IsImageInfoValid() const
 	       GammaSpace != EGammaSpace::Invalid;
 }
 
-FImageView::FImageView(const FImage& Image) : FImageInfo(Image), RawData(Image.RawData.GetData()) {}
+FImageView::FImageView(const FImage& Image) : FImageInfo(Image), RawData(const_cast<uint8*>(Image.RawData.GetData())) {}
 
-FImageView::FImageView(const void* InData, int32 InSizeX, int32 InSizeY, ERawImageFormat::Type InFormat,
+FImageView::FImageView(const FImageInfo& InInfo, void* InRawData) : FImageInfo(InInfo), RawData(InRawData) {}
+
+FImageView::FImageView(void* InData, int32 InSizeX, int32 InSizeY, ERawImageFormat::Type InFormat, EGammaSpace InGamma)
+    : FImageView(InData, InSizeX, InSizeY, 1, InFormat, InGamma)
+{
+}
+
+FImageView::FImageView(void* InData, int32 InSizeX, int32 InSizeY, int32 InNumSlices, ERawImageFormat::Type InFormat,
                        EGammaSpace InGamma)
-    : FImageInfo(InSizeX, InSizeY, 1, InFormat, EffectiveGamma(InFormat, InGamma)), RawData(InData)
+    : FImageInfo(InSizeX, InSizeY, InNumSlices, InFormat, EffectiveGamma(InFormat, InGamma)), RawData(InData)
+{
+}
+
+FImageView::FImageView(const FColor* InColors, int32 InSizeX, int32 InSizeY, EGammaSpace InGamma)
+    : FImageView(const_cast<FColor*>(InColors), InSizeX, InSizeY, ERawImageFormat::BGRA8, InGamma)
+{
+}
+
+FImageView::FImageView(const FFloat16Color* InColors, int32 InSizeX, int32 InSizeY)
+    : FImageView(const_cast<FFloat16Color*>(InColors), InSizeX, InSizeY, ERawImageFormat::RGBA16F, EGammaSpace::Linear)
+{
+}
+
+FImageView::FImageView(const FLinearColor* InColors, int32 InSizeX, int32 InSizeY)
+    : FImageView(const_cast<FLinearColor*>(InColors), InSizeX, InSizeY, ERawImageFormat::RGBA32F, EGammaSpace::Linear)
 {
 }
 

@@ -70,17 +70,25 @@ struct IMAGECORE_API FImageInfo
 
 struct FImage;
 
-/** An image's layout over pixels that someone else owns. */
+/** An image's layout over pixels that someone else owns. The view itself is const where it is passed; the
+ * pixels it points at are not: untyped pixels are taken as writable, typed colour arrays also as read-only. */
 struct IMAGECORE_API FImageView : public FImageInfo
 {
 	FImageView() = default;
 	FImageView(const FImage& Image);
-	FImageView(const void* InData, int32 InSizeX, int32 InSizeY, ERawImageFormat::Type InFormat, EGammaSpace InGamma);
+	FImageView(const FImageInfo& InInfo, void* InRawData);
+	FImageView(void* InData, int32 InSizeX, int32 InSizeY, ERawImageFormat::Type InFormat, EGammaSpace InGamma);
+	FImageView(void* InData, int32 InSizeX, int32 InSizeY, int32 InNumSlices, ERawImageFormat::Type InFormat,
+	           EGammaSpace InGamma);
+	/** Colour arrays as BGRA8, RGBA16F and RGBA32F (the view points at them, copying nothing). */
+	FImageView(const FColor* InColors, int32 InSizeX, int32 InSizeY, EGammaSpace InGamma = EGammaSpace::sRGB);
+	FImageView(const FFloat16Color* InColors, int32 InSizeX, int32 InSizeY);
+	FImageView(const FLinearColor* InColors, int32 InSizeX, int32 InSizeY);
 
 	/** Copies the pixels into DestImage, converted to DestFormat and DestGamma. */
 	void CopyTo(FImage& DestImage, ERawImageFormat::Type DestFormat, EGammaSpace DestGammaSpace) const;
 
-	const void* RawData = nullptr;
+	void* RawData = nullptr;
 };
 
 /** An image that owns its pixels. */

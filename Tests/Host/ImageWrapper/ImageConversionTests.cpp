@@ -2,6 +2,7 @@
 
 #include "ImageCore.h"
 #include <gtest/gtest.h>
+#include <type_traits>
 
 TEST(HostImageCore, ConversionsDecodeSrgbClampEightBitTargetsAndKeepFloats)
 {
@@ -56,4 +57,24 @@ TEST(HostImageCore, SrgbBytesDecodeThroughTheCurveAndSurviveARoundTrip)
 	// Converting in place back to bytes gives the same bytes.
 	Linear.ChangeFormat(ERawImageFormat::BGRA8, EGammaSpace::sRGB);
 	EXPECT_EQ(Linear.RawData, Bytes.RawData);
+}
+
+// As in the engine, a view over untyped pixels takes a writable pointer: code that hands it read-only bytes
+// must say what they hold through one of the typed colour constructors, or it does not compile there.
+TEST(HostImageCore, ViewsTakeReadOnlyPixelsOnlyAsTypedColours)
+{
+	static_assert(!std::is_constructible_v<FImageView, const void*, int32, int32, ERawImageFormat::Type, EGammaSpace>);
+	static_assert(!std::is_constructible_v<FImageView, const uint8*, int32, int32, ERawImageFormat::Type, EGammaSpace>);
+	static_assert(std::is_constructible_v<FImageView, uint8*, int32, int32, ERawImageFormat::Type, EGammaSpace>);
+	static_assert(std::is_same_v<decltype(FImageView::RawData), void*>);
+
+	const FFloat16Color Halves[2] = {};
+	const FImageView Half(Halves, 2, 1);
+	EXPECT_EQ(Half.Format, ERawImageFormat::RGBA16F);
+	EXPECT_EQ(Half.GammaSpace, EGammaSpace::Linear);
+	const FColor Bytes[2] = {};
+	const FImageView Bgra(Bytes, 1, 2);
+	EXPECT_EQ(Bgra.Format, ERawImageFormat::BGRA8);
+	EXPECT_EQ(Bgra.GammaSpace, EGammaSpace::sRGB);
+	EXPECT_EQ(Bgra.RawData, static_cast<const void*>(Bytes));
 }

@@ -32,7 +32,7 @@ bool FOstraPanoTiler::EncodeJpeg(IImageWrapperModule& Module, const TArray<uint8
 		return false;
 	}
 	// Encoded where the pixels are: a wrapper would first copy them, a hundred megabytes for a node image.
-	const FImageView View(Pixels.GetData(), Width, Height, ERawImageFormat::BGRA8, EGammaSpace::sRGB);
+	const FImageView View(reinterpret_cast<const FColor*>(Pixels.GetData()), Width, Height, EGammaSpace::sRGB);
 	OutJpeg.Reset();
 	return Module.CompressImage(OutJpeg, EImageFormat::JPEG, View, Quality) && !OutJpeg.IsEmpty();
 }

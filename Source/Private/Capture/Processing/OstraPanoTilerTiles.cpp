@@ -91,7 +91,7 @@ namespace
 	FImageView HalfTileView(const TArray<uint8>& TilePixels, int32 TileWidth, int32 TileHeight)
 	{
 		check(TilePixels.Num() >= int64(TileWidth) * TileHeight * 8);
-		return FImageView(TilePixels.GetData(), TileWidth, TileHeight, ERawImageFormat::RGBA16F, EGammaSpace::Linear);
+		return FImageView(reinterpret_cast<const FFloat16Color*>(TilePixels.GetData()), TileWidth, TileHeight);
 	}
 
 	/** The image as RGBA16F linear: a view of it when it already is, else a converted copy held in Storage. */
