@@ -11,11 +11,11 @@
 
 namespace
 {
-	// Bands of at least this many bytes of blocks: small enough that the supercompression of one band
-	// overlaps the encoding of the next and that the last band's leaves a short serial tail, large enough
-	// that the threads rarely wait at a band's end. Level 18 also spends about 8% fewer instructions on
-	// blocks of 32 KiB than of 64 KiB, for 0.2% more bytes.
-	constexpr size_t BandBytes = 32 * 1024;
+	// The smallest band, in bytes of blocks. Each band takes half of the rows still to encode, down to this:
+	// the supercompression of the early, large bands overlaps the encoding of the later ones, the last band's
+	// leaves a short serial tail, and the threads meet at a band's end only a few times per image (every
+	// meeting leaves CPUs idle while the last blocks of a band finish).
+	constexpr size_t SmallestBandBytes = 32 * 1024;
 
 	/** The CPUs this process may run on (its affinity mask), at least 1. */
 	unsigned UsableCpuCount()
@@ -128,7 +128,8 @@ bool FAstcHdrEncoder::EncodeBands(const void* Rgba, bool bHalf, int Width, int H
 	const unsigned BlocksX = static_cast<unsigned>(Width + 3) / 4;
 	const unsigned BlocksY = static_cast<unsigned>(Height + 3) / 4;
 	const size_t RowBytes = static_cast<size_t>(BlocksX) * 16;
-	const unsigned BandBlockRows = static_cast<unsigned>(std::max<size_t>(1, (BandBytes + RowBytes - 1) / RowBytes));
+	const unsigned SmallestBandRows =
+	    static_cast<unsigned>(std::max<size_t>(1, (SmallestBandBytes + RowBytes - 1) / RowBytes));
 
 	// Each band is a picture of its own rows: blocks never reach across rows of blocks, so the bands'
 	// blocks are those of the whole image.
@@ -140,9 +141,9 @@ bool FAstcHdrEncoder::EncodeBands(const void* Rgba, bool bHalf, int Width, int H
 		size_t Bytes;
 	};
 	std::vector<FBand> Bands;
-	for (unsigned By = 0; By < BlocksY; By += BandBlockRows)
+	for (unsigned By = 0, Rows = 0; By < BlocksY; By += Rows)
 	{
-		const unsigned Rows = std::min(BandBlockRows, BlocksY - By);
+		Rows = std::min(std::max((BlocksY - By + 1) / 2, SmallestBandRows), BlocksY - By);
 		const unsigned Y0 = By * 4;
 		FBand Band;
 		Band.Slice[0] =

@@ -2,6 +2,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <utility>
 
 FZstdStream::~FZstdStream()
@@ -79,36 +80,44 @@ void FZstdStream::Run()
 				Failure = "Zstandard compression abandoned";
 				return;
 			}
-			// One mark at a time, even when several wait: the blocks end where the bands end.
+			// The furthest mark: the blocks end at fixed steps, wherever the marks fall.
 			if (!Marks.empty())
 			{
-				Upto = Marks.front();
-				Marks.pop_front();
+				Upto = Marks.back();
+				Marks.clear();
 			}
 		}
-		const bool Last = Upto == Size;
-		ZSTD_inBuffer In{Data + Done, Upto - Done, 0};
-		while (true)
+		// Whole steps of FlushBytes only, but for the very end: the rest waits for the next mark.
+		const size_t Reach = Upto == Size ? Size : Upto - Upto % FlushBytes;
+		bool bEnded = false;
+		while (Done < Reach || (Done == Size && !bEnded))
 		{
-			if (Written == Output.size())
+			const size_t Step = std::min(FlushBytes, Reach - Done);
+			const bool Last = Done + Step == Size;
+			ZSTD_inBuffer In{Data + Done, Step, 0};
+			while (true)
 			{
-				Output.resize(Output.size() * 2 + 64);
+				if (Written == Output.size())
+				{
+					Output.resize(Output.size() * 2 + 64);
+				}
+				ZSTD_outBuffer Out{Output.data(), Output.size(), Written};
+				const size_t Left = ZSTD_compressStream2(Context, &Out, &In, Last ? ZSTD_e_end : ZSTD_e_flush);
+				Written = Out.pos;
+				if (ZSTD_isError(Left))
+				{
+					Failure = std::string("Zstandard compression failed: ") + ZSTD_getErrorName(Left);
+					return;
+				}
+				if (Left == 0)
+				{
+					break;
+				}
 			}
-			ZSTD_outBuffer Out{Output.data(), Output.size(), Written};
-			const size_t Left = ZSTD_compressStream2(Context, &Out, &In, Last ? ZSTD_e_end : ZSTD_e_flush);
-			Written = Out.pos;
-			if (ZSTD_isError(Left))
-			{
-				Failure = std::string("Zstandard compression failed: ") + ZSTD_getErrorName(Left);
-				return;
-			}
-			if (Left == 0)
-			{
-				break;
-			}
+			Done += Step;
+			bEnded = Last;
 		}
-		Done = Upto;
-		if (Last)
+		if (bEnded)
 		{
 			Output.resize(Written);
 			return;
