@@ -6,6 +6,7 @@
 #include "Widgets/Layout/SBorder.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace
 {
@@ -106,8 +107,12 @@ TEST_F(TabManagerTest, WithoutASpawnerNothingOpens)
 TEST_F(TabManagerTest, UnregisteringASpawnerLeavesItsOpenTabOpen)
 {
 	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->TryInvokeTab(FTabId(TabA));
-	EXPECT_TRUE(FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA));
-	EXPECT_FALSE(FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA));
+	// The engine's removal says nothing of whether there was a spawner: ask HasTabSpawner.
+	static_assert(std::is_void_v<decltype(FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA))>);
+	FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA);
+	EXPECT_FALSE(FGlobalTabmanager::Get()->HasTabSpawner(TabA));
+	// A second removal of the same id is harmless.
+	FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA);
 	EXPECT_EQ(FHostTabs::FindOpenTab(TabA), Tab);
 }
 
