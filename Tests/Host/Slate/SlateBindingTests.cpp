@@ -33,19 +33,23 @@ namespace
 	};
 
 	template <typename UserClass, typename MethodType>
-	constexpr bool CanBindText = requires(STextBlock::FArguments Args, UserClass* Object, MethodType Method) {
+	constexpr bool CanBindText = requires(STextBlock::FArguments Args, UserClass* Object, MethodType Method)
+	{
 		Args.Text(Object, Method);
 	};
 	template <typename UserClass, typename MethodType>
-	constexpr bool CanBindTextRaw = requires(STextBlock::FArguments Args, UserClass* Object, MethodType Method) {
+	constexpr bool CanBindTextRaw = requires(STextBlock::FArguments Args, UserClass* Object, MethodType Method)
+	{
 		Args.Text_Raw(Object, Method);
 	};
 	template <typename UserClass, typename MethodType>
-	constexpr bool CanBindVisibility = requires(STextBlock::FArguments Args, UserClass* Object, MethodType Method) {
+	constexpr bool CanBindVisibility = requires(STextBlock::FArguments Args, UserClass* Object, MethodType Method)
+	{
 		Args.Visibility(Object, Method);
 	};
 	template <typename UserClass, typename MethodType>
-	constexpr bool CanBindClick = requires(SButton::FArguments Args, UserClass* Object, MethodType Method) {
+	constexpr bool CanBindClick = requires(SButton::FArguments Args, UserClass* Object, MethodType Method)
+	{
 		Args.OnClicked(Object, Method);
 	};
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace HostAttribute
 {
-	/** Whether MethodType is a const method of UserClass (or of a base) taking nothing and returning exactly ObjectType. */
+	/** Whether MethodType is a const method of UserClass (or a base) taking nothing and returning ObjectType. */
 	template <typename ObjectType, typename UserClass, typename MethodType> struct TIsConstGetter : std::false_type
 	{
 	};
@@ -29,7 +29,8 @@ template <typename ObjectType, typename UserClass, typename MethodType>
 concept CHostAttributeGetter = HostAttribute::TIsConstGetter<ObjectType, UserClass, MethodType>::value;
 /** The same, on a class shared through TSharedFromThis (bindings by object pointer hold it weakly). */
 template <typename ObjectType, typename UserClass, typename MethodType>
-concept CHostSharedAttributeGetter = CHostAttributeGetter<ObjectType, UserClass, MethodType> && requires(UserClass* O) {
+concept CHostSharedAttributeGetter = CHostAttributeGetter<ObjectType, UserClass, MethodType> && requires(UserClass* O)
+{
 	O->DoesSharedInstanceExist();
 	O->AsShared();
 };
@@ -89,7 +90,8 @@ public:
 	requires CHostAttributeGetter<ObjectType, UserClass, MethodType>
 	static TAttribute CreateBoundRaw(UserClass* Object, MethodType Method)
 	{
-		return TAttribute(FGetter::CreateLambda([Object, Method]() -> ObjectType { return std::invoke(Method, Object); }));
+		return TAttribute(
+		    FGetter::CreateLambda([Object, Method]() -> ObjectType { return std::invoke(Method, Object); }));
 	}
 
 	template <typename FunctorType> void BindLambda(FunctorType&& Functor)

@@ -103,7 +103,8 @@ template <typename WidgetArgsType> struct TSlateBaseNamedArgs : public FSlateBas
 		return Me();
 	}
 	template <typename U, typename M>
-	requires CHostSharedAttributeGetter<TOptional<FSlateRenderTransform>, U, M> WidgetArgsType& RenderTransform(U* Obj, M Method)
+	requires CHostSharedAttributeGetter<TOptional<FSlateRenderTransform>, U, M> WidgetArgsType&
+	RenderTransform(U* Obj, M Method)
 	{
 		_RenderTransform = TAttribute<TOptional<FSlateRenderTransform>>::CreateBound(Obj, Method);
 		return Me();
@@ -200,8 +201,8 @@ public:                                                                         
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType>                                                                 \
-	requires CHostSharedAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName(                     \
-	    UserClass* InObject, MethodType InMethod)                                                                      \
+	requires CHostSharedAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName(UserClass* InObject, \
+	                                                                                              MethodType InMethod) \
 	{                                                                                                                  \
 		_##AttrName = TAttribute<AttrType>::CreateBound(InObject, InMethod);                                           \
 		return *this;                                                                                                  \
@@ -214,8 +215,8 @@ public:                                                                         
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType>                                                                 \
-	requires CHostAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName##_Raw(                     \
-	    UserClass* InObject, MethodType InMethod)                                                                      \
+	requires CHostAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName##_Raw(UserClass* InObject, \
+	                                                                                              MethodType InMethod) \
 	{                                                                                                                  \
 		_##AttrName = TAttribute<AttrType>::CreateBoundRaw(InObject, InMethod);                                        \
 		return *this;                                                                                                  \
@@ -242,9 +243,11 @@ public:                                                                         
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType, typename... VarTypes>                                           \
-	requires std::is_member_function_pointer_v<MethodType> &&                                                          \
-	         requires(UserClass* O) { O->DoesSharedInstanceExist(); } WidgetArgsType& EventName(                      \
-	             UserClass* InObject, MethodType InMethod, VarTypes... Vars)                                           \
+	requires std::is_member_function_pointer_v<MethodType> && requires(UserClass * O)                                  \
+	{                                                                                                                  \
+		O->DoesSharedInstanceExist();                                                                                  \
+	}                                                                                                                  \
+	WidgetArgsType& EventName(UserClass* InObject, MethodType InMethod, VarTypes... Vars)                              \
 	{                                                                                                                  \
 		check(InObject && InObject->DoesSharedInstanceExist());                                                        \
 		_##EventName = DelegateType::CreateSP(InObject, InMethod, Vars...);                                            \
