@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "Containers/ArrayView.h"
 #include "Templates/Function.h"
+#include "Templates/UniquePtr.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>
@@ -274,6 +275,13 @@ namespace
 	{
 		View.Find(Key);
 	};
+	template <typename T>
+	concept CHasStdPointerMembers = requires(T& Ptr)
+	{
+		Ptr.get();
+		Ptr.reset();
+		Ptr.release();
+	};
 	template <typename ViewType, typename KeyType>
 	concept CContainsBy = requires(const ViewType& View, const KeyType& Key)
 	{
@@ -301,6 +309,12 @@ TEST(HostCoreStrictness, ContainersAndCallablesAcceptOnlyWhatTheEngineDoes)
 	// A function reference cannot be re-pointed by assignment.
 	static_assert(!std::is_copy_assignable_v<TFunctionRef<void()>>);
 
+	// A unique pointer is no standard one: no std members, no conversions either way, no implicit adoption.
+	static_assert(!CHasStdPointerMembers<TUniquePtr<int32>>);
+	static_assert(!std::is_convertible_v<TUniquePtr<int32>&, std::unique_ptr<int32>&>);
+	static_assert(!std::is_constructible_v<TUniquePtr<int32>, std::unique_ptr<int32>&&>);
+	static_assert(!std::is_convertible_v<int32*, TUniquePtr<int32>>);
+
 	TArray64<uint8> Wide;
 	Wide.Add(7);
 	Wide.Add(9);
@@ -313,4 +327,12 @@ TEST(HostCoreStrictness, ContainersAndCallablesAcceptOnlyWhatTheEngineDoes)
 	int32 Index = INDEX_NONE;
 	EXPECT_TRUE(View.Find(FString(TEXT("b")), Index));
 	EXPECT_EQ(Index, 1);
+
+	TUniquePtr<int32[]> Values = MakeUnique<int32[]>(3);
+	Values[2] = 5;
+	EXPECT_EQ(Values.Get()[2], 5);
+	TUniquePtr<int32> One = MakeUnique<int32>(4);
+	EXPECT_TRUE(One != nullptr && *One == 4);
+	One = nullptr;
+	EXPECT_FALSE(One.IsValid());
 }
