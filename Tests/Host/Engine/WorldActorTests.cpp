@@ -3,6 +3,7 @@
 
 #include "Camera/CameraActor.h"
 #include "Components/StaticMeshComponent.h"
+#include "Engine/HitResult.h"
 #include "Engine/Level.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
@@ -14,6 +15,8 @@
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 namespace
 {
@@ -70,7 +73,33 @@ namespace
 
 		UWorld* World = nullptr;
 	};
+
+	/** Whether an actor move takes Out as its sweep result. */
+	template <class P> constexpr bool MoveTakesSweepResult = requires(AActor& Actor, P Out)
+	{
+		Actor.SetActorLocation(FVector::ZeroVector, true, Out);
+		Actor.SetActorTransform(FTransform::Identity, true, Out);
+		Actor.SetActorLocationAndRotation(FVector::ZeroVector, FRotator::ZeroRotator, true, Out);
+	};
+
+	/** Whether an actor's components can be looked up by a C. */
+	template <class C> constexpr bool FindsComponentsBy = requires(const AActor& Actor, C Class)
+	{
+		Actor.FindComponentByClass(Class);
+	};
 } // namespace
+
+// As in the engine: a move's sweep result is a hit result, not any pointer, and components are looked up
+// by a component class, which a read-only class pointer does not make.
+TEST(WorldActorSignatures, MovesSweepIntoHitResultsAndLookupsTakeComponentClasses)
+{
+	static_assert(MoveTakesSweepResult<FHitResult*>);
+	static_assert(!MoveTakesSweepResult<void*>);
+	static_assert(!MoveTakesSweepResult<int32*>);
+	static_assert(FindsComponentsBy<UClass*>);
+	static_assert(FindsComponentsBy<TSubclassOf<UStaticMeshComponent>>);
+	static_assert(!FindsComponentsBy<const UClass*>);
+}
 
 TEST_F(FWorldTest, SpawnPlacesTheRootRegistersComponentsAndRunsTheCallbacksInOrder)
 {
