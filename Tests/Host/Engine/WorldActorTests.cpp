@@ -5,6 +5,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/HitResult.h"
 #include "Engine/Level.h"
+#include "Engine/Selection.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
@@ -87,11 +88,18 @@ namespace
 	{
 		Actor.FindComponentByClass(Class);
 	};
+
+	/** Whether a selection seen as S lists its selected actors. */
+	template <class S> constexpr bool ListsSelectedActors = requires(S& Selection, TArray<AActor*>& Out)
+	{
+		Selection.GetSelectedObjects(Out);
+	};
 } // namespace
 
-// As in the engine: a move's sweep result is a hit result, not any pointer, and components are looked up
-// by a component class, which a read-only class pointer does not make.
-TEST(WorldActorSignatures, MovesSweepIntoHitResultsAndLookupsTakeComponentClasses)
+// As in the engine: a move's sweep result is a hit result, not any pointer; components are looked up by a
+// component class, which a read-only class pointer does not make; a selection is listed or iterated only
+// when it is writable.
+TEST(WorldActorSignatures, AcceptNoMoreThanTheEngines)
 {
 	static_assert(MoveTakesSweepResult<FHitResult*>);
 	static_assert(!MoveTakesSweepResult<void*>);
@@ -99,6 +107,10 @@ TEST(WorldActorSignatures, MovesSweepIntoHitResultsAndLookupsTakeComponentClasse
 	static_assert(FindsComponentsBy<UClass*>);
 	static_assert(FindsComponentsBy<TSubclassOf<UStaticMeshComponent>>);
 	static_assert(!FindsComponentsBy<const UClass*>);
+	static_assert(ListsSelectedActors<USelection>);
+	static_assert(!ListsSelectedActors<const USelection>);
+	static_assert(std::is_constructible_v<FSelectionIterator, USelection&>);
+	static_assert(!std::is_constructible_v<FSelectionIterator, const USelection&>);
 }
 
 TEST_F(FWorldTest, SpawnPlacesTheRootRegistersComponentsAndRunsTheCallbacksInOrder)
