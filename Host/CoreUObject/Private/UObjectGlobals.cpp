@@ -165,8 +165,8 @@ UObject* StaticFindFirstObject(const UClass* Class, const TCHAR* Name)
 	return nullptr;
 }
 
-UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
-                          uint32 LoadFlags, void* Sandbox, bool bAllowObjectReconciliation)
+UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags,
+                          UPackageMap* Sandbox, bool bAllowObjectReconciliation)
 {
 	UObject* Object = StaticFindObject(Class, InOuter, Name);
 	if (!Object && !InOuter && Name)
@@ -186,8 +186,8 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
 	return Object;
 }
 
-UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
-                        uint32 LoadFlags, void* Sandbox)
+UClass* StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags,
+                        UPackageMap* Sandbox)
 {
 	UClass* Class =
 	    static_cast<UClass*>(StaticLoadObject(UClass::StaticClass(), InOuter, Name, Filename, LoadFlags, Sandbox));

@@ -92,7 +92,7 @@ void FOstraCaptureFlow::CreateMarkerAtSelection()
 		return;
 	}
 	AActor* Selected = nullptr;
-	if (const USelection* Selection = GEditor->GetSelectedActors())
+	if (USelection* Selection = GEditor->GetSelectedActors())
 	{
 		for (FSelectionIterator It(*Selection); It; ++It)
 		{

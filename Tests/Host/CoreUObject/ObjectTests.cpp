@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -25,6 +27,12 @@ namespace
 		}
 		return Out;
 	}
+
+	/** Whether LoadObject takes a P as its sandbox. */
+	template <class P> constexpr bool LoadObjectTakesSandbox = requires(P Sandbox)
+	{
+		LoadObject<UTestThing>(nullptr, TEXT("/Game/None.None"), nullptr, LOAD_None, Sandbox);
+	};
 } // namespace
 
 TEST(Objects, NewObjectNamesOutersAndPaths)
@@ -80,6 +88,36 @@ TEST(Objects, IsAAndCasts)
 	TSubclassOf<UTestThing> Bad = UPackage::StaticClass();
 	EXPECT_EQ(Good.Get(), UTestThing::StaticClass());
 	EXPECT_EQ(Bad.Get(), nullptr);
+}
+
+// As in the engine: a cast keeps the const-ness of what it casts (a read-only object never comes back
+// writable) and CastChecked fails on null as it does on an object of another class; the load functions
+// take a writable class and a package map as their sandbox, not any pointer.
+TEST(Objects, CastsAndLoadsAcceptNoMoreThanTheEngines)
+{
+	static_assert(!std::is_invocable_v<decltype(&StaticLoadClass), const UClass*, UObject*, const TCHAR*, const TCHAR*,
+	                                   uint32, UPackageMap*>);
+	static_assert(std::is_invocable_v<decltype(&StaticLoadClass), UClass*, UObject*, const TCHAR*, const TCHAR*, uint32,
+	                                  UPackageMap*>);
+	static_assert(!std::is_invocable_v<decltype(&StaticLoadObject), const UClass*, UObject*, const TCHAR*, const TCHAR*,
+	                                   uint32, UPackageMap*, bool>);
+	static_assert(!std::is_invocable_v<decltype(&StaticLoadObject), UClass*, UObject*, const TCHAR*, const TCHAR*,
+	                                   uint32, void*, bool>);
+	static_assert(!LoadObjectTakesSandbox<void*>);
+	static_assert(LoadObjectTakesSandbox<UPackageMap*>);
+
+	static_assert(std::is_same_v<decltype(Cast<UTestThing>(std::declval<const UObject*>())), const UTestThing*>);
+	static_assert(std::is_same_v<decltype(Cast<UTestThing>(std::declval<UObject*>())), UTestThing*>);
+	static_assert(std::is_same_v<decltype(CastChecked<UTestThing>(std::declval<const UObject*>())), const UTestThing*>);
+	static_assert(std::is_same_v<decltype(ExactCast<UTestThing>(std::declval<const UObject*>())), const UTestThing*>);
+	static_assert(!std::is_convertible_v<decltype(Cast<UTestThing>(std::declval<const UObject*>())), UTestThing*>);
+
+	UTestThing* Thing = NewObject<UTestThing>();
+	const UObject* ReadOnly = Thing;
+	EXPECT_EQ(Cast<UTestBase>(ReadOnly), Thing);
+	EXPECT_EQ(CastChecked<UTestThing>(ReadOnly), Thing);
+	EXPECT_DEATH(CastChecked<UTestThing>(static_cast<UObject*>(nullptr)), "given null");
+	EXPECT_DEATH(CastChecked<UPackage>(ReadOnly), "not of the class cast to");
 }
 
 TEST(Objects, AbstractClassesCannotBeInstantiated)

@@ -3,7 +3,9 @@
 
 #include "Camera/CameraActor.h"
 #include "Components/StaticMeshComponent.h"
+#include "Engine/HitResult.h"
 #include "Engine/Level.h"
+#include "Engine/Selection.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
@@ -14,6 +16,8 @@
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 namespace
 {
@@ -70,7 +74,44 @@ namespace
 
 		UWorld* World = nullptr;
 	};
+
+	/** Whether an actor move takes Out as its sweep result. */
+	template <class P> constexpr bool MoveTakesSweepResult = requires(AActor& Actor, P Out)
+	{
+		Actor.SetActorLocation(FVector::ZeroVector, true, Out);
+		Actor.SetActorTransform(FTransform::Identity, true, Out);
+		Actor.SetActorLocationAndRotation(FVector::ZeroVector, FRotator::ZeroRotator, true, Out);
+	};
+
+	/** Whether an actor's components can be looked up by a C. */
+	template <class C> constexpr bool FindsComponentsBy = requires(const AActor& Actor, C Class)
+	{
+		Actor.FindComponentByClass(Class);
+	};
+
+	/** Whether a selection seen as S lists its selected actors. */
+	template <class S> constexpr bool ListsSelectedActors = requires(S& Selection, TArray<AActor*>& Out)
+	{
+		Selection.GetSelectedObjects(Out);
+	};
 } // namespace
+
+// As in the engine: a move's sweep result is a hit result, not any pointer; components are looked up by a
+// component class, which a read-only class pointer does not make; a selection is listed or iterated only
+// when it is writable.
+TEST(WorldActorSignatures, AcceptNoMoreThanTheEngines)
+{
+	static_assert(MoveTakesSweepResult<FHitResult*>);
+	static_assert(!MoveTakesSweepResult<void*>);
+	static_assert(!MoveTakesSweepResult<int32*>);
+	static_assert(FindsComponentsBy<UClass*>);
+	static_assert(FindsComponentsBy<TSubclassOf<UStaticMeshComponent>>);
+	static_assert(!FindsComponentsBy<const UClass*>);
+	static_assert(ListsSelectedActors<USelection>);
+	static_assert(!ListsSelectedActors<const USelection>);
+	static_assert(std::is_constructible_v<FSelectionIterator, USelection&>);
+	static_assert(!std::is_constructible_v<FSelectionIterator, const USelection&>);
+}
 
 TEST_F(FWorldTest, SpawnPlacesTheRootRegistersComponentsAndRunsTheCallbacksInOrder)
 {

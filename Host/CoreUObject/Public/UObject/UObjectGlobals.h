@@ -7,6 +7,8 @@
 #include "UObject/GarbageCollection.h"
 #include "UObject/ObjectMacros.h"
 
+class UPackageMap;
+
 /** Context of the object being constructed, for constructors taking an initializer. */
 class COREUOBJECT_API FObjectInitializer
 {
@@ -81,17 +83,17 @@ template <class T> T* FindFirstObject(const TCHAR* Name)
  * Finds an object by path; when it is not in memory and its package has a file on disk, loads that
  * package first. Null when absent or not of Class.
  */
-COREUOBJECT_API UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
+COREUOBJECT_API UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name,
                                           const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None,
-                                          void* Sandbox = nullptr, bool bAllowObjectReconciliation = true);
+                                          UPackageMap* Sandbox = nullptr, bool bAllowObjectReconciliation = true);
 /** Finds a class by path; null when absent or not derived from BaseClass. */
-COREUOBJECT_API UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name,
+COREUOBJECT_API UClass* StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name,
                                         const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None,
-                                        void* Sandbox = nullptr);
+                                        UPackageMap* Sandbox = nullptr);
 
 template <class T>
 T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None,
-              void* Sandbox = nullptr)
+              UPackageMap* Sandbox = nullptr)
 {
 	return static_cast<T*>(StaticLoadObject(T::StaticClass(), Outer, Name, Filename, LoadFlags, Sandbox));
 }

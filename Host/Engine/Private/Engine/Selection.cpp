@@ -144,7 +144,7 @@ void USelection::EndBatchSelectOperation(bool bNotify)
 	bBatchDirty = false;
 }
 
-FSelectionIterator::FSelectionIterator(const USelection& InSelection)
+FSelectionIterator::FSelectionIterator(USelection& InSelection)
 {
 	InSelection.GetSelectedObjects(Objects);
 }

@@ -50,7 +50,7 @@ FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool bIncludeFromChild
 	return Box;
 }
 
-UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) const
+UActorComponent* AActor::FindComponentByClass(const TSubclassOf<UActorComponent> ComponentClass) const
 {
 	TArray<UActorComponent*> Components;
 	GetComponents(Components);
@@ -133,7 +133,8 @@ FVector AActor::GetActorUpVector() const
 	return GetActorTransform().GetUnitAxis(EAxis::Z);
 }
 
-bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, void* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+                              ETeleportType Teleport)
 {
 	if (!RootComponent)
 	{
@@ -159,7 +160,7 @@ bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
 }
 
 bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
-                                         void* OutSweepHitResult, ETeleportType Teleport)
+                                         FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (!RootComponent)
 	{
@@ -169,7 +170,7 @@ bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRota
 	return true;
 }
 
-bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, void* OutSweepHitResult,
+bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
                                ETeleportType Teleport)
 {
 	if (!RootComponent)

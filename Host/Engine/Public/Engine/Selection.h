@@ -40,29 +40,21 @@ public:
 	/** The live object at an index, in selection order; null outside the range. */
 	UObject* GetSelectedObject(int32 InIndex) const;
 	/** The live objects that are a T, in selection order; returns their count. */
-	template <class T> int32 GetSelectedObjects(TArray<T*>& OutSelectedObjects) const
+	template <class T> int32 GetSelectedObjects(TArray<T*>& OutSelectedObjects)
 	{
-		OutSelectedObjects.Empty();
-		for (UObject* Object : LiveObjects())
-		{
-			if (Object->IsA(T::StaticClass()))
-			{
-				OutSelectedObjects.Add(static_cast<T*>(Object));
-			}
-		}
-		return OutSelectedObjects.Num();
+		return GatherSelectedObjects(OutSelectedObjects);
 	}
 	/** How many selected objects are a T. */
 	template <class T> int32 CountSelections() const
 	{
 		TArray<T*> Objects;
-		return GetSelectedObjects(Objects);
+		return GatherSelectedObjects(Objects);
 	}
 	/** The first selected object that is a T; null when none. */
 	template <class T> T* GetTop() const
 	{
 		TArray<T*> Objects;
-		return GetSelectedObjects(Objects) > 0 ? Objects[0] : nullptr;
+		return GatherSelectedObjects(Objects) > 0 ? Objects[0] : nullptr;
 	}
 
 	/** Holds the change events back until the matching End; batches nest. */
@@ -76,6 +68,18 @@ private:
 	void NoteChange(UObject* InObject);
 	/** The live objects in selection order (stale entries are dropped on the way). */
 	TArray<UObject*> LiveObjects() const;
+	template <class T> int32 GatherSelectedObjects(TArray<T*>& OutSelectedObjects) const
+	{
+		OutSelectedObjects.Empty();
+		for (UObject* Object : LiveObjects())
+		{
+			if (Object->IsA(T::StaticClass()))
+			{
+				OutSelectedObjects.Add(static_cast<T*>(Object));
+			}
+		}
+		return OutSelectedObjects.Num();
+	}
 
 	mutable TArray<TWeakObjectPtr<UObject>> SelectedObjects;
 	int32 BatchDepth = 0;
@@ -86,7 +90,7 @@ private:
 class ENGINE_API FSelectionIterator
 {
 public:
-	explicit FSelectionIterator(const USelection& InSelection);
+	explicit FSelectionIterator(USelection& InSelection);
 
 	explicit operator bool() const { return Index < Objects.Num(); }
 	FSelectionIterator& operator++()

@@ -5,9 +5,11 @@
 
 #include "CoreMinimal.h"
 #include "Components/SceneComponent.h"
+#include "Templates/SubclassOf.h"
 #include "UObject/Object.h"
 
 class ULevel;
+struct FHitResult;
 class UActorComponent;
 
 /** An object placed in a level. */
@@ -48,7 +50,7 @@ public:
 		}
 	}
 	/** The first component of a class; null when none. */
-	UActorComponent* FindComponentByClass(const UClass* ComponentClass) const;
+	UActorComponent* FindComponentByClass(const TSubclassOf<UActorComponent> ComponentClass) const;
 	template <class T> T* FindComponentByClass() const
 	{
 		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
@@ -71,13 +73,14 @@ public:
 	FVector GetActorForwardVector() const;
 	FVector GetActorRightVector() const;
 	FVector GetActorUpVector() const;
-	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, void* OutSweepHitResult = nullptr,
+	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 	                      ETeleportType Teleport = ETeleportType::None);
 	bool SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport = ETeleportType::None);
 	bool SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport = ETeleportType::None);
 	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
-	                                 void* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false, void* OutSweepHitResult = nullptr,
+	                                 FHitResult* OutSweepHitResult = nullptr,
+	                                 ETeleportType Teleport = ETeleportType::None);
+	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 	                       ETeleportType Teleport = ETeleportType::None);
 	void SetActorScale3D(const FVector& NewScale3D);
 	void SetActorRelativeScale3D(const FVector& NewRelativeScale);
