@@ -259,11 +259,13 @@ UPackage* FHostPackageFile::Load(const FString& PackageName, const FString& File
 
 	for (int32 Index = 0; Index < Made.Num(); ++Index)
 	{
-		TSharedPtr<FJsonObject> Properties;
-		if (!(*Entries)[Index]->AsObject()->TryGetObjectField(TEXT("properties"), Properties) || !Properties.IsValid())
+		const TSharedPtr<FJsonObject>* PropertiesField = nullptr;
+		if (!(*Entries)[Index]->AsObject()->TryGetObjectField(TEXT("properties"), PropertiesField) ||
+		    !PropertiesField->IsValid())
 		{
 			continue;
 		}
+		const TSharedPtr<FJsonObject>& Properties = *PropertiesField;
 		UObject* Object = Made[Index];
 		for (TFieldIterator<FProperty> It(Object->GetClass()); It; ++It)
 		{

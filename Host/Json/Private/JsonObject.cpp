@@ -141,17 +141,6 @@ bool FJsonObject::TryGetObjectField(const FString& FieldName, const TSharedPtr<F
 	return Field && (*Field)->TryGetObject(OutObject);
 }
 
-bool FJsonObject::TryGetObjectField(const FString& FieldName, TSharedPtr<FJsonObject>& OutObject) const
-{
-	const TSharedPtr<FJsonObject>* Object = nullptr;
-	if (!TryGetObjectField(FieldName, Object))
-	{
-		return false;
-	}
-	OutObject = *Object;
-	return true;
-}
-
 bool FJsonObject::TryGetArrayField(const FString& FieldName, const TArray<TSharedPtr<FJsonValue>>*& OutArray) const
 {
 	const TSharedPtr<FJsonValue>* Field = FindNonNull(FieldName);

@@ -88,6 +88,16 @@ FString FOstraApiJson::PageEndpoint(const FString& Endpoint, const FString& Curs
 	return Result;
 }
 
+TSharedPtr<FJsonObject> FOstraApiJson::ObjectMember(const TSharedPtr<FJsonObject>& Object, const FString& MemberName)
+{
+	const TSharedPtr<FJsonObject>* Member = nullptr;
+	if (!Object.IsValid() || !Object->TryGetObjectField(MemberName, Member))
+	{
+		return nullptr;
+	}
+	return *Member;
+}
+
 TSharedPtr<FJsonObject> FOstraApiJson::ReadObject(const FString& Text)
 {
 	TSharedPtr<FJsonObject> Object;
@@ -125,8 +135,8 @@ bool FOstraApiJson::ParseMe(const FString& Text, TSharedPtr<FJsonObject>& OutUse
 {
 	OutOrganisations.Reset();
 	const TSharedPtr<FJsonObject> Me = ReadObject(Text);
-	TSharedPtr<FJsonObject> User;
-	if (!Me.IsValid() || !Me->TryGetObjectField(TEXT("user"), User) || !User.IsValid())
+	const TSharedPtr<FJsonObject> User = ObjectMember(Me, TEXT("user"));
+	if (!User.IsValid())
 	{
 		return false;
 	}
@@ -176,8 +186,8 @@ bool FOstraApiJson::ReadUserRef(const TSharedPtr<FJsonObject>& Object, const TCH
 {
 	OutId.Reset();
 	OutName.Reset();
-	TSharedPtr<FJsonObject> Ref;
-	if (!Object.IsValid() || !Object->TryGetObjectField(MemberName, Ref) || !Ref.IsValid() || !IsLive(Ref))
+	const TSharedPtr<FJsonObject> Ref = ObjectMember(Object, MemberName);
+	if (!Ref.IsValid() || !IsLive(Ref))
 	{
 		return false;
 	}
@@ -225,8 +235,8 @@ bool FOstraApiJson::ParseVersion(const TSharedPtr<FJsonObject>& Object, FOstraVe
 	}
 	Version.Number = TruncToInt32(Number);
 	Object->TryGetStringField(TEXT("date_completed"), Version.DateCompleted);
-	TSharedPtr<FJsonObject> Files;
-	if (Object->TryGetObjectField(TEXT("files"), Files) && Files.IsValid())
+	const TSharedPtr<FJsonObject> Files = ObjectMember(Object, TEXT("files"));
+	if (Files.IsValid())
 	{
 		Files->TryGetStringField(TEXT("kind"), Version.Kind);
 		Files->TryGetStringField(TEXT("file"), Version.File);
@@ -244,11 +254,10 @@ void FOstraApiJson::ReadAssetSummary(const TSharedPtr<FJsonObject>& Object, FOst
 	{
 		return;
 	}
-	TSharedPtr<FJsonObject> Summary;
-	TSharedPtr<FJsonObject> TopLevelProject;
-	if (!Object->TryGetObjectField(TEXT("summary"), Summary) || !Summary.IsValid())
+	TSharedPtr<FJsonObject> Summary = ObjectMember(Object, TEXT("summary"));
+	if (!Summary.IsValid())
 	{
-		if (!Object->TryGetObjectField(TEXT("project"), TopLevelProject) || !TopLevelProject.IsValid())
+		if (!ObjectMember(Object, TEXT("project")).IsValid())
 		{
 			return;
 		}
@@ -259,10 +268,13 @@ void FOstraApiJson::ReadAssetSummary(const TSharedPtr<FJsonObject>& Object, FOst
 	InOutAsset.LatestVersion = Summary->TryGetNumberField(TEXT("version"), Version) ? TruncToInt32(Version) : 0;
 	InOutAsset.ThumbnailPath.Reset();
 	Summary->TryGetStringField(TEXT("thumbnail"), InOutAsset.ThumbnailPath);
-	TSharedPtr<FJsonObject> Project;
-	if (InOutAsset.ProjectId.IsEmpty() && Summary->TryGetObjectField(TEXT("project"), Project) && Project.IsValid())
+	if (InOutAsset.ProjectId.IsEmpty())
 	{
-		Project->TryGetStringField(TEXT("id"), InOutAsset.ProjectId);
+		const TSharedPtr<FJsonObject> Project = ObjectMember(Summary, TEXT("project"));
+		if (Project.IsValid())
+		{
+			Project->TryGetStringField(TEXT("id"), InOutAsset.ProjectId);
+		}
 	}
 	Summary->TryGetStringField(TEXT("date_modified"), InOutAsset.DateModified);
 }
@@ -283,8 +295,8 @@ bool FOstraApiJson::ParseEmbeddedModels(const FString& Text, TArray<FOstraAsset>
 		{
 			continue;
 		}
-		TSharedPtr<FJsonObject> Model;
-		if (!(*EmbedObject)->TryGetObjectField(TEXT("model"), Model) || !Model.IsValid() || !IsLive(Model))
+		const TSharedPtr<FJsonObject> Model = ObjectMember(*EmbedObject, TEXT("model"));
+		if (!Model.IsValid() || !IsLive(Model))
 		{
 			continue;
 		}

@@ -30,6 +30,10 @@ public:
 	/** The endpoint with "limit=100" and, for a non-empty cursor, "after=" and the encoded cursor. */
 	static FString PageEndpoint(const FString& Endpoint, const FString& Cursor);
 
+	/** The member of that name when it is a JSON object; null when Object is null or the member is missing, null
+	 * or of another kind. */
+	static TSharedPtr<FJsonObject> ObjectMember(const TSharedPtr<FJsonObject>& Object, const FString& MemberName);
+
 	/** The text read as one JSON object; null when it is not JSON or its top level is not an object. */
 	static TSharedPtr<FJsonObject> ReadObject(const FString& Text);
 

@@ -56,7 +56,11 @@ namespace
 	FString WritePretty(const TSharedPtr<FJsonObject>& Object)
 	{
 		FString Text;
-		FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
+		if (Object.IsValid())
+		{
+			FJsonSerializer::Serialize(Object.ToSharedRef(),
+			                           TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text, 0));
+		}
 		return Text;
 	}
 } // namespace
@@ -81,8 +85,8 @@ FOstraAsset FOstraRecordReaders::JsonToAsset(const TSharedPtr<FJsonObject>& Obje
 	Asset.Status = Object->GetStringField(TEXT("status"));
 	Object->TryGetStringField(TEXT("date_created"), Asset.DateCreated);
 	Object->TryGetStringField(TEXT("date_modified"), Asset.DateModified);
-	TSharedPtr<FJsonObject> MetaData;
-	if (Object->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+	const TSharedPtr<FJsonObject> MetaData = FOstraApiJson::ObjectMember(Object, TEXT("meta_data"));
+	if (MetaData.IsValid())
 	{
 		MetaData->TryGetStringField(TEXT("url"), Asset.MetaDataUrl);
 	}
@@ -145,17 +149,17 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 	FString AssigneeName;
 	FOstraApiJson::ReadUserRef(Object, TEXT("assignee"), Note.AssigneeId, AssigneeName);
 
-	TSharedPtr<FJsonObject> Asset;
-	if (Object->TryGetObjectField(TEXT("asset"), Asset) && Asset.IsValid())
+	const TSharedPtr<FJsonObject> Asset = FOstraApiJson::ObjectMember(Object, TEXT("asset"));
+	if (Asset.IsValid())
 	{
 		Asset->TryGetStringField(TEXT("id"), Note.AssetId);
 	}
 
-	TSharedPtr<FJsonObject> MetaData;
-	if (Object->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+	const TSharedPtr<FJsonObject> MetaData = FOstraApiJson::ObjectMember(Object, TEXT("meta_data"));
+	if (MetaData.IsValid())
 	{
-		TSharedPtr<FJsonObject> Position;
-		if (MetaData->TryGetObjectField(TEXT("position"), Position) && Position.IsValid())
+		const TSharedPtr<FJsonObject> Position = FOstraApiJson::ObjectMember(MetaData, TEXT("position"));
+		if (Position.IsValid())
 		{
 			Note.bHasPosition = true;
 			const FVector Point = CoordinatesOf(Position);
@@ -163,8 +167,8 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 			Note.PosY = float(Point.Y);
 			Note.PosZ = float(Point.Z);
 		}
-		TSharedPtr<FJsonObject> Direction;
-		if (MetaData->TryGetObjectField(TEXT("direction"), Direction) && Direction.IsValid())
+		const TSharedPtr<FJsonObject> Direction = FOstraApiJson::ObjectMember(MetaData, TEXT("direction"));
+		if (Direction.IsValid())
 		{
 			Note.bHasDirection = true;
 			const FVector Point = CoordinatesOf(Direction);
@@ -172,8 +176,8 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 			Note.DirY = float(Point.Y);
 			Note.DirZ = float(Point.Z);
 		}
-		TSharedPtr<FJsonObject> SceneObject;
-		if (MetaData->TryGetObjectField(TEXT("sceneObject"), SceneObject) && SceneObject.IsValid())
+		const TSharedPtr<FJsonObject> SceneObject = FOstraApiJson::ObjectMember(MetaData, TEXT("sceneObject"));
+		if (SceneObject.IsValid())
 		{
 			SceneObject->TryGetStringField(TEXT("name"), Note.SceneObjectName);
 			double Hash = 0.0;
@@ -195,9 +199,8 @@ FOstraNote FOstraRecordReaders::JsonToNote(const TSharedPtr<FJsonObject>& Object
 			// Annotations drawn on a capture node store their point relative to the node; the first
 			// stroke point gives the direction to look along.
 			const TSharedPtr<FJsonObject> StrokeDirection = ReadNoteDirection(Object);
-			TSharedPtr<FJsonObject> NodePosition;
-			if (Note.bHasPosition && !Note.bHasDirection && StrokeDirection.IsValid() &&
-			    MetaData->TryGetObjectField(TEXT("nodePosition"), NodePosition) && NodePosition.IsValid())
+			const TSharedPtr<FJsonObject> NodePosition = FOstraApiJson::ObjectMember(MetaData, TEXT("nodePosition"));
+			if (Note.bHasPosition && !Note.bHasDirection && StrokeDirection.IsValid() && NodePosition.IsValid())
 			{
 				const FVector Node = CoordinatesOf(NodePosition);
 				Note.PosX += float(Node.X);
@@ -222,13 +225,13 @@ TSharedPtr<FJsonObject> FOstraRecordReaders::ReadNoteDirection(const TSharedPtr<
 	{
 		return nullptr;
 	}
-	TSharedPtr<FJsonObject> MetaData;
-	if (!Issue->TryGetObjectField(TEXT("meta_data"), MetaData) || !MetaData.IsValid())
+	TSharedPtr<FJsonObject> MetaData = FOstraApiJson::ObjectMember(Issue, TEXT("meta_data"));
+	if (!MetaData.IsValid())
 	{
 		MetaData = MakeShared<FJsonObject>();
 	}
-	TSharedPtr<FJsonObject> Direction;
-	if (MetaData->TryGetObjectField(TEXT("direction"), Direction) && Direction.IsValid())
+	const TSharedPtr<FJsonObject> Direction = FOstraApiJson::ObjectMember(MetaData, TEXT("direction"));
+	if (Direction.IsValid())
 	{
 		return Direction;
 	}

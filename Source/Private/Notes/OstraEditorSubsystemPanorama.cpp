@@ -93,14 +93,14 @@ void UOstraEditorSubsystem::FetchNotePanoramaAsync(const FOstraNote& Note,
 		    Node->TryGetStringField(TEXT("tileHash"), Panorama.TileHash);
 		    Panorama.TileBase = FOstraApiJson::VersionStoragePath(
 		        Asset.ProjectId, Version, FString::Printf(TEXT("%s/%s"), *GroupPath, *NodeName));
-		    TSharedPtr<FJsonObject> Capture, Export;
+		    const TSharedPtr<FJsonObject> Capture = FOstraApiJson::ObjectMember(Manifest, TEXT("capture"));
+		    const TSharedPtr<FJsonObject> Export = FOstraApiJson::ObjectMember(Manifest, TEXT("export"));
 		    double TileSize = 0.0;
-		    if (Manifest->TryGetObjectField(TEXT("capture"), Capture) && Capture.IsValid() &&
-		        Capture->TryGetNumberField(TEXT("tileSize"), TileSize))
+		    if (Capture.IsValid() && Capture->TryGetNumberField(TEXT("tileSize"), TileSize))
 		    {
 			    Panorama.TileSize = int32(TileSize);
 		    }
-		    if (Manifest->TryGetObjectField(TEXT("export"), Export) && Export.IsValid())
+		    if (Export.IsValid())
 		    {
 			    Export->TryGetStringField(TEXT("tileFormat"), Panorama.TileFormat);
 		    }

@@ -2,6 +2,7 @@
 
 #include "Notes/OstraPanoramaNode.h"
 
+#include "Core/OstraApiJson.h"
 #include "Core/OstraSafePaths.h"
 
 #include "Notes/OstraViewerSidecar.h"
@@ -99,8 +100,8 @@ bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNo
 {
 	FString GroupId;
 	const TSharedPtr<FJsonObject> Issue = FOstraViewerSidecar::ParseIssue(Note);
-	TSharedPtr<FJsonObject> MetaData;
-	if (Issue.IsValid() && Issue->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+	const TSharedPtr<FJsonObject> MetaData = FOstraApiJson::ObjectMember(Issue, TEXT("meta_data"));
+	if (MetaData.IsValid())
 	{
 		MetaData->TryGetStringField(TEXT("groupId"), GroupId);
 	}
@@ -161,8 +162,7 @@ bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNo
 		{
 			continue;
 		}
-		TSharedPtr<FJsonObject> Indice;
-		(*Node)->TryGetObjectField(TEXT("indice"), Indice);
+		const TSharedPtr<FJsonObject> Indice = FOstraApiJson::ObjectMember(*Node, TEXT("indice"));
 		const int32 U = IntMember(Indice, TEXT("u")), V = IntMember(Indice, TEXT("v")),
 		            W = IntMember(Indice, TEXT("w"));
 		const FString Name = FString::Printf(TEXT("%d_%d_%d"), U, V, W);
@@ -172,8 +172,8 @@ bool ResolvePanoramaNode(const TSharedPtr<FJsonObject>& Manifest, const FOstraNo
 			OutNodeName = Name;
 			return true;
 		}
-		TSharedPtr<FJsonObject> Position;
-		if ((*Node)->TryGetObjectField(TEXT("position"), Position) && Position.IsValid())
+		const TSharedPtr<FJsonObject> Position = FOstraApiJson::ObjectMember(*Node, TEXT("position"));
+		if (Position.IsValid())
 		{
 			const double Dx = double(Note.PosX) - NumberMember(Position, TEXT("x"));
 			const double Dy = double(Note.PosY) - NumberMember(Position, TEXT("y"));

@@ -2,6 +2,8 @@
 
 #include "Notes/OstraViewerSidecar.h"
 
+#include "Core/OstraApiJson.h"
+
 namespace
 {
 	using FJsonArray = TArray<TSharedPtr<FJsonValue>>;
@@ -9,8 +11,8 @@ namespace
 	/** The issue's "meta_data", or an empty object when it has none. */
 	TSharedRef<FJsonObject> MetaDataOf(const TSharedPtr<FJsonObject>& Issue)
 	{
-		TSharedPtr<FJsonObject> MetaData;
-		if (Issue.IsValid() && Issue->TryGetObjectField(TEXT("meta_data"), MetaData) && MetaData.IsValid())
+		const TSharedPtr<FJsonObject> MetaData = FOstraApiJson::ObjectMember(Issue, TEXT("meta_data"));
+		if (MetaData.IsValid())
 		{
 			return MetaData.ToSharedRef();
 		}
@@ -19,8 +21,7 @@ namespace
 
 	TSharedPtr<FJsonObject> ObjectField(const TSharedPtr<FJsonObject>& Object, const TCHAR* Name)
 	{
-		TSharedPtr<FJsonObject> Field;
-		return Object.IsValid() && Object->TryGetObjectField(Name, Field) ? Field : nullptr;
+		return FOstraApiJson::ObjectMember(Object, Name);
 	}
 
 	FString StringField(const TSharedPtr<FJsonObject>& Object, const TCHAR* Name)

@@ -5,6 +5,8 @@
 #include "Host/HostLogCapture.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <utility>
 
 using namespace JsonTest;
 
@@ -122,4 +124,38 @@ TEST(JsonObject, NullObjectFieldIsStoredAsNull)
 	Object->SetObjectField(TEXT("o"), nullptr);
 	EXPECT_TRUE(Object->HasTypedField<EJson::Null>(TEXT("o")));
 	EXPECT_EQ(Narrow(Condensed(Object)), "{\"o\":null}");
+}
+
+namespace
+{
+	template <typename OutType, typename = void> struct TTakesObjectFieldInto : std::false_type
+	{
+	};
+	template <typename OutType>
+	struct TTakesObjectFieldInto<OutType, std::void_t<decltype(std::declval<const FJsonObject&>().TryGetObjectField(
+	                                          std::declval<const FString&>(), std::declval<OutType&>()))>>
+	    : std::true_type
+	{
+	};
+
+	template <typename ObjectType, typename = void> struct TSerializes : std::false_type
+	{
+	};
+	template <typename ObjectType>
+	struct TSerializes<ObjectType, std::void_t<decltype(FJsonSerializer::Serialize(
+	                                   std::declval<const ObjectType&>(), std::declval<TSharedRef<TJsonWriter<>>>()))>>
+	    : std::true_type
+	{
+	};
+} // namespace
+
+// As in the engine, an object member is only handed out through a pointer to the stored pointer, and only an
+// object known to exist is written: code that passes a possibly-null object must check it and say so.
+TEST(JsonObject, ObjectMembersAndWritesTakeOnlyTheEngineForms)
+{
+	static_assert(TTakesObjectFieldInto<const TSharedPtr<FJsonObject>*>::value);
+	static_assert(!TTakesObjectFieldInto<TSharedPtr<FJsonObject>>::value);
+	static_assert(TSerializes<TSharedRef<FJsonObject>>::value);
+	static_assert(!TSerializes<TSharedPtr<FJsonObject>>::value);
+	static_assert(TSerializes<TArray<TSharedPtr<FJsonValue>>>::value);
 }

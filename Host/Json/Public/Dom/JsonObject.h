@@ -59,7 +59,6 @@ public:
 	bool TryGetBoolField(const FString& FieldName, bool& OutBool) const;
 	/** Gives an object member. */
 	bool TryGetObjectField(const FString& FieldName, const TSharedPtr<FJsonObject>*& OutObject) const;
-	bool TryGetObjectField(const FString& FieldName, TSharedPtr<FJsonObject>& OutObject) const;
 	/** Gives an array member. */
 	bool TryGetArrayField(const FString& FieldName, const TArray<TSharedPtr<FJsonValue>>*& OutArray) const;
 

@@ -59,18 +59,6 @@ public:
 		return bCloseWriter ? Writer->Close() : true;
 	}
 
-	/** Writes an object; a null object writes nothing and fails. */
-	template <class CharType, class PrintPolicy>
-	static bool Serialize(const TSharedPtr<FJsonObject>& Object,
-	                      const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
-	{
-		if (!Object.IsValid())
-		{
-			return false;
-		}
-		return Serialize(Object.ToSharedRef(), Writer, bCloseWriter);
-	}
-
 	/** Writes an array. */
 	template <class CharType, class PrintPolicy>
 	static bool Serialize(const TArray<TSharedPtr<FJsonValue>>& Array,
