@@ -6,7 +6,8 @@
 struct FToolMenuOwner
 {
 	FToolMenuOwner() = default;
-	FToolMenuOwner(const void* InPointer) : Pointer(InPointer) {}
+	/** Owners are named by a writable pointer, as the engine's are: a const object cannot own entries. */
+	FToolMenuOwner(void* InPointer) : Pointer(InPointer) {}
 	FToolMenuOwner(const FName InName) : Name(InName) {}
 	FToolMenuOwner(const TCHAR* InName) : Name(InName) {}
 
@@ -17,19 +18,4 @@ struct FToolMenuOwner
 private:
 	const void* Pointer = nullptr;
 	FName Name;
-};
-
-/** Makes Owner the owner of every menu entry and section added while it exists. */
-class FToolMenuOwnerScoped
-{
-public:
-	explicit FToolMenuOwnerScoped(const FToolMenuOwner& InOwner);
-	~FToolMenuOwnerScoped();
-	FToolMenuOwnerScoped(const FToolMenuOwnerScoped&) = delete;
-	FToolMenuOwnerScoped& operator=(const FToolMenuOwnerScoped&) = delete;
-
-	FToolMenuOwner GetOwner() const { return Owner; }
-
-private:
-	FToolMenuOwner Owner;
 };

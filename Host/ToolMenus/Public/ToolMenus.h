@@ -11,6 +11,21 @@
 #include "ToolMenuSection.h"
 #include "UObject/Object.h"
 
+/** Makes Owner the owner of every menu entry and section added while it exists. */
+class FToolMenuOwnerScoped
+{
+public:
+	explicit FToolMenuOwnerScoped(const FToolMenuOwner& InOwner);
+	~FToolMenuOwnerScoped();
+	FToolMenuOwnerScoped(const FToolMenuOwnerScoped&) = delete;
+	FToolMenuOwnerScoped& operator=(const FToolMenuOwnerScoped&) = delete;
+
+	FToolMenuOwner GetOwner() const { return Owner; }
+
+private:
+	FToolMenuOwner Owner;
+};
+
 /** The registry of the editor's menus; exists while the ToolMenus module is loaded. */
 class UToolMenus : public UObject
 {

@@ -1,6 +1,10 @@
 #include "CoreMinimal.h"
+#include "Containers/ArrayView.h"
+#include "Templates/Function.h"
+#include "Templates/UniquePtr.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace
 {
@@ -245,4 +249,90 @@ TEST(ArrayTest, TheGetRefAddersReturnTheNewElementWhileTheArrayGrows)
 		ASSERT_EQ(Added, &Strings.Last()) << Index;
 		EXPECT_EQ(*Added, Value);
 	}
+}
+
+namespace
+{
+	// Compares equal to a string without being one: a key the engine's array views search only through Contains.
+	struct FNameLikeKey
+	{
+		const TCHAR* Text;
+		friend bool operator==(const FString& String, const FNameLikeKey& Key) { return String == Key.Text; }
+	};
+
+	template <typename T>
+	concept CHasEquality = requires(const T& A, const T& B)
+	{
+		A == B;
+	};
+	template <typename T>
+	concept CHasInequality = requires(const T& A, const T& B)
+	{
+		A != B;
+	};
+	template <typename ViewType, typename KeyType>
+	concept CFindsBy = requires(const ViewType& View, const KeyType& Key)
+	{
+		View.Find(Key);
+	};
+	template <typename T>
+	concept CHasStdPointerMembers = requires(T& Ptr)
+	{
+		Ptr.get();
+		Ptr.reset();
+		Ptr.release();
+	};
+	template <typename ViewType, typename KeyType>
+	concept CContainsBy = requires(const ViewType& View, const KeyType& Key)
+	{
+		View.Contains(Key);
+	};
+} // namespace
+
+// Host's containers and callables accept only what the engine's do, so plug-in code that leans on a kinder
+// form fails here rather than in the engine's build.
+TEST(HostCoreStrictness, ContainersAndCallablesAcceptOnlyWhatTheEngineDoes)
+{
+	// A 64-bit array is a type of its own: it never binds where a TArray is asked for.
+	static_assert(!std::is_same_v<TArray64<uint8>, TArray<uint8>>);
+	static_assert(!std::is_convertible_v<TArray64<uint8>&, TArray<uint8>&>);
+	static_assert(!std::is_convertible_v<TArray<uint8>&, const TArray64<uint8>&>);
+	static_assert(std::is_assignable_v<TArray<uint8>&, TArray64<uint8>&&>);
+
+	// Maps compare only through the explicit, order-independent function.
+	static_assert(!CHasEquality<TMap<FString, int32>> && !CHasInequality<TMap<FString, int32>>);
+
+	// An array view finds elements of its own type only.
+	static_assert(!CFindsBy<TArrayView<const FString>, FNameLikeKey>);
+	static_assert(CContainsBy<TArrayView<const FString>, FNameLikeKey>);
+
+	// A function reference cannot be re-pointed by assignment.
+	static_assert(!std::is_copy_assignable_v<TFunctionRef<void()>>);
+
+	// A unique pointer is no standard one: no std members, no conversions either way, no implicit adoption.
+	static_assert(!CHasStdPointerMembers<TUniquePtr<int32>>);
+	static_assert(!std::is_convertible_v<TUniquePtr<int32>&, std::unique_ptr<int32>&>);
+	static_assert(!std::is_constructible_v<TUniquePtr<int32>, std::unique_ptr<int32>&&>);
+	static_assert(!std::is_convertible_v<int32*, TUniquePtr<int32>>);
+
+	TArray64<uint8> Wide;
+	Wide.Add(7);
+	Wide.Add(9);
+	TArray<uint8> Narrow;
+	Narrow = MoveTemp(Wide);
+	EXPECT_EQ(Narrow, TArray<uint8>({7, 9}));
+	const FString Names[] = {TEXT("a"), TEXT("b")};
+	const TArrayView<const FString> View(Names);
+	EXPECT_TRUE(View.Contains(FNameLikeKey{TEXT("B")}));
+	int32 Index = INDEX_NONE;
+	EXPECT_TRUE(View.Find(FString(TEXT("b")), Index));
+	EXPECT_EQ(Index, 1);
+
+	TUniquePtr<int32[]> Values = MakeUnique<int32[]>(3);
+	Values[2] = 5;
+	EXPECT_EQ(Values.Get()[2], 5);
+	TUniquePtr<int32> One = MakeUnique<int32>(4);
+	EXPECT_TRUE(One != nullptr && *One == 4);
+	One = nullptr;
+	EXPECT_FALSE(One.IsValid());
 }

@@ -6,9 +6,16 @@
 #include "Widgets/Layout/SBorder.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace
 {
+	/** Whether a tab of type TabType can be brought to the front with arguments of these types. */
+	template <typename TabType, typename... ArgTypes>
+	constexpr bool CanActivateWith = requires(TabType& Tab, ArgTypes... Args)
+	{
+		Tab.ActivateInParent(Args...);
+	};
 	const FName TabA(TEXT("HostTestTabA"));
 	const FName TabB(TEXT("HostTestTabB"));
 
@@ -106,8 +113,16 @@ TEST_F(TabManagerTest, WithoutASpawnerNothingOpens)
 TEST_F(TabManagerTest, UnregisteringASpawnerLeavesItsOpenTabOpen)
 {
 	const TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->TryInvokeTab(FTabId(TabA));
-	EXPECT_TRUE(FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA));
-	EXPECT_FALSE(FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA));
+	// The engine's removal says nothing of whether there was a spawner: ask HasTabSpawner.
+	static_assert(std::is_void_v<decltype(FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA))>);
+	// A tab is brought to the front for a stated cause, never a bare number.
+	static_assert(!CanActivateWith<SDockTab>);
+	static_assert(!CanActivateWith<SDockTab, int32>);
+	static_assert(CanActivateWith<SDockTab, ETabActivationCause>);
+	FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA);
+	EXPECT_FALSE(FGlobalTabmanager::Get()->HasTabSpawner(TabA));
+	// A second removal of the same id is harmless.
+	FGlobalTabmanager::Get()->UnregisterNomadTabSpawner(TabA);
 	EXPECT_EQ(FHostTabs::FindOpenTab(TabA), Tab);
 }
 

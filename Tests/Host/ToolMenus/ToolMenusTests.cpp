@@ -4,6 +4,7 @@
 #include "ToolMenus.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace
 {
@@ -152,4 +153,18 @@ TEST_F(ToolMenusTest, UnloadingTheModuleTakesTheMenusAway)
 	FExtender Waiting(TEXT("Waiting"));
 	UToolMenus::RegisterStartupCallback(FSimpleMulticastDelegate::FDelegate::CreateRaw(&Waiting, &FExtender::AddEntry));
 	EXPECT_EQ(Waiting.Runs, 0);
+}
+
+// As in the engine, an owner is named by a writable pointer or by a name; the scope that sets it is
+// declared with the menus, not with the owner type.
+TEST(HostToolMenusOwners, OwnersTakeTheEnginesArgumentsOnly)
+{
+	static_assert(std::is_constructible_v<FToolMenuOwner, void*>);
+	static_assert(!std::is_constructible_v<FToolMenuOwner, const void*>);
+	static_assert(!std::is_constructible_v<FToolMenuOwner, const FExtender*>);
+	static_assert(std::is_constructible_v<FToolMenuOwner, FName>);
+
+	FExtender Extender(TEXT("HostTestOwnerEntry"));
+	EXPECT_TRUE(FToolMenuOwner(&Extender) == FToolMenuOwner(static_cast<void*>(&Extender)));
+	EXPECT_FALSE(FToolMenuOwner(&Extender) == FToolMenuOwner(TEXT("HostTestOwnerEntry")));
 }

@@ -60,6 +60,26 @@ public:
 		Data.assign(List.begin(), List.end());
 		return *this;
 	}
+	/** Moves the elements of an array with another allocator; Host's storage is the same for every allocator. */
+	template <typename OtherAllocator, typename = std::enable_if_t<!std::is_same_v<OtherAllocator, AllocatorType>>>
+	explicit TArray(TArray<ElementType, OtherAllocator>&& Other) : Data(MoveTemp(Other.Data))
+	{
+		Other.Data.clear();
+	}
+	/** Copies the elements of an array with another allocator (TArray64 into TArray and back). */
+	template <typename OtherAllocator, typename = std::enable_if_t<!std::is_same_v<OtherAllocator, AllocatorType>>>
+	TArray& operator=(const TArray<ElementType, OtherAllocator>& Other)
+	{
+		Data.assign(Other.begin(), Other.end());
+		return *this;
+	}
+	template <typename OtherAllocator, typename = std::enable_if_t<!std::is_same_v<OtherAllocator, AllocatorType>>>
+	TArray& operator=(TArray<ElementType, OtherAllocator>&& Other)
+	{
+		Data = MoveTemp(Other.Data);
+		Other.Data.clear();
+		return *this;
+	}
 
 	/** Number of elements. */
 	int32 Num() const { return int32(Data.size()); }
@@ -520,6 +540,8 @@ public:
 	TConstIterator CreateConstIterator() const { return TConstIterator(*this); }
 
 private:
+	template <typename, typename> friend class TArray;
+
 	void RangeCheck(int32 Index) const
 	{
 		checkf(Index >= 0 && Index < Num(), TEXT("Array index out of bounds: %d from an array of size %d"), Index,
@@ -553,5 +575,8 @@ template <typename T, typename A> struct TIsTArray<TArray<T, A>>
 	static constexpr bool Value = true;
 };
 
-/** An array whose size may pass 2^31 in the engine; Host's arrays hold what its images need. */
-template <typename T> using TArray64 = TArray<T>;
+/**
+ * An array with the 64-bit allocator: a type of its own, as in the engine, so it never binds where a
+ * TArray is asked for. Host's arrays still count in int32, which holds what its images need.
+ */
+template <typename T> using TArray64 = TArray<T, FDefaultAllocator64>;

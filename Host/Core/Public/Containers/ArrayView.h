@@ -79,16 +79,25 @@ public:
 	{
 		return InNum >= Count ? TArrayView() : Slice(InNum, Count - InNum);
 	}
-	template <typename KeyType> int32 Find(const KeyType& Item) const
+	/** Index of the first element equal to Item, or INDEX_NONE. Takes the element type only, as the engine's. */
+	int32 Find(const ElementType& Item) const
 	{
 		for (int32 Index = 0; Index < Count; ++Index)
 			if (Data[Index] == Item)
 				return Index;
 		return INDEX_NONE;
 	}
+	bool Find(const ElementType& Item, int32& OutIndex) const
+	{
+		OutIndex = Find(Item);
+		return OutIndex != INDEX_NONE;
+	}
 	template <typename KeyType> bool Contains(const KeyType& Item) const
 	{
-		return Find(Item) != INDEX_NONE;
+		for (int32 Index = 0; Index < Count; ++Index)
+			if (Data[Index] == Item)
+				return true;
+		return false;
 	}
 
 	ElementType* begin() const

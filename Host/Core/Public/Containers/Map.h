@@ -191,6 +191,7 @@ public:
 		                 { return Predicate(A.Value, B.Value); });
 	}
 
+	/** Same keys with equal values, in any order. Maps have no operator== in the engine: it would be slow. */
 	bool OrderIndependentCompareEqual(const TMap& Other) const
 	{
 		if (Num() != Other.Num())
@@ -239,9 +240,6 @@ public:
 	TIterator end() { return TIterator(Pairs.end()); }
 	TConstIterator begin() const { return TConstIterator(Pairs.begin()); }
 	TConstIterator end() const { return TConstIterator(Pairs.end()); }
-
-	bool operator==(const TMap& Other) const { return OrderIndependentCompareEqual(Other); }
-	bool operator!=(const TMap& Other) const { return !(*this == Other); }
 
 private:
 	TSet<ElementType, KeyFuncs> Pairs;

@@ -123,6 +123,8 @@ public:
 	{
 	}
 	TFunctionRef(const TFunctionRef&) = default;
+	// Assigning would look like assigning through a reference; the engine deletes it, so Host does too.
+	TFunctionRef& operator=(const TFunctionRef&) = delete;
 
 	Ret operator()(ArgTypes... Args) const { return Invoker(Object, std::forward<ArgTypes>(Args)...); }
 

@@ -118,6 +118,16 @@ namespace HostReflectionPrivate
 		using Type = O;
 	};
 
+	/** Values compare with ==, except maps: they have no operator== and compare regardless of order. */
+	template <class T> bool AreEqual(const T& A, const T& B)
+	{
+		return A == B;
+	}
+	template <class K, class V, class A, class F> bool AreEqual(const TMap<K, V, A, F>& X, const TMap<K, V, A, F>& Y)
+	{
+		return X.OrderIndependentCompareEqual(Y);
+	}
+
 	template <class T> FHostTypeOps MakeTypeOps()
 	{
 		FHostTypeOps Ops;
@@ -127,7 +137,7 @@ namespace HostReflectionPrivate
 		if constexpr (THasEquality<T>::Value)
 		{
 			Ops.Equals = [](const void* A, const void* B)
-			{ return *static_cast<const T*>(A) == *static_cast<const T*>(B); };
+			{ return AreEqual(*static_cast<const T*>(A), *static_cast<const T*>(B)); };
 		}
 		Ops.Alignment = int32(alignof(T));
 		return Ops;

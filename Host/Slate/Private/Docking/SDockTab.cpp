@@ -22,7 +22,7 @@ bool SDockTab::IsForeground() const
 	return !bClosed && Open.Num() > 0 && &Open.Last().Get() == this;
 }
 
-void SDockTab::ActivateInParent(int32)
+void SDockTab::ActivateInParent(ETabActivationCause)
 {
 	FGlobalTabmanager::Get()->HostBringToFront(*this);
 }

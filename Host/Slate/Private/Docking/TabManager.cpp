@@ -98,12 +98,12 @@ FTabSpawnerEntry& FGlobalTabmanager::RegisterNomadTabSpawner(const FName TabId, 
 	return Entry.Get();
 }
 
-bool FGlobalTabmanager::UnregisterNomadTabSpawner(const FName TabId)
+void FGlobalTabmanager::UnregisterNomadTabSpawner(const FName TabId)
 {
 	const TSharedPtr<FTabSpawnerEntry> Entry = FindSpawner(TabId);
 	if (!Entry.IsValid())
 	{
-		return false;
+		return;
 	}
 	// The spawner also leaves the menu group it joined.
 	if (TSharedPtr<FWorkspaceItem> Group = Entry->GetParent())
@@ -111,7 +111,6 @@ bool FGlobalTabmanager::UnregisterNomadTabSpawner(const FName TabId)
 		Group->RemoveItem(Entry.ToSharedRef());
 	}
 	NomadSpawners.RemoveAll([&Entry](const TSharedRef<FTabSpawnerEntry>& Spawner) { return Spawner == Entry; });
-	return true;
 }
 
 bool FGlobalTabmanager::HasTabSpawner(const FName TabId) const

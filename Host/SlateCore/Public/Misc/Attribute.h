@@ -6,6 +6,35 @@
 #include "CoreMinimal.h"
 #include <type_traits>
 
+namespace HostAttribute
+{
+	/** Whether MethodType is a const method of UserClass (or a base) taking nothing and returning ObjectType. */
+	template <typename ObjectType, typename UserClass, typename MethodType> struct TIsConstGetter : std::false_type
+	{
+	};
+	template <typename ObjectType, typename UserClass, typename ClassOrBase>
+	struct TIsConstGetter<ObjectType, UserClass, ObjectType (ClassOrBase::*)() const>
+	    : std::bool_constant<std::is_base_of_v<ClassOrBase, std::remove_const_t<UserClass>>>
+	{
+	};
+	template <typename ObjectType, typename UserClass, typename ClassOrBase>
+	struct TIsConstGetter<ObjectType, UserClass, ObjectType (ClassOrBase::*)() const noexcept>
+	    : std::bool_constant<std::is_base_of_v<ClassOrBase, std::remove_const_t<UserClass>>>
+	{
+	};
+} // namespace HostAttribute
+
+/** A const getter of UserClass returning exactly ObjectType: what the engine's attribute bindings accept. */
+template <typename ObjectType, typename UserClass, typename MethodType>
+concept CHostAttributeGetter = HostAttribute::TIsConstGetter<ObjectType, UserClass, MethodType>::value;
+/** The same, on a class shared through TSharedFromThis (bindings by object pointer hold it weakly). */
+template <typename ObjectType, typename UserClass, typename MethodType>
+concept CHostSharedAttributeGetter = CHostAttributeGetter<ObjectType, UserClass, MethodType> && requires(UserClass* O)
+{
+	O->DoesSharedInstanceExist();
+	O->AsShared();
+};
+
 template <typename ObjectType> class TAttribute
 {
 public:
@@ -43,25 +72,26 @@ public:
 		return TAttribute(FGetter::CreateRaw(Object, Method));
 	}
 	/**
-	 * A getter on an object method: held weakly when the object is already owned by a shared
-	 * pointer (widgets being constructed are), otherwise by raw pointer. The method's result may be
-	 * of any type that converts to the attribute's type.
+	 * A getter on a method of a shared object, held weakly: what the argument setters' "(this,
+	 * &SMyWidget::GetValue)" form makes. As in the engine, the method must be const and return
+	 * exactly the attribute's type, and the object must already be owned by a shared pointer
+	 * (widgets are while they are constructed).
 	 */
 	template <typename UserClass, typename MethodType>
+	requires CHostSharedAttributeGetter<ObjectType, UserClass, MethodType>
 	static TAttribute CreateBound(UserClass* Object, MethodType Method)
 	{
-		auto Call = [Object, Method]() -> ObjectType { return ObjectType(std::invoke(Method, Object)); };
-		if constexpr (requires {
-			              Object->DoesSharedInstanceExist();
-			              Object->AsShared();
-		              })
-		{
-			if (Object->DoesSharedInstanceExist())
-			{
-				return TAttribute(FGetter::CreateSPLambda(Object->AsShared(), Call));
-			}
-		}
-		return TAttribute(FGetter::CreateLambda(Call));
+		check(Object && Object->DoesSharedInstanceExist());
+		auto Call = [Object, Method]() -> ObjectType { return std::invoke(Method, Object); };
+		return TAttribute(FGetter::CreateSPLambda(Object->AsShared(), Call));
+	}
+	/** A getter on a const method of an object held by raw pointer (the caller keeps it alive). */
+	template <typename UserClass, typename MethodType>
+	requires CHostAttributeGetter<ObjectType, UserClass, MethodType>
+	static TAttribute CreateBoundRaw(UserClass* Object, MethodType Method)
+	{
+		return TAttribute(
+		    FGetter::CreateLambda([Object, Method]() -> ObjectType { return std::invoke(Method, Object); }));
 	}
 
 	template <typename FunctorType> void BindLambda(FunctorType&& Functor)

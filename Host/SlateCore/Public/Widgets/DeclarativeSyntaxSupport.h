@@ -44,7 +44,8 @@ template <typename WidgetArgsType> struct TSlateBaseNamedArgs : public FSlateBas
 		_ToolTipText = TAttribute<FText>::CreateLambda(std::forward<F>(Fn));
 		return Me();
 	}
-	template <typename U, typename M> WidgetArgsType& ToolTipText(U* Obj, M Method)
+	template <typename U, typename M>
+	requires CHostSharedAttributeGetter<FText, U, M> WidgetArgsType& ToolTipText(U* Obj, M Method)
 	{
 		_ToolTipText = TAttribute<FText>::CreateBound(Obj, Method);
 		return Me();
@@ -59,7 +60,8 @@ template <typename WidgetArgsType> struct TSlateBaseNamedArgs : public FSlateBas
 		_Visibility = TAttribute<EVisibility>::CreateLambda(std::forward<F>(Fn));
 		return Me();
 	}
-	template <typename U, typename M> WidgetArgsType& Visibility(U* Obj, M Method)
+	template <typename U, typename M>
+	requires CHostSharedAttributeGetter<EVisibility, U, M> WidgetArgsType& Visibility(U* Obj, M Method)
 	{
 		_Visibility = TAttribute<EVisibility>::CreateBound(Obj, Method);
 		return Me();
@@ -74,7 +76,8 @@ template <typename WidgetArgsType> struct TSlateBaseNamedArgs : public FSlateBas
 		_IsEnabled = TAttribute<bool>::CreateLambda(std::forward<F>(Fn));
 		return Me();
 	}
-	template <typename U, typename M> WidgetArgsType& IsEnabled(U* Obj, M Method)
+	template <typename U, typename M>
+	requires CHostSharedAttributeGetter<bool, U, M> WidgetArgsType& IsEnabled(U* Obj, M Method)
 	{
 		_IsEnabled = TAttribute<bool>::CreateBound(Obj, Method);
 		return Me();
@@ -99,7 +102,9 @@ template <typename WidgetArgsType> struct TSlateBaseNamedArgs : public FSlateBas
 		_RenderTransform = TAttribute<TOptional<FSlateRenderTransform>>::CreateLambda(std::forward<F>(Fn));
 		return Me();
 	}
-	template <typename U, typename M> WidgetArgsType& RenderTransform(U* Obj, M Method)
+	template <typename U, typename M>
+	requires CHostSharedAttributeGetter<TOptional<FSlateRenderTransform>, U, M> WidgetArgsType&
+	RenderTransform(U* Obj, M Method)
 	{
 		_RenderTransform = TAttribute<TOptional<FSlateRenderTransform>>::CreateBound(Obj, Method);
 		return Me();
@@ -196,31 +201,34 @@ public:                                                                         
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType>                                                                 \
-	WidgetArgsType& AttrName(UserClass* InObject, MethodType InMethod)                                                 \
+	requires CHostSharedAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName(UserClass* InObject, \
+	                                                                                              MethodType InMethod) \
 	{                                                                                                                  \
 		_##AttrName = TAttribute<AttrType>::CreateBound(InObject, InMethod);                                           \
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, ESPMode Mode, typename MethodType>                                                   \
-	WidgetArgsType& AttrName(const TSharedRef<UserClass, Mode>& InObject, MethodType InMethod)                         \
+	requires CHostSharedAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName(                     \
+	    const TSharedRef<UserClass, Mode>& InObject, MethodType InMethod)                                              \
 	{                                                                                                                  \
 		_##AttrName = TAttribute<AttrType>::CreateBound(&InObject.Get(), InMethod);                                    \
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType>                                                                 \
-	WidgetArgsType& AttrName##_Raw(UserClass* InObject, MethodType InMethod)                                           \
+	requires CHostAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName##_Raw(UserClass* InObject, \
+	                                                                                              MethodType InMethod) \
 	{                                                                                                                  \
-		_##AttrName = TAttribute<AttrType>::CreateLambda(                                                              \
-		    [InObject, InMethod]() -> AttrType { return static_cast<AttrType>(std::invoke(InMethod, InObject)); });    \
+		_##AttrName = TAttribute<AttrType>::CreateBoundRaw(InObject, InMethod);                                        \
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType>                                                                 \
-	WidgetArgsType& AttrName##_UObject(UserClass* InObject, MethodType InMethod)                                       \
+	requires CHostAttributeGetter<AttrType, UserClass, MethodType> WidgetArgsType& AttrName##_UObject(                 \
+	    UserClass* InObject, MethodType InMethod)                                                                      \
 	{                                                                                                                  \
 		return AttrName##_Raw(InObject, InMethod);                                                                     \
 	}
 
-/** An event: a delegate, a lambda (_Lambda), or an object and its method (held weakly when shared). */
+/** An event: a delegate, a lambda (_Lambda), or a shared object and its method (held weakly). */
 #define SLATE_EVENT(DelegateType, EventName)                                                                           \
 	DelegateType _##EventName;                                                                                         \
 	WidgetArgsType& EventName(const DelegateType& InDelegate)                                                          \
@@ -235,18 +243,14 @@ public:                                                                         
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, typename MethodType, typename... VarTypes>                                           \
-	requires std::is_member_function_pointer_v<MethodType> WidgetArgsType& EventName(                                  \
-	    UserClass* InObject, MethodType InMethod, VarTypes... Vars)                                                    \
+	requires std::is_member_function_pointer_v<MethodType> && requires(UserClass * O)                                  \
 	{                                                                                                                  \
-		if constexpr (requires { InObject->DoesSharedInstanceExist(); })                                               \
-		{                                                                                                              \
-			if (InObject->DoesSharedInstanceExist())                                                                   \
-			{                                                                                                          \
-				_##EventName = DelegateType::CreateSP(InObject, InMethod, Vars...);                                    \
-				return *this;                                                                                          \
-			}                                                                                                          \
-		}                                                                                                              \
-		_##EventName = DelegateType::CreateRaw(InObject, InMethod, Vars...);                                           \
+		O->DoesSharedInstanceExist();                                                                                  \
+	}                                                                                                                  \
+	WidgetArgsType& EventName(UserClass* InObject, MethodType InMethod, VarTypes... Vars)                              \
+	{                                                                                                                  \
+		check(InObject && InObject->DoesSharedInstanceExist());                                                        \
+		_##EventName = DelegateType::CreateSP(InObject, InMethod, Vars...);                                            \
 		return *this;                                                                                                  \
 	}                                                                                                                  \
 	template <typename UserClass, ESPMode Mode, typename MethodType, typename... VarTypes>                             \

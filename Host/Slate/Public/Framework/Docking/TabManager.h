@@ -125,8 +125,8 @@ public:
 	/** Registers a spawner for nomad tabs of that id; a spawner of the same id is replaced. */
 	FTabSpawnerEntry& RegisterNomadTabSpawner(const FName TabId, const FOnSpawnTab& OnSpawnTab,
 	                                          const FCanSpawnTab& CanSpawnTab = FCanSpawnTab());
-	/** Removes the spawner; tabs it opened stay open. Returns whether there was one. */
-	bool UnregisterNomadTabSpawner(const FName TabId);
+	/** Removes the spawner, if any; tabs it opened stay open. */
+	void UnregisterNomadTabSpawner(const FName TabId);
 	/** Whether a spawner of that id is registered. */
 	bool HasTabSpawner(const FName TabId) const;
 

@@ -15,6 +15,13 @@ enum ETabRole : uint8
 	NumRoles
 };
 
+/** Why a tab is being brought to the front. */
+enum ETabActivationCause : uint8
+{
+	UserClickedOnTab,
+	SetDirectly
+};
+
 class SDockTab;
 
 /** Called after a tab was closed. */
@@ -49,7 +56,7 @@ public:
 	/** Whether the tab is the front one of the open tabs. */
 	bool IsForeground() const;
 	/** Brings the tab to the front. */
-	void ActivateInParent(int32 InActivationCause = 0);
+	void ActivateInParent(ETabActivationCause InActivationCause);
 	/** Closes the tab: its tab manager forgets it, OnTabClosed runs and the content is released. */
 	bool RequestCloseTab();
 

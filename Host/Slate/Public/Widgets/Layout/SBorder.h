@@ -43,7 +43,8 @@ public:
 	{
 		return BorderImage(TAttribute<const FSlateBrush*>::CreateLambda(std::forward<F>(Fn)));
 	}
-	template <typename U, typename M> FArguments& BorderImage(U* Obj, M Method)
+	template <typename U, typename M>
+	requires CHostSharedAttributeGetter<const FSlateBrush*, U, M> FArguments& BorderImage(U* Obj, M Method)
 	{
 		return BorderImage(TAttribute<const FSlateBrush*>::CreateBound(Obj, Method));
 	}
