@@ -91,7 +91,7 @@ namespace
 		EXPECT_TRUE(FName(TEXT("")) == NAME_None);
 		EXPECT_TRUE(FName(TEXT("none")).IsNone());
 		EXPECT_EQ(std::wstring(*FName(NAME_None).ToString()), L"None");
-		EXPECT_TRUE(FName(TEXT("apple")) < FName(TEXT("Banana")));
+		EXPECT_TRUE(FName(TEXT("apple")).LexicalLess(FName(TEXT("Banana"))));
 	}
 	TEST(FNameTest, NamesCanBeMadeFromWorkerThreads)
 	{

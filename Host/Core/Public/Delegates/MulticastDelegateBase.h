@@ -43,38 +43,30 @@ public:
 	}
 	FDelegateHandle Add(FDelegate&& Delegate) { return Add(static_cast<const FDelegate&>(Delegate)); }
 
-	template <typename... T> FDelegateHandle AddLambda(T&&... Args)
-	{
-		return Add(FDelegate::CreateLambda(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddStatic(T&&... Args)
-	{
-		return Add(FDelegate::CreateStatic(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddRaw(T&&... Args)
-	{
-		return Add(FDelegate::CreateRaw(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddSP(T&&... Args)
-	{
-		return Add(FDelegate::CreateSP(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddThreadSafeSP(T&&... Args)
-	{
-		return Add(FDelegate::CreateSP(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddSPLambda(T&&... Args)
-	{
-		return Add(FDelegate::CreateSPLambda(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddUObject(T&&... Args)
-	{
-		return Add(FDelegate::CreateUObject(std::forward<T>(Args)...));
-	}
-	template <typename... T> FDelegateHandle AddWeakLambda(T&&... Args)
-	{
-		return Add(FDelegate::CreateWeakLambda(std::forward<T>(Args)...));
-	}
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateLambda(std::forward<T>(Args)...); }
+	FDelegateHandle AddLambda(T&&... Args) { return Add(FDelegate::CreateLambda(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateStatic(std::forward<T>(Args)...); }
+	FDelegateHandle AddStatic(T&&... Args) { return Add(FDelegate::CreateStatic(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateRaw(std::forward<T>(Args)...); }
+	FDelegateHandle AddRaw(T&&... Args) { return Add(FDelegate::CreateRaw(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateSP(std::forward<T>(Args)...); }
+	FDelegateHandle AddSP(T&&... Args) { return Add(FDelegate::CreateSP(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateSP(std::forward<T>(Args)...); }
+	FDelegateHandle AddThreadSafeSP(T&&... Args) { return Add(FDelegate::CreateSP(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateSPLambda(std::forward<T>(Args)...); }
+	FDelegateHandle AddSPLambda(T&&... Args) { return Add(FDelegate::CreateSPLambda(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateUObject(std::forward<T>(Args)...); }
+	FDelegateHandle AddUObject(T&&... Args) { return Add(FDelegate::CreateUObject(std::forward<T>(Args)...)); }
+	template <typename... T>
+	requires requires(T&&... Args) { FDelegate::CreateWeakLambda(std::forward<T>(Args)...); }
+	FDelegateHandle AddWeakLambda(T&&... Args) { return Add(FDelegate::CreateWeakLambda(std::forward<T>(Args)...)); }
 
 	/** Removes the binding with the handle; true when one was removed. */
 	bool Remove(FDelegateHandle Handle)

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "HAL/CriticalSection.h"
+#include "Misc/AssertionMacros.h"
+
+#include <cstddef>
 
 /** Holds a critical section for the lifetime of the scope. */
 class FScopeLock
 {
 public:
+	/** Locks the section, which must exist. */
 	explicit FScopeLock(FCriticalSection* InSynchObject) : SynchObject(InSynchObject)
 	{
-		if (SynchObject)
-		{
-			SynchObject->Lock();
-		}
+		check(SynchObject);
+		SynchObject->Lock();
 	}
+	FScopeLock(std::nullptr_t) = delete;
 	~FScopeLock() { Unlock(); }
 	FScopeLock(const FScopeLock&) = delete;
 	FScopeLock& operator=(const FScopeLock&) = delete;

@@ -43,14 +43,30 @@ public:
 	bool operator!=(const FName& Other) const { return ComparisonIndex != Other.ComparisonIndex; }
 	bool operator==(EName Other) const { return ComparisonIndex == uint32(Other); }
 	bool operator!=(EName Other) const { return ComparisonIndex != uint32(Other); }
-	/** Alphabetical ordering ignoring case. */
-	bool operator<(const FName& Other) const { return Compare(Other) < 0; }
+	// No ordering operators: there is no right default order for names. Callers choose LexicalLess
+	// (alphabetical, stable across runs) or FastLess (cheap, stable only within one run).
+	bool operator<(const FName& Other) const = delete;
+	bool operator>(const FName& Other) const = delete;
+	bool operator<=(const FName& Other) const = delete;
+	bool operator>=(const FName& Other) const = delete;
 
 	friend uint32 GetTypeHash(const FName& Name) { return Name.ComparisonIndex; }
 
 private:
 	uint32 ComparisonIndex = 0;
 	uint32 DisplayIndex = 0;
+};
+
+/** Alphabetical order of names, ignoring case; the same on every run. */
+struct FNameLexicalLess
+{
+	bool operator()(const FName& A, const FName& B) const { return A.LexicalLess(B); }
+};
+
+/** A cheap order of names that holds only while the process runs. */
+struct FNameFastLess
+{
+	bool operator()(const FName& A, const FName& B) const { return A.FastLess(B); }
 };
 
 /** Text form of a name. */
