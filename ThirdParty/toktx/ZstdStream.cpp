@@ -46,11 +46,7 @@ void FZstdStream::Available(size_t Bytes)
 {
 	{
 		const std::lock_guard<std::mutex> Lock(Mutex);
-		const size_t Mark = Bytes < Size ? Bytes : Size;
-		if (Marks.empty() || Mark > Marks.back())
-		{
-			Marks.push_back(Mark);
-		}
+		Marked = std::max(Marked, std::min(Bytes, Size));
 	}
 	Changed.notify_one();
 }
@@ -68,24 +64,19 @@ void FZstdStream::Run()
 {
 	size_t Done = 0;
 	size_t Written = 0;
+	size_t Upto = 0;
 	while (true)
 	{
-		size_t Upto = 0;
 		{
 			std::unique_lock<std::mutex> Lock(Mutex);
-			Changed.wait(Lock, [&] { return Abandoned || !Marks.empty() || Size == 0; });
-			const bool bAllMarked = Size == 0 || (!Marks.empty() && Marks.back() == Size);
-			if (Abandoned && !bAllMarked)
+			Changed.wait(Lock, [&] { return Abandoned || Marked > Upto || Size == 0; });
+			if (Abandoned && Marked < Size)
 			{
 				Failure = "Zstandard compression abandoned";
 				return;
 			}
 			// The furthest mark: the blocks end at fixed steps, wherever the marks fall.
-			if (!Marks.empty())
-			{
-				Upto = Marks.back();
-				Marks.clear();
-			}
+			Upto = Marked;
 		}
 		// Whole steps of FlushBytes only, but for the very end: the rest waits for the next mark.
 		const size_t Reach = Upto == Size ? Size : Upto - Upto % FlushBytes;

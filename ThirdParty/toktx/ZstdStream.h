@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,7 +50,8 @@ private:
 
 	std::mutex Mutex;
 	std::condition_variable Changed;
-	std::deque<size_t> Marks;
+	/** How many bytes from the start are final. */
+	size_t Marked = 0;
 	bool Abandoned = false;
 	std::thread Worker;
 };

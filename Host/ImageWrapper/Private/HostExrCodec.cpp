@@ -170,27 +170,6 @@ namespace
 
 namespace
 {
-	/** A chunk's rows as the file stores them uncompressed: each row's channels one after the other, A, B, G, R. */
-	template <size_t ChannelBytes>
-	size_t GatherChunkRows(const uint8* Pixels, int32 Width, int32 FirstRow, int32 Rows, uint8* Out)
-	{
-		constexpr size_t PixelBytes = 4 * ChannelBytes;
-		uint8* Write = Out;
-		for (int32 Row = FirstRow; Row < FirstRow + Rows; ++Row)
-		{
-			const uint8* Source = Pixels + size_t(Row) * Width * PixelBytes;
-			for (const int Channel : {3, 2, 1, 0})
-			{
-				const uint8* From = Source + Channel * ChannelBytes;
-				for (int32 X = 0; X < Width; ++X, Write += ChannelBytes)
-				{
-					std::memcpy(Write, From + size_t(X) * PixelBytes, ChannelBytes);
-				}
-			}
-		}
-		return size_t(Write - Out);
-	}
-
 	/**
 	 * The same bytes as the ZIP predictor takes them: those at even places of the stored rows first, then those
 	 * at odd places. Every value has an even number of bytes, so each byte's place within its value decides
@@ -218,6 +197,16 @@ namespace
 					}
 				}
 			}
+		}
+	}
+
+	/** The rows as stored uncompressed, from their even and odd halves. */
+	void Interleave(const uint8* Even, const uint8* Odd, size_t Size, uint8* Out)
+	{
+		for (size_t i = 0; i < Size; i += 2)
+		{
+			Out[i] = *Even++;
+			Out[i + 1] = *Odd++;
 		}
 	}
 
@@ -296,8 +285,8 @@ bool HostImageCodecs::EncodeExr(const FImageView& Image, TArray64<uint8>& OutDat
 		if (DeflatedSize == 0 || DeflatedSize >= RawSize)
 		{
 			// A chunk that does not shrink is stored as it is.
-			Stored = int32(bHalf ? GatherChunkRows<2>(Pixels, Width, FirstRow, Rows, Data)
-			                     : GatherChunkRows<4>(Pixels, Width, FirstRow, Rows, Data));
+			Interleave(Even, Odd, RawSize, Data);
+			Stored = int32(RawSize);
 		}
 		std::memcpy(File.get() + End + 4, &Stored, 4);
 		End += 8 + size_t(Stored);

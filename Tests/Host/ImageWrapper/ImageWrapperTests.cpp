@@ -81,6 +81,32 @@ TEST(HostImageWrapper, EachFormatRoundTripsThroughItsBytes)
 	}
 }
 
+// Half floats of random bits do not deflate: their chunks are stored as they are, and still read back exactly.
+TEST(HostImageWrapper, ExrChunksThatDoNotDeflateAreStoredAsTheyAre)
+{
+	const int32 W = 64, H = 20;
+	TArray64<uint8> Raw;
+	Raw.SetNumUninitialized(int64(W) * H * 8);
+	uint32 Seed = 7;
+	for (int64 Index = 0; Index < Raw.Num(); ++Index)
+	{
+		Seed = Seed * 1664525u + 1013904223u;
+		// High bytes keep their exponent below 16: every value is finite.
+		Raw[Index] = uint8(Index % 2 ? (Seed >> 24) & 0xBF : Seed >> 24);
+	}
+	TSharedPtr<IImageWrapper> Writer = Wrappers().CreateImageWrapper(EImageFormat::EXR);
+	ASSERT_TRUE(Writer->SetRaw(Raw.GetData(), Raw.Num(), W, H, ERGBFormat::RGBAF, 16));
+	const TArray64<uint8> Compressed = Writer->GetCompressed(0);
+	EXPECT_GT(Compressed.Num(), Raw.Num()); // header, offsets and every chunk whole
+
+	TSharedPtr<IImageWrapper> Reader = Wrappers().CreateImageWrapper(EImageFormat::EXR);
+	ASSERT_TRUE(Reader->SetCompressed(Compressed.GetData(), Compressed.Num()));
+	TArray64<uint8> Back;
+	ASSERT_TRUE(Reader->GetRaw(ERGBFormat::RGBAF, 16, Back));
+	ASSERT_EQ(Back.Num(), Raw.Num());
+	EXPECT_EQ(std::memcmp(Back.GetData(), Raw.GetData(), size_t(Raw.Num())), 0);
+}
+
 TEST(HostImageWrapper, RgbaAndBgraDifferOnlyInByteOrder)
 {
 	const uint8 Rgba[4] = {200, 100, 50, 255};
