@@ -3,6 +3,7 @@
 
 #include "app/ViewerErrors.h"
 #include "io/WholeFile.h"
+#include "panorama/HalfFloat.h"
 #include "panorama/Ktx2Decoder.h"
 #include "panorama/PixelMemory.h"
 #include "panorama/TileDecoder.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 
 namespace ostra::viewer
@@ -20,8 +22,9 @@ namespace ostra::viewer
 		using test::MakeKtx2;
 
 		// ASTC HDR is lossy: every value within 0.12 + 10% of the source, and a small mean relative error.
-		void ExpectWithinAstcError(const capture::RgbImage& decoded, const capture::RgbImage& source)
+		void ExpectWithinAstcError(const capture::HalfRgbImage& tile, const capture::RgbImage& source)
 		{
+			const capture::RgbImage decoded = test::Widened(tile);
 			ASSERT_EQ(decoded.width, source.width);
 			ASSERT_EQ(decoded.height, source.height);
 			ASSERT_EQ(decoded.pixels.size(), source.pixels.size());
@@ -62,14 +65,72 @@ namespace ostra::viewer
 			return "(decoded)";
 		}
 
+		// Tiles are narrowed to half floats on the decoding threads as the driver would narrow floats: to the
+		// nearest, ties to even, overflow to infinity, NaN kept; the vector path gives the scalar one's bits.
+		TEST(TileDecoding, HalvesRoundToNearestEvenOnEveryPath)
+		{
+			const float inf = std::numeric_limits<float>::infinity();
+			const struct
+			{
+				float value;
+				uint16_t half;
+			} cases[] = {
+			    {0.0f, 0x0000},
+			    {-0.0f, 0x8000},
+			    {1.0f, 0x3c00},
+			    {-2.5f, 0xc100},
+			    {1.0f + 1.0f / 2048, 0x3c00},         // a tie goes to the even neighbour below
+			    {1.0f + 3.0f / 2048, 0x3c02},         // and to the even one above
+			    {1.0f + 1.0f / 2048 + 1e-7f, 0x3c01}, // just past the tie
+			    {65504.0f, 0x7bff},                   // the largest half
+			    {65519.0f, 0x7bff},
+			    {65520.0f, 0x7c00}, // rounds up past it
+			    {1e9f, 0x7c00},
+			    {-inf, 0xfc00},
+			    {6.103515625e-05f, 0x0400},         // the smallest normal
+			    {5.9604644775390625e-08f, 0x0001},  // the smallest subnormal
+			    {2.98023223876953125e-08f, 0x0000}, // half of it: a tie, to zero
+			    {8.94069671630859375e-08f, 0x0002}, // one and a half of it: a tie, to two
+			    {6.1e-05f, 0x03ff},
+			    {1e-10f, 0x0000},
+			};
+			std::vector<float> rgba;
+			std::vector<uint16_t> expected;
+			for (const auto& c : cases)
+			{
+				EXPECT_EQ(FloatToHalf(c.value), c.half) << c.value;
+				rgba.insert(rgba.end(), {c.value, -c.value, c.value * 0.5f, 7.0f});
+				expected.insert(expected.end(), {c.half, FloatToHalf(-c.value), FloatToHalf(c.value * 0.5f)});
+			}
+			const float nan = std::numeric_limits<float>::quiet_NaN();
+			EXPECT_TRUE(std::isnan(HalfToFloat(FloatToHalf(nan))));
+			rgba.insert(rgba.end(), {nan, -nan, 1.0f, 0.0f});
+			expected.insert(expected.end(), {FloatToHalf(nan), FloatToHalf(-nan), 0x3c00});
+
+			// Nineteen pixels: two steps of eight on the vector path and a tail of three.
+			std::vector<uint16_t> rgb(expected.size(), 0xdead);
+			RgbaFloatsToRgbHalves(rgba.data(), rgba.size() / 4, rgb.data());
+			EXPECT_EQ(rgb, expected);
+
+			// Every half other than NaN comes back from its float unchanged.
+			for (uint32_t h = 0; h <= 0xffff; ++h)
+			{
+				const float wide = HalfToFloat(static_cast<uint16_t>(h));
+				if (!std::isnan(wide))
+				{
+					ASSERT_EQ(FloatToHalf(wide), h) << std::hex << h;
+				}
+			}
+		}
+
 		TEST(TileDecoding, Ktx2PlainAndZstandardDecodeToTheSourceWithinAstcError)
 		{
 			for (const auto& [w, h] : {std::pair{16, 16}, std::pair{10, 6}})
 			{
 				const capture::RgbImage source = test::GradientImage(w, h, 0.5f);
 				const std::vector<uint8_t> blocks = test::EncodeAstcHdr(source);
-				const capture::RgbImage plain = DecodeKtx2(MakeKtx2(w, h, blocks, 0));
-				const capture::RgbImage zstd = DecodeKtx2(MakeKtx2(w, h, blocks, 2));
+				const capture::HalfRgbImage plain = DecodeKtx2(MakeKtx2(w, h, blocks, 0));
+				const capture::HalfRgbImage zstd = DecodeKtx2(MakeKtx2(w, h, blocks, 2));
 				ExpectWithinAstcError(plain, source);
 				EXPECT_EQ(plain.pixels, zstd.pixels);
 			}
@@ -173,8 +234,8 @@ namespace ostra::viewer
 					EXPECT_THROW(kept.Decode(f.data(), f.size()), std::runtime_error);
 					continue;
 				}
-				const capture::RgbImage fresh = DecodeKtx2(f);
-				const capture::RgbImage reused = kept.Decode(f.data(), f.size());
+				const capture::HalfRgbImage fresh = DecodeKtx2(f);
+				const capture::HalfRgbImage reused = kept.Decode(f.data(), f.size());
 				EXPECT_EQ(reused.width, fresh.width) << "tile " << i;
 				EXPECT_EQ(reused.height, fresh.height) << "tile " << i;
 				EXPECT_EQ(reused.pixels, fresh.pixels) << "tile " << i;
@@ -217,7 +278,7 @@ namespace ostra::viewer
 			    {OSTRA_KTX_TOOL, "create", "--format", "R16G16B16_SFLOAT", "--assign-tf", "linear", "--zstd", "18",
 			     "--encode", "uastc-hdr-4x4", (dir / "tile.exr").string(), (dir / "0_0.ktx2").string()});
 			ASSERT_EQ(run.exitCode, 0) << run.standardError;
-			const capture::RgbImage input = DecodeExr((dir / "tile.exr").string());
+			const capture::RgbImage input = test::Widened(DecodeExr((dir / "tile.exr").string()));
 			ExpectWithinAstcError(DecodeTile((dir / "0_0.ktx2").string(), TileFormat::Ktx2), input);
 		}
 #endif
@@ -227,9 +288,13 @@ namespace ostra::viewer
 			const auto dir = test::MakeTestDir("TileDecoding");
 			const capture::RgbImage source = test::GradientImage(16, 16, 1.0f);
 			test::WriteExr(dir / "t.exr", source);
-			const capture::RgbImage exr = DecodeTile((dir / "t.exr").string(), TileFormat::Exr);
+			const capture::HalfRgbImage exr = DecodeTile((dir / "t.exr").string(), TileFormat::Exr);
 			EXPECT_EQ(exr.width, 16);
-			EXPECT_LT(test::MaxAbsDifference(exr, source), 1e-6f);
+			ASSERT_EQ(exr.pixels.size(), source.pixels.size());
+			for (size_t i = 0; i < source.pixels.size(); ++i)
+			{
+				ASSERT_EQ(exr.pixels[i], FloatToHalf(source.pixels[i])) << "value " << i;
+			}
 
 			capture::RgbImage ldr = source;
 			for (float& v : ldr.pixels)
@@ -237,9 +302,9 @@ namespace ostra::viewer
 				v = std::min(v, 1.0f);
 			}
 			test::WriteJpeg(dir / "t.jpg", ldr);
-			const capture::RgbImage jpg = DecodeTile((dir / "t.jpg").string(), TileFormat::Jpg);
+			const capture::HalfRgbImage jpg = DecodeTile((dir / "t.jpg").string(), TileFormat::Jpg);
 			EXPECT_EQ(jpg.height, 16);
-			EXPECT_LT(test::MaxAbsDifference(jpg, ldr), 0.08f);
+			EXPECT_LT(test::MaxAbsDifference(test::Widened(jpg), ldr), 0.08f);
 		}
 
 		TEST(TileDecoding, FailuresNameTheTileAndKeepTheirTypes)

@@ -27,7 +27,7 @@ namespace ostra::viewer
 			try
 			{
 				DecodeTileGrid(dir.string(), hash, TileFormat::Jpg, 4,
-				               [&](int, int, capture::RgbImage&&)
+				               [&](int, int, capture::HalfRgbImage&&)
 				               {
 					               if (calls)
 					               {
@@ -62,7 +62,7 @@ namespace ostra::viewer
 			const auto dir = MakeJpegGrid("TileGridOrder", "abc", 8);
 			std::vector<std::pair<int, int>> order;
 			DecodeTileGrid(dir.string(), "abc", TileFormat::Jpg, 3,
-			               [&](int c, int r, capture::RgbImage&& image)
+			               [&](int c, int r, capture::HalfRgbImage&& image)
 			               {
 				               EXPECT_EQ(image.width, 8);
 				               order.emplace_back(c, r);
@@ -108,7 +108,7 @@ namespace ostra::viewer
 				try
 				{
 					DecodeTileGrid(dir.string(), "", TileFormat::Jpg, threads,
-					               [&](int, int, capture::RgbImage&&)
+					               [&](int, int, capture::HalfRgbImage&&)
 					               {
 						               if (++calls == 4)
 						               {

@@ -1,5 +1,7 @@
 #include "ViewerTestSupport.h"
 
+#include "panorama/HalfFloat.h"
+
 #include <astcenc.h>
 #include <stb_image_write.h>
 #include <tinyexr.h>
@@ -406,5 +408,18 @@ namespace ostra::viewer::test
 			worst = std::max(worst, std::fabs(a.pixels[i] - b.pixels[i]));
 		}
 		return worst;
+	}
+
+	capture::RgbImage Widened(const capture::HalfRgbImage& image)
+	{
+		capture::RgbImage wide;
+		wide.width = image.width;
+		wide.height = image.height;
+		wide.pixels.reserve(image.pixels.size());
+		for (const uint16_t half : image.pixels)
+		{
+			wide.pixels.push_back(HalfToFloat(half));
+		}
+		return wide;
 	}
 } // namespace ostra::viewer::test

@@ -61,4 +61,7 @@ namespace ostra::viewer::test
 
 	/** Largest difference between two float images of the same size. */
 	float MaxAbsDifference(const capture::RgbImage& a, const capture::RgbImage& b);
+
+	/** A decoded tile widened back to floats, to hold it against its float source. */
+	capture::RgbImage Widened(const capture::HalfRgbImage& image);
 } // namespace ostra::viewer::test

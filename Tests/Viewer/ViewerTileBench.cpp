@@ -58,7 +58,7 @@ namespace
 		size_t pixels = 0;
 		const Usage start = Now();
 		DecodeTileGrid(dir, "bench", TileFormat::Ktx2, batch,
-		               [&](int, int, ostra::capture::RgbImage&& image) { pixels += image.pixels.size(); });
+		               [&](int, int, ostra::capture::HalfRgbImage&& image) { pixels += image.pixels.size(); });
 		const Usage end = Now();
 		std::printf("%.6f %.6f %.6f %zu\n", end.wall - start.wall, end.user - start.user, end.system - start.system,
 		            pixels);

@@ -1,6 +1,7 @@
 #include "panorama/Ktx2Decoder.h"
 
 #include "io/WholeFile.h"
+#include "panorama/HalfFloat.h"
 #include "panorama/TileDecoder.h"
 
 #include <astcenc.h>
@@ -81,9 +82,9 @@ namespace ostra::viewer
 		ZSTD_freeDCtx(context);
 	}
 
-	// Decodes one row of blocks at a time into a small RGBA band and keeps RGB: a full-size RGBA image
+	// Decodes one row of blocks at a time into a small RGBA band and keeps RGB as halves: a full-size RGBA image
 	// would cost another large buffer per tile.
-	void Ktx2Decoder::DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::RgbImage& out)
+	void Ktx2Decoder::DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::HalfRgbImage& out)
 	{
 		if (!astc_)
 		{
@@ -121,31 +122,24 @@ namespace ostra::viewer
 				throw std::runtime_error(std::string("ASTC decode: ") + astcenc_get_error_string(status));
 			}
 			astcenc_decompress_reset(astc_.get());
-			float* dst = &out.pixels[static_cast<size_t>(y0) * width * 3];
-			const float* src = band_.data();
-			const size_t count = static_cast<size_t>(rows) * width;
-			for (size_t i = 0; i < count; ++i)
-			{
-				dst[i * 3 + 0] = src[i * 4 + 0];
-				dst[i * 3 + 1] = src[i * 4 + 1];
-				dst[i * 3 + 2] = src[i * 4 + 2];
-			}
+			RgbaFloatsToRgbHalves(band_.data(), static_cast<size_t>(rows) * width,
+			                      &out.pixels[static_cast<size_t>(y0) * width * 3]);
 		}
 	}
 
-	capture::RgbImage DecodeKtx2(const std::vector<uint8_t>& file)
+	capture::HalfRgbImage DecodeKtx2(const std::vector<uint8_t>& file)
 	{
 		return Ktx2Decoder().Decode(file.data(), file.size());
 	}
 
-	capture::RgbImage Ktx2Decoder::DecodeFile(const std::string& path)
+	capture::HalfRgbImage Ktx2Decoder::DecodeFile(const std::string& path)
 	{
 		file_.reserve(kScratchBytes);
 		ReadWholeFile(path, file_);
 		return Decode(file_.data(), file_.size());
 	}
 
-	capture::RgbImage Ktx2Decoder::Decode(const uint8_t* file, size_t size)
+	capture::HalfRgbImage Ktx2Decoder::Decode(const uint8_t* file, size_t size)
 	{
 		if (size < kHeaderAndFirstLevel || std::memcmp(file, kKtx2Identifier, 12) != 0)
 		{
@@ -221,7 +215,7 @@ namespace ostra::viewer
 			level = blocks_.data();
 		}
 
-		capture::RgbImage image;
+		capture::HalfRgbImage image;
 		image.width = static_cast<int>(width);
 		image.height = static_cast<int>(height);
 		DecodeAstcHdr(level, width, height, image);

@@ -25,12 +25,12 @@ namespace ostra::viewer
 		Ktx2Decoder(const Ktx2Decoder&) = delete;
 		Ktx2Decoder& operator=(const Ktx2Decoder&) = delete;
 
-		/** Decodes a whole KTX2 file to float RGB. Throws runtime_error. */
-		capture::RgbImage Decode(const uint8_t* file, size_t size);
+		/** Decodes a whole KTX2 file to RGB half floats. Throws runtime_error. */
+		capture::HalfRgbImage Decode(const uint8_t* file, size_t size);
 
 		/** Reads the file at path (as ReadWholeFile of io/WholeFile.h does, with its errors) into a buffer kept for the
 		 * next tile, and decodes it. */
-		capture::RgbImage DecodeFile(const std::string& path);
+		capture::HalfRgbImage DecodeFile(const std::string& path);
 
 	private:
 		struct ContextDeleter
@@ -42,7 +42,7 @@ namespace ostra::viewer
 			void operator()(ZSTD_DCtx_s* context) const;
 		};
 
-		void DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::RgbImage& out);
+		void DecodeAstcHdr(const uint8_t* blocks, uint32_t width, uint32_t height, capture::HalfRgbImage& out);
 
 		std::unique_ptr<astcenc_context, ContextDeleter> astc_;
 		std::unique_ptr<ZSTD_DCtx_s, ZstdDeleter> zstd_;

@@ -3,6 +3,7 @@
 #include "panorama/PixelMemory.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -56,10 +57,20 @@ namespace ostra::capture
 	/** A buffer of large pixel or block data, on huge pages. */
 	template <class T> using PixelVector = std::vector<T, PixelAllocator<T>>;
 
-	/** One decoded tile: float RGB, interleaved, rows from the top. */
+	/** A float RGB image, interleaved, rows from the top. */
 	struct RgbImage
 	{
 		PixelVector<float> pixels;
+		int width = 0;
+		int height = 0;
+	};
+
+	/** One decoded panorama tile: RGB half floats (IEEE binary16 bits), interleaved, rows from the top. The
+	 * panorama texture holds half floats, so the tile is narrowed once where it is decoded, at half the
+	 * memory of floats. */
+	struct HalfRgbImage
+	{
+		PixelVector<uint16_t> pixels;
 		int width = 0;
 		int height = 0;
 	};

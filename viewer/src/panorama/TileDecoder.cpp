@@ -3,16 +3,36 @@
 #include "app/ViewerErrors.h"
 #include "io/WholeFile.h"
 #include "panorama/ExrReader.h"
+#include "panorama/HalfFloat.h"
 #include "panorama/Ktx2Decoder.h"
 
 #include <stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace ostra::viewer
 {
+	namespace
+	{
+		/** The half float of each 8-bit value v, v / 255 narrowed. */
+		const std::array<uint16_t, 256>& ByteHalves()
+		{
+			static const std::array<uint16_t, 256> halves = []
+			{
+				std::array<uint16_t, 256> table{};
+				for (size_t v = 0; v < table.size(); ++v)
+				{
+					table[v] = FloatToHalf(static_cast<float>(v) / 255.0f);
+				}
+				return table;
+			}();
+			return halves;
+		}
+	} // namespace
+
 	std::optional<TileFormat> ParseTileFormat(const std::string& text)
 	{
 		if (text == "ktx2" || text == "ktx")
@@ -54,7 +74,7 @@ namespace ostra::viewer
 		return name + std::to_string(column) + "_" + std::to_string(row) + "." + TileExtension(format);
 	}
 
-	capture::RgbImage DecodeExr(const std::string& path)
+	capture::HalfRgbImage DecodeExr(const std::string& path)
 	{
 		std::error_code ec;
 		if (!std::filesystem::exists(std::filesystem::u8path(path), ec))
@@ -80,21 +100,16 @@ namespace ostra::viewer
 		{
 			throw fail(reason);
 		}
-		capture::RgbImage image;
+		capture::HalfRgbImage image;
 		image.width = width;
 		image.height = height;
 		const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
 		image.pixels.resize(count * 3);
-		for (size_t i = 0; i < count; ++i)
-		{
-			image.pixels[i * 3 + 0] = rgba[i * 4 + 0];
-			image.pixels[i * 3 + 1] = rgba[i * 4 + 1];
-			image.pixels[i * 3 + 2] = rgba[i * 4 + 2];
-		}
+		RgbaFloatsToRgbHalves(rgba.data(), count, image.pixels.data());
 		return image;
 	}
 
-	capture::RgbImage DecodeJpg(const std::string& path)
+	capture::HalfRgbImage DecodeJpg(const std::string& path)
 	{
 		const std::vector<uint8_t> file = ReadWholeFile(path);
 		if (file.size() > static_cast<size_t>(INT32_MAX))
@@ -119,19 +134,20 @@ namespace ostra::viewer
 			throw std::runtime_error(reason ? reason : "unknown image decoding error");
 		}
 		std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> owned(pixels, &stbi_image_free);
-		capture::RgbImage image;
+		capture::HalfRgbImage image;
 		image.width = width;
 		image.height = height;
 		const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
 		image.pixels.resize(count);
+		const std::array<uint16_t, 256>& halves = ByteHalves();
 		for (size_t i = 0; i < count; ++i)
 		{
-			image.pixels[i] = pixels[i] / 255.0f;
+			image.pixels[i] = halves[pixels[i]];
 		}
 		return image;
 	}
 
-	capture::RgbImage DecodeTile(const std::string& path, TileFormat format, Ktx2Decoder* ktx2)
+	capture::HalfRgbImage DecodeTile(const std::string& path, TileFormat format, Ktx2Decoder* ktx2)
 	{
 		try
 		{

@@ -33,17 +33,17 @@ namespace ostra::viewer
 	                         TileFormat format);
 
 	/** Decodes KTX2 bytes holding ASTC 4x4 HDR blocks (plain or Zstandard). Throws runtime_error. */
-	capture::RgbImage DecodeKtx2(const std::vector<uint8_t>& file);
+	capture::HalfRgbImage DecodeKtx2(const std::vector<uint8_t>& file);
 
-	/** Decodes an EXR file to float RGB. Throws FileNotFoundError or InvalidImageError. */
-	capture::RgbImage DecodeExr(const std::string& path);
+	/** Decodes an EXR file to RGB half floats. Throws FileNotFoundError or InvalidImageError. */
+	capture::HalfRgbImage DecodeExr(const std::string& path);
 
-	/** Decodes a JPEG (or any stb_image format) to float RGB in 0..1. Throws runtime_error. */
-	capture::RgbImage DecodeJpg(const std::string& path);
+	/** Decodes a JPEG (or any stb_image format) to RGB half floats in 0..1. Throws runtime_error. */
+	capture::HalfRgbImage DecodeJpg(const std::string& path);
 
 	/**
 	 * Decodes one tile; every failure comes back as "Could not load panorama tile <path>: <reason>". A KTX2
 	 * tile goes through the given decoder when there is one, so that a task decoding several keeps its set-up.
 	 */
-	capture::RgbImage DecodeTile(const std::string& path, TileFormat format, Ktx2Decoder* ktx2 = nullptr);
+	capture::HalfRgbImage DecodeTile(const std::string& path, TileFormat format, Ktx2Decoder* ktx2 = nullptr);
 } // namespace ostra::viewer

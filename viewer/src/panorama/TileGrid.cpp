@@ -87,7 +87,7 @@ namespace ostra::viewer
 			TileDecodeQueue& operator=(const TileDecodeQueue&) = delete;
 
 			/** Tile t once it is decoded (t counting up from 0); rethrows its failure. */
-			capture::RgbImage Take(int t)
+			capture::HalfRgbImage Take(int t)
 			{
 				std::unique_lock<std::mutex> lock(mutex_);
 				changed_.wait(lock, [&] { return slots_[t].done; });
@@ -113,7 +113,7 @@ namespace ostra::viewer
 		private:
 			struct Slot
 			{
-				capture::RgbImage image;
+				capture::HalfRgbImage image;
 				std::exception_ptr error;
 				bool done = false;
 			};
@@ -206,7 +206,7 @@ namespace ostra::viewer
 		int tileSize = 0;
 		for (int t = 0; t < tileCount; ++t)
 		{
-			capture::RgbImage image = queue.Take(t);
+			capture::HalfRgbImage image = queue.Take(t);
 			if (image.width != image.height)
 			{
 				throw std::runtime_error("Panorama tile isn't square: " + names[t]);

@@ -18,7 +18,7 @@ namespace ostra::viewer
 	int TileBatchSize(unsigned usableCpus);
 
 	/** Receives each decoded tile on the calling thread, in tile order (row-major from row 0). */
-	using TileSink = std::function<void(int column, int row, capture::RgbImage&& image)>;
+	using TileSink = std::function<void(int column, int row, capture::HalfRgbImage&& image)>;
 
 	/**
 	 * Checks that all 32 tiles exist, decodes them on batchSize threads, each taking the next tile as soon as it

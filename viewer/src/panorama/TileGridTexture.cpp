@@ -20,7 +20,7 @@ namespace ostra::viewer
 		try
 		{
 			DecodeTileGrid(folder, hash, *format, TileBatchSize(UsableCpuCount()),
-			               [&](int column, int row, capture::RgbImage&& tile)
+			               [&](int column, int row, capture::HalfRgbImage&& tile)
 			               {
 				               const int n = tile.width;
 				               if (column == 0 && row == 0)
@@ -36,7 +36,7 @@ namespace ostra::viewer
 				               }
 				               glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 				               glTexSubImage2D(GL_TEXTURE_2D, 0, column * n, (kTileRows - 1 - row) * n, n, n, GL_RGB,
-				                               GL_FLOAT, tile.pixels.data());
+				                               GL_HALF_FLOAT, tile.pixels.data());
 				               // Release the pixels now: the decoding threads may already hold the tiles after it.
 				               decltype(tile.pixels)().swap(tile.pixels);
 			               });
