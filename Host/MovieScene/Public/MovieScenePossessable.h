@@ -28,6 +28,9 @@ struct MOVIESCENE_API FMovieScenePossessable
 	const FGuid& GetParent() const { return ParentGuid; }
 	void SetParent(const FGuid& InParent) { ParentGuid = InParent; }
 
+protected:
+	friend struct FHostMovieSceneReflection;
+
 	FGuid Guid;
 	FString Name;
 	FSoftObjectPath PossessedObjectClass;

@@ -26,6 +26,9 @@ struct MOVIESCENE_API FMovieSceneSpawnable
 	const UObject* GetObjectTemplate() const { return ObjectTemplate; }
 	void SetObjectTemplate(UObject* InTemplate) { ObjectTemplate = InTemplate; }
 
+protected:
+	friend struct FHostMovieSceneReflection;
+
 	FGuid Guid;
 	FString Name;
 	TObjectPtr<UObject> ObjectTemplate;

@@ -158,15 +158,22 @@ namespace
 	{
 		Scene.GetSpawnable(0);
 	};
+	template <class BindingType> constexpr bool ExposesFields = requires(BindingType& Binding)
+	{
+		Binding.Guid;
+		Binding.Name;
+	};
 } // namespace
 
-// As in the engine, a movie scene hands out its bindings by index only when it is writable, a read-only
-// spawnable gives a read-only template, and a possessable names its class as the class itself (null while it
-// is not in memory), not as a path to load: code that leans on more does not compile there.
+// As in the engine, a movie scene hands out its bindings by index only when it is writable, a binding is read
+// and changed through its accessors alone, a read-only spawnable gives a read-only template, and a possessable
+// names its class as the class itself (null while it is not in memory), not as a path to load: code that leans
+// on more does not compile there.
 TEST_F(FMovieSceneTest, BindingsAreReadAsTheEngineHandsThemOut)
 {
 	static_assert(HandsOutPossessables<UMovieScene> && HandsOutSpawnables<UMovieScene>);
 	static_assert(!HandsOutPossessables<const UMovieScene> && !HandsOutSpawnables<const UMovieScene>);
+	static_assert(!ExposesFields<FMovieScenePossessable> && !ExposesFields<FMovieSceneSpawnable>);
 	static_assert(
 	    std::is_same_v<decltype(std::declval<const FMovieSceneSpawnable&>().GetObjectTemplate()), const UObject*>);
 	static_assert(std::is_same_v<decltype(std::declval<FMovieSceneSpawnable&>().GetObjectTemplate()), UObject*>);
@@ -176,8 +183,5 @@ TEST_F(FMovieSceneTest, BindingsAreReadAsTheEngineHandsThemOut)
 	FMovieScenePossessable Possessable(TEXT("Cam"), ACameraActor::StaticClass());
 	EXPECT_EQ(Possessable.GetPossessedObjectClass(), ACameraActor::StaticClass());
 	Possessable.SetPossessedObjectClass(nullptr);
-	EXPECT_EQ(Possessable.GetPossessedObjectClass(), nullptr);
-	// A path that names no class in memory gives none.
-	Possessable.PossessedObjectClass = FSoftObjectPath(TEXT("/Game/Tests/NotThere.NotThere_C"));
 	EXPECT_EQ(Possessable.GetPossessedObjectClass(), nullptr);
 }
