@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 TEST(SocketAddressTest, AddressesAndEndpointsReadAndWriteTheirTextForms)
 {
 	EXPECT_EQ(FIPv4Address(127, 0, 0, 1), FIPv4Address::InternalLoopback);
@@ -49,4 +52,26 @@ TEST(SocketAddressTest, InternetAddrRoundTripsThroughAnEndpoint)
 	Addr->SetIp(TEXT("not an address"), bValid);
 	EXPECT_FALSE(bValid);
 	EXPECT_EQ(Addr->ToString(true), TEXT("127.0.0.1:4242")) << "a failed parse leaves the address as it was";
+}
+
+// As in the engine, addresses and sockets are the subsystem's own kinds: code asks the subsystem for them
+// (or Clones an address) and cannot make one itself; the socket queries are not const.
+TEST(SocketAddressTest, AddressesAndSocketsComeOnlyFromTheSubsystem)
+{
+	static_assert(!std::is_default_constructible_v<ISocketSubsystem>);
+	static_assert(!std::is_copy_constructible_v<ISocketSubsystem>);
+	static_assert(!std::is_default_constructible_v<FInternetAddr>);
+	static_assert(!std::is_copy_constructible_v<FInternetAddr>);
+	static_assert(!std::is_constructible_v<FSocket, int, ESocketType, const FString&>);
+	static_assert(!std::is_invocable_v<decltype(&FSocket::GetPortNo), const FSocket&>);
+	static_assert(!std::is_invocable_v<decltype(&FSocket::GetAddress), const FSocket&, FInternetAddr&>);
+	static_assert(std::is_same_v<decltype(std::declval<const FInternetAddr&>().Clone()), TSharedRef<FInternetAddr>>);
+
+	const TSharedRef<FInternetAddr> Addr = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
+	Addr->SetLoopbackAddress();
+	Addr->SetPort(4242);
+	const TSharedRef<FInternetAddr> Copy = Addr->Clone();
+	EXPECT_TRUE(*Copy == *Addr);
+	Copy->SetPort(4243);
+	EXPECT_EQ(Addr->GetPort(), 4242);
 }
