@@ -1,5 +1,6 @@
-// Internet addresses and endpoints: text forms and conversions.
+// Internet addresses and endpoints: text forms and conversions; what makes sockets and addresses.
 
+#include "Common/TcpSocketBuilder.h"
 #include "Interfaces/IPv4/IPv4Endpoint.h"
 #include "SocketSubsystem.h"
 
@@ -66,6 +67,9 @@ TEST(SocketAddressTest, AddressesAndSocketsComeOnlyFromTheSubsystem)
 	static_assert(!std::is_invocable_v<decltype(&FSocket::GetPortNo), const FSocket&>);
 	static_assert(!std::is_invocable_v<decltype(&FSocket::GetAddress), const FSocket&, FInternetAddr&>);
 	static_assert(std::is_same_v<decltype(std::declval<const FInternetAddr&>().Clone()), TSharedRef<FInternetAddr>>);
+	// The builder's steps return a copy, so a chain on a named builder only sets its first step there.
+	static_assert(std::is_same_v<decltype(std::declval<FTcpSocketBuilder&>().BoundToPort(0)), FTcpSocketBuilder>);
+	static_assert(std::is_same_v<decltype(std::declval<FTcpSocketBuilder&>().Listening(1)), FTcpSocketBuilder>);
 
 	const TSharedRef<FInternetAddr> Addr = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
 	Addr->SetLoopbackAddress();
