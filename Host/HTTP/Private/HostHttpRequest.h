@@ -29,7 +29,7 @@ public:
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
 	FHttpRequestStatusCodeReceivedDelegate& OnStatusCodeReceived() override { return StatusCodeDelegate; }
 	EHttpRequestStatus::Type GetStatus() const override { return Status; }
-	FHttpResponsePtr GetResponse() const override { return Response; }
+	const FHttpResponsePtr GetResponse() const override { return Response; }
 
 	/** One hop's status line arrived: records its URL and tells the delegate (called by FHostHttpState). */
 	void ReceiveStatus(const FString& HopURL, int32 Code);

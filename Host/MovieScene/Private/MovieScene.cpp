@@ -1,6 +1,7 @@
 #include "MovieScene.h"
 
 #include "MovieSceneSequence.h"
+#include "Templates/Casts.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -30,6 +31,11 @@ FMovieScenePossessable::FMovieScenePossessable(const FString& InName, UClass* In
 	SetPossessedObjectClass(InPossessedObjectClass);
 }
 
+const UClass* FMovieScenePossessable::GetPossessedObjectClass() const
+{
+	return Cast<UClass>(PossessedObjectClass.ResolveObject());
+}
+
 void FMovieScenePossessable::SetPossessedObjectClass(UClass* InClass)
 {
 	PossessedObjectClass = InClass ? FSoftObjectPath(InClass) : FSoftObjectPath();
@@ -42,7 +48,7 @@ FMovieSceneSpawnable::FMovieSceneSpawnable(const FString& InName, UObject& InObj
 
 FGuid UMovieSceneSequence::FindPossessableObjectId(UObject& Object, UObject* Context) const
 {
-	const UMovieScene* MovieScene = GetMovieScene();
+	UMovieScene* MovieScene = GetMovieScene();
 	if (!MovieScene)
 	{
 		return FGuid();

@@ -41,16 +41,16 @@ public:
 	/** Adds a possessable binding of that name for objects of Class; its new GUID. */
 	FGuid AddPossessable(const FString& Name, UClass* Class);
 	int32 GetPossessableCount() const { return Possessables.Num(); }
-	FMovieScenePossessable& GetPossessable(int32 Index) { return Possessables[Index]; }
-	const FMovieScenePossessable& GetPossessable(int32 Index) const { return Possessables[Index]; }
+	/** The possessable at Index, which must be below GetPossessableCount(); only a writable scene hands it out. */
+	FMovieScenePossessable& GetPossessable(const int32 Index) { return Possessables[Index]; }
 	FMovieScenePossessable* FindPossessable(const FGuid& Guid);
 	bool RemovePossessable(const FGuid& Guid);
 
 	/** Adds a spawnable binding that spawns copies of Template; Template is moved into the movie scene. */
 	FGuid AddSpawnable(const FString& Name, UObject& Template);
 	int32 GetSpawnableCount() const { return Spawnables.Num(); }
+	/** The spawnable at Index, which must be below GetSpawnableCount(); only a writable scene hands it out. */
 	FMovieSceneSpawnable& GetSpawnable(int32 Index) { return Spawnables[Index]; }
-	const FMovieSceneSpawnable& GetSpawnable(int32 Index) const { return Spawnables[Index]; }
 	FMovieSceneSpawnable* FindSpawnable(const FGuid& Guid);
 	bool RemoveSpawnable(const FGuid& Guid);
 

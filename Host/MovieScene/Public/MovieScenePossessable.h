@@ -21,12 +21,15 @@ struct MOVIESCENE_API FMovieScenePossessable
 	/** The binding's name (shown in the sequence, not the actor's label). */
 	const FString& GetName() const { return Name; }
 	void SetName(const FString& InName) { Name = InName; }
-	/** The class of the possessed object, as a path that may or may not load. */
-	TSoftClassPtr<UObject> GetPossessedObjectClass() const { return TSoftClassPtr<UObject>(PossessedObjectClass); }
+	/** The class of the possessed object; null when that class is not in memory (nothing is loaded for it). */
+	const UClass* GetPossessedObjectClass() const;
 	void SetPossessedObjectClass(UClass* InClass);
 	/** The possessable this one belongs to (a component's actor), or an invalid GUID. */
 	const FGuid& GetParent() const { return ParentGuid; }
 	void SetParent(const FGuid& InParent) { ParentGuid = InParent; }
+
+protected:
+	friend struct FHostMovieSceneReflection;
 
 	FGuid Guid;
 	FString Name;

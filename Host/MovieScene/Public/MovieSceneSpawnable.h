@@ -20,9 +20,14 @@ struct MOVIESCENE_API FMovieSceneSpawnable
 	void SetGuid(const FGuid& InGuid) { Guid = InGuid; }
 	const FString& GetName() const { return Name; }
 	void SetName(const FString& InName) { Name = InName; }
-	/** The object that spawned copies are made from (owned by the movie scene). */
-	UObject* GetObjectTemplate() const { return ObjectTemplate; }
+	/** The object that spawned copies are made from (owned by the movie scene); read-only through a read-only
+	 * spawnable. */
+	UObject* GetObjectTemplate() { return ObjectTemplate; }
+	const UObject* GetObjectTemplate() const { return ObjectTemplate; }
 	void SetObjectTemplate(UObject* InTemplate) { ObjectTemplate = InTemplate; }
+
+protected:
+	friend struct FHostMovieSceneReflection;
 
 	FGuid Guid;
 	FString Name;

@@ -81,7 +81,7 @@ bool FInternetAddr::IsValid() const
 
 TSharedRef<FInternetAddr> FInternetAddr::Clone() const
 {
-	return MakeShared<FInternetAddr>(*this);
+	return MakeShareable(new FInternetAddr(*this));
 }
 
 bool FInternetAddr::operator==(const FInternetAddr& Other) const

@@ -27,7 +27,7 @@ void ISocketSubsystem::DestroySocket(FSocket* Socket)
 
 TSharedRef<FInternetAddr> ISocketSubsystem::CreateInternetAddr()
 {
-	return MakeShared<FInternetAddr>();
+	return MakeShareable(new FInternetAddr());
 }
 
 int32 ISocketSubsystem::GetLastErrorCode()

@@ -2,12 +2,17 @@
 
 #include "SocketTypes.h"
 
-/** An IPv4 internet address and port. */
+class ISocketSubsystem;
+
+/**
+ * An IPv4 internet address and port. As in the engine, code never makes one itself: it asks the socket
+ * subsystem (CreateInternetAddr) or copies one with Clone, and holds it through a shared reference.
+ */
 class SOCKETS_API FInternetAddr
 {
 public:
-	FInternetAddr() = default;
 	virtual ~FInternetAddr() = default;
+	FInternetAddr& operator=(const FInternetAddr&) = default;
 
 	/** Sets the address from a host-order 32-bit value. */
 	void SetIp(uint32 InAddr);
@@ -30,7 +35,13 @@ public:
 
 	bool operator==(const FInternetAddr& Other) const;
 
+protected:
+	FInternetAddr() = default;
+	FInternetAddr(const FInternetAddr&) = default;
+
 private:
+	friend class ISocketSubsystem;
+
 	/** Host byte order. */
 	uint32 Ip = 0;
 	int32 Port = 0;

@@ -22,4 +22,11 @@ public:
 	TSharedRef<FInternetAddr> CreateInternetAddr();
 	/** The last socket error of this thread (errno). */
 	int32 GetLastErrorCode();
+
+	ISocketSubsystem(const ISocketSubsystem&) = delete;
+	ISocketSubsystem& operator=(const ISocketSubsystem&) = delete;
+
+private:
+	// There is only the platform's subsystem, reached through Get, as in the engine, where this is an interface.
+	ISocketSubsystem() = default;
 };

@@ -3,11 +3,15 @@
 #include "IPAddress.h"
 #include "Misc/Timespan.h"
 
-/** A socket over the operating system's sockets; made and destroyed through ISocketSubsystem. */
+class ISocketSubsystem;
+
+/**
+ * A socket over the operating system's sockets; made and destroyed through ISocketSubsystem (or made by
+ * Accept), never directly: the engine's sockets are the subsystem's own kinds.
+ */
 class SOCKETS_API FSocket
 {
 public:
-	FSocket(int InDescriptor, ESocketType InType, const FString& InDescription);
 	virtual ~FSocket();
 	FSocket(const FSocket&) = delete;
 	FSocket& operator=(const FSocket&) = delete;
@@ -57,6 +61,9 @@ public:
 	int GetNativeSocket() const { return Descriptor; }
 
 private:
+	friend class ISocketSubsystem;
+	FSocket(int InDescriptor, ESocketType InType, const FString& InDescription);
+
 	int Descriptor = -1;
 	ESocketType SocketType = SOCKTYPE_Unknown;
 	FString Description;

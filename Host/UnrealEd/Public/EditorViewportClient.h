@@ -37,9 +37,9 @@ public:
 	 */
 	void FocusViewportOnBox(const FBox& BoundingBox, bool bInstant = false);
 
-	FVector GetViewLocation() const { return ViewLocation; }
+	const FVector& GetViewLocation() const { return ViewLocation; }
 	void SetViewLocation(const FVector& NewLocation) { ViewLocation = NewLocation; }
-	FRotator GetViewRotation() const { return ViewRotation; }
+	const FRotator& GetViewRotation() const { return ViewRotation; }
 	void SetViewRotation(const FRotator& NewRotation) { ViewRotation = NewRotation; }
 
 	/** The renderer's state of this view; null until the viewport has drawn a frame. */

@@ -13,9 +13,10 @@ class UObject;
 class UNREALED_API FScopedTransaction
 {
 public:
-	FScopedTransaction(const FText& SessionName, const bool bShouldActuallyTransact = true);
-	FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject,
-	                   const bool bShouldActuallyTransact = true);
+	// A transaction made and dropped in one statement records nothing: the compiler says so.
+	[[nodiscard]] FScopedTransaction(const FText& SessionName, const bool bShouldActuallyTransact = true);
+	[[nodiscard]] FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject,
+	                                 const bool bShouldActuallyTransact = true);
 	~FScopedTransaction();
 	FScopedTransaction(const FScopedTransaction&) = delete;
 	FScopedTransaction& operator=(const FScopedTransaction&) = delete;

@@ -32,7 +32,7 @@ namespace
 	public:
 		void StartupModule() override { Structure = MakeUnique<FWorkspaceMenuStructure>(); }
 		void ShutdownModule() override { Structure.Reset(); }
-		IWorkspaceMenuStructure& GetWorkspaceMenuStructure() const override
+		const IWorkspaceMenuStructure& GetWorkspaceMenuStructure() const override
 		{
 			check(Structure.IsValid());
 			return *Structure;

@@ -9,13 +9,13 @@ class IWorkspaceMenuStructureModule : public IModuleInterface
 {
 public:
 	/** The menu structure, built when the module starts. */
-	virtual IWorkspaceMenuStructure& GetWorkspaceMenuStructure() const = 0;
+	virtual const IWorkspaceMenuStructure& GetWorkspaceMenuStructure() const = 0;
 };
 
 namespace WorkspaceMenu
 {
 	/** The editor's workspace menu structure; loads its module by name when needed. */
-	inline IWorkspaceMenuStructure& GetMenuStructure()
+	inline const IWorkspaceMenuStructure& GetMenuStructure()
 	{
 		return FModuleManager::LoadModuleChecked<IWorkspaceMenuStructureModule>(TEXT("WorkspaceMenuStructure"))
 		    .GetWorkspaceMenuStructure();

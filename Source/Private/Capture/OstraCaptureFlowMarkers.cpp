@@ -11,9 +11,9 @@
 #include "Core/OstraEngineUtils.h"
 #include "Editor.h"
 #include "EditorViewportClient.h"
-#include "Engine/Selection.h"
 #include "Engine/World.h"
 #include "ScopedTransaction.h"
+#include "Selection.h"
 
 #define LOCTEXT_NAMESPACE "SOstraCaptureTab"
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace
 {
 	TArray<FString> ChildNames(const TSharedRef<FWorkspaceItem>& Group)
@@ -27,6 +29,8 @@ TEST(WorkspaceMenuTest, TheMenuStructureModuleIsLoadedByNameWithItsToolsCategory
 	EXPECT_EQ(Tools->GetDisplayName().ToString(), TEXT("Tools"));
 	EXPECT_EQ(Tools->GetParent(), TSharedPtr<FWorkspaceItem>(Structure.GetToolsStructureRoot()));
 	EXPECT_EQ(&WorkspaceMenu::GetMenuStructure(), &Structure);
+	// As in the engine, the structure is handed out read-only: groups are added through its items.
+	static_assert(std::is_same_v<decltype(WorkspaceMenu::GetMenuStructure()), const IWorkspaceMenuStructure&>);
 }
 
 TEST(WorkspaceMenuTest, ASpawnerJoinsItsGroupSortedByNameAndLeavesItWhenUnregistered)

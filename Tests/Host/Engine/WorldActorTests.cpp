@@ -5,7 +5,6 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/HitResult.h"
 #include "Engine/Level.h"
-#include "Engine/Selection.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -88,17 +88,11 @@ namespace
 	{
 		Actor.FindComponentByClass(Class);
 	};
-
-	/** Whether a selection seen as S lists its selected actors. */
-	template <class S> constexpr bool ListsSelectedActors = requires(S& Selection, TArray<AActor*>& Out)
-	{
-		Selection.GetSelectedObjects(Out);
-	};
 } // namespace
 
 // As in the engine: a move's sweep result is a hit result, not any pointer; components are looked up by a
-// component class, which a read-only class pointer does not make; a selection is listed or iterated only
-// when it is writable.
+// component class, which a read-only class pointer does not make; an actor's label is handed out as a
+// read-only reference.
 TEST(WorldActorSignatures, AcceptNoMoreThanTheEngines)
 {
 	static_assert(MoveTakesSweepResult<FHitResult*>);
@@ -107,10 +101,7 @@ TEST(WorldActorSignatures, AcceptNoMoreThanTheEngines)
 	static_assert(FindsComponentsBy<UClass*>);
 	static_assert(FindsComponentsBy<TSubclassOf<UStaticMeshComponent>>);
 	static_assert(!FindsComponentsBy<const UClass*>);
-	static_assert(ListsSelectedActors<USelection>);
-	static_assert(!ListsSelectedActors<const USelection>);
-	static_assert(std::is_constructible_v<FSelectionIterator, USelection&>);
-	static_assert(!std::is_constructible_v<FSelectionIterator, const USelection&>);
+	static_assert(std::is_same_v<decltype(std::declval<const AActor&>().GetActorLabel()), const FString&>);
 }
 
 TEST_F(FWorldTest, SpawnPlacesTheRootRegistersComponentsAndRunsTheCallbacksInOrder)

@@ -12,6 +12,8 @@
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -58,7 +60,7 @@ TEST_F(FMovieSceneTest, BindingsKeepTheirNamesClassesTemplatesAndTracks)
 	EXPECT_NE(Possessed, Spawned);
 
 	EXPECT_EQ(MovieScene->GetPossessable(0).GetName(), TEXT("CineCam_Wide"));
-	EXPECT_EQ(MovieScene->GetPossessable(0).GetPossessedObjectClass().LoadSynchronous(), ACameraActor::StaticClass());
+	EXPECT_EQ(MovieScene->GetPossessable(0).GetPossessedObjectClass(), ACameraActor::StaticClass());
 	EXPECT_EQ(MovieScene->GetSpawnable(0).GetObjectTemplate(), Template);
 	// The movie scene owns its templates, so they travel with the sequence.
 	EXPECT_EQ(Template->GetOuter(), MovieScene);
@@ -144,4 +146,42 @@ TEST_F(FMovieSceneTest, NewCameraCutsRunToTheNextCutAndShortenTheOneTheyInterrup
 	EXPECT_EQ(Middle->GetCameraBindingID().GetRelativeSequenceID(), MovieSceneSequenceID::Root);
 	EXPECT_EQ(Middle->GetInclusiveStartFrame().Value, 120);
 	EXPECT_EQ(Middle->GetExclusiveEndFrame().Value, 200);
+}
+
+namespace
+{
+	template <class SceneType> constexpr bool HandsOutPossessables = requires(SceneType& Scene)
+	{
+		Scene.GetPossessable(0);
+	};
+	template <class SceneType> constexpr bool HandsOutSpawnables = requires(SceneType& Scene)
+	{
+		Scene.GetSpawnable(0);
+	};
+	template <class BindingType> constexpr bool ExposesFields = requires(BindingType& Binding)
+	{
+		Binding.Guid;
+		Binding.Name;
+	};
+} // namespace
+
+// As in the engine, a movie scene hands out its bindings by index only when it is writable, a binding is read
+// and changed through its accessors alone, a read-only spawnable gives a read-only template, and a possessable
+// names its class as the class itself (null while it is not in memory), not as a path to load: code that leans
+// on more does not compile there.
+TEST_F(FMovieSceneTest, BindingsAreReadAsTheEngineHandsThemOut)
+{
+	static_assert(HandsOutPossessables<UMovieScene> && HandsOutSpawnables<UMovieScene>);
+	static_assert(!HandsOutPossessables<const UMovieScene> && !HandsOutSpawnables<const UMovieScene>);
+	static_assert(!ExposesFields<FMovieScenePossessable> && !ExposesFields<FMovieSceneSpawnable>);
+	static_assert(
+	    std::is_same_v<decltype(std::declval<const FMovieSceneSpawnable&>().GetObjectTemplate()), const UObject*>);
+	static_assert(std::is_same_v<decltype(std::declval<FMovieSceneSpawnable&>().GetObjectTemplate()), UObject*>);
+	static_assert(std::is_same_v<decltype(std::declval<const FMovieScenePossessable&>().GetPossessedObjectClass()),
+	                             const UClass*>);
+
+	FMovieScenePossessable Possessable(TEXT("Cam"), ACameraActor::StaticClass());
+	EXPECT_EQ(Possessable.GetPossessedObjectClass(), ACameraActor::StaticClass());
+	Possessable.SetPossessedObjectClass(nullptr);
+	EXPECT_EQ(Possessable.GetPossessedObjectClass(), nullptr);
 }

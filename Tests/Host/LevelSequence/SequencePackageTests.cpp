@@ -84,7 +84,7 @@ namespace
 			const FMovieSceneSpawnable& Spawnable = MovieScene->GetSpawnable(0);
 			EXPECT_EQ(Spawnable.GetName(), TEXT("Cam"));
 			EXPECT_EQ(Spawnable.GetGuid(), CameraGuid);
-			ACineCameraActor* Template = Cast<ACineCameraActor>(Spawnable.GetObjectTemplate());
+			const ACineCameraActor* Template = Cast<ACineCameraActor>(Spawnable.GetObjectTemplate());
 			ASSERT_NE(Template, nullptr);
 			EXPECT_TRUE(Template->IsIn(MovieScene));
 			EXPECT_FLOAT_EQ(Template->GetCineCameraComponent()->CurrentFocalLength, 85.0f);

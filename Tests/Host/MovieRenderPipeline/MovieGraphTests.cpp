@@ -165,7 +165,7 @@ TEST(MovieGraph, JobsAssignValuesOnlyToTheVariablesTheirGraphDeclares)
 	UMovieGraphVariable* Foreign = Other->AddVariable(TEXT("Elsewhere"));
 
 	UMoviePipelineQueue* Queue = NewObject<UMoviePipelineQueue>(GetTransientPackage());
-	UMoviePipelineExecutorJob* Job = Queue->AllocateNewJob();
+	UMoviePipelineExecutorJob* Job = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
 	Job->SetGraphPreset(Graph);
 	UMovieJobVariableAssignmentContainer* Assignments = Job->GetOrCreateJobVariableAssignmentsForGraph(Graph);
 	ASSERT_NE(Assignments, nullptr);

@@ -22,6 +22,7 @@
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelinePIEExecutor.h"
 #include "MoviePipelinePrimaryConfig.h"
+#include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "MovieScene.h"
 #include "UObject/UObjectGlobals.h"
@@ -54,8 +55,23 @@ namespace
 	};
 } // namespace
 
+// The engine declares its jobs beside the queue and its graph members beside the graph, and has no headers of
+// their own for them; a queue allocates a job only of a class it is given.
+#if __has_include("MoviePipelineExecutorJob.h") || __has_include("Graph/MovieGraphMember.h")
+#error "jobs and graph members are declared in MoviePipelineQueue.h and Graph/MovieGraphConfig.h"
+#endif
+
+namespace
+{
+	template <class QueueType> constexpr bool AllocatesWithoutClass = requires(QueueType& Queue)
+	{
+		Queue.AllocateNewJob();
+	};
+} // namespace
+
 TEST_F(FMovieRenderQueueTest, JobsAreAllocatedInOrderAndDeleted)
 {
+	static_assert(!AllocatesWithoutClass<UMoviePipelineQueue>);
 	UMoviePipelineQueue* Queue = Subsystem->GetQueue();
 	ASSERT_NE(Queue, nullptr);
 	UMoviePipelineExecutorJob* First = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());

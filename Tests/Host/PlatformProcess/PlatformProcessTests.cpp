@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 TEST(HostPlatformProcess, ExecCapturesBothStreamsAndTheExitCode)
@@ -123,7 +124,7 @@ TEST(HostPlatformProcess, CreateProcStartsAndReportsTheEnd)
 	FProcHandle Proc = FPlatformProcess::CreateProc(TEXT("/bin/sh"), TEXT("-c \"sleep 0.2; exit 4\""), true, false,
 	                                                false, &Pid, 0, nullptr, nullptr);
 	ASSERT_TRUE(Proc.IsValid());
-	EXPECT_EQ(static_cast<int32>(Pid), Proc.GetProcessId());
+	EXPECT_EQ(static_cast<int32>(Pid), Proc.Get());
 	EXPECT_TRUE(FPlatformProcess::IsProcRunning(Proc));
 	int32 Code = -1;
 	EXPECT_FALSE(FPlatformProcess::GetProcReturnCode(Proc, &Code));
@@ -147,4 +148,30 @@ TEST(HostPlatformProcess, LoadsLibrariesAndTheirFunctions)
 	EXPECT_EQ(FPlatformProcess::GetDllExport(Handle, TEXT("no_such_function")), nullptr);
 	FPlatformProcess::FreeDllHandle(Handle);
 	EXPECT_EQ(FPlatformProcess::GetDllHandle(TEXT("/no/such/library.so")), nullptr);
+}
+
+// The engine's signatures, kept exact: library and pipe handles are writable void*, outputs are pointers
+// the caller may leave null, process handles are taken by non-const reference, and a handle gives its
+// process id through Get.
+TEST(HostPlatformProcess, SignaturesAreTheEnginesOwn)
+{
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::GetDllHandle), void* (*)(const TCHAR*)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::GetDllExport), void* (*)(void*, const TCHAR*)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::FreeDllHandle), void (*)(void*)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::ExecProcess),
+	                             bool (*)(const TCHAR*, const TCHAR*, int32*, FString*, FString*, const TCHAR*, bool)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::CreateProc),
+	                             FProcHandle (*)(const TCHAR*, const TCHAR*, bool, bool, bool, uint32*, int32,
+	                                             const TCHAR*, void*, void*)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::IsProcRunning), bool (*)(FProcHandle&)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::WaitForProc), void (*)(FProcHandle&)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::CloseProc), void (*)(FProcHandle&)>);
+	static_assert(std::is_same_v<decltype(&FPlatformProcess::GetProcReturnCode), bool (*)(FProcHandle&, int32*)>);
+	static_assert(
+	    std::is_same_v<decltype(&FPlatformProcess::LaunchURL), void (*)(const TCHAR*, const TCHAR*, FString*)>);
+	static_assert(!std::is_convertible_v<int32, FProcHandle>);
+
+	const FProcHandle Invalid;
+	EXPECT_FALSE(Invalid.IsValid());
+	EXPECT_LE(Invalid.Get(), 0);
 }

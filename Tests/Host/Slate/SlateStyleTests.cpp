@@ -4,6 +4,7 @@
 #include "Host/HostSlate.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
+#include "Styling/SlateColor.h"
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "Styling/SlateTypes.h"
@@ -74,6 +75,13 @@ TEST(HostSlateStyle, ApplicationStyleHasTheBaseStylesAndFallsBackToDefaults)
 	const FSlateFontInfo Bold = FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12);
 	EXPECT_EQ(Bold.TypefaceFontName, FName(TEXT("Bold")));
 	EXPECT_EQ(Bold.Size, 12);
+}
+
+// As in the engine, a colour nobody set is a loud fuchsia rather than a plausible white.
+TEST(HostSlateStyle, AnUnsetSlateColourIsFuchsia)
+{
+	EXPECT_TRUE(FSlateColor().IsColorSpecified());
+	EXPECT_EQ(FSlateColor().GetSpecifiedColor(), FLinearColor(1.f, 0.f, 1.f, 1.f));
 }
 
 TEST(HostSlateStyle, ImageBrushesDrawTheirPngTintedAtTheirSize)

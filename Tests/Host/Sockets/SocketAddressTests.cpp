@@ -1,9 +1,13 @@
-// Internet addresses and endpoints: text forms and conversions.
+// Internet addresses and endpoints: text forms and conversions; what makes sockets and addresses.
 
+#include "Common/TcpSocketBuilder.h"
 #include "Interfaces/IPv4/IPv4Endpoint.h"
 #include "SocketSubsystem.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
 
 TEST(SocketAddressTest, AddressesAndEndpointsReadAndWriteTheirTextForms)
 {
@@ -49,4 +53,29 @@ TEST(SocketAddressTest, InternetAddrRoundTripsThroughAnEndpoint)
 	Addr->SetIp(TEXT("not an address"), bValid);
 	EXPECT_FALSE(bValid);
 	EXPECT_EQ(Addr->ToString(true), TEXT("127.0.0.1:4242")) << "a failed parse leaves the address as it was";
+}
+
+// As in the engine, addresses and sockets are the subsystem's own kinds: code asks the subsystem for them
+// (or Clones an address) and cannot make one itself; the socket queries are not const.
+TEST(SocketAddressTest, AddressesAndSocketsComeOnlyFromTheSubsystem)
+{
+	static_assert(!std::is_default_constructible_v<ISocketSubsystem>);
+	static_assert(!std::is_copy_constructible_v<ISocketSubsystem>);
+	static_assert(!std::is_default_constructible_v<FInternetAddr>);
+	static_assert(!std::is_copy_constructible_v<FInternetAddr>);
+	static_assert(!std::is_constructible_v<FSocket, int, ESocketType, const FString&>);
+	static_assert(!std::is_invocable_v<decltype(&FSocket::GetPortNo), const FSocket&>);
+	static_assert(!std::is_invocable_v<decltype(&FSocket::GetAddress), const FSocket&, FInternetAddr&>);
+	static_assert(std::is_same_v<decltype(std::declval<const FInternetAddr&>().Clone()), TSharedRef<FInternetAddr>>);
+	// The builder's steps return a copy, so a chain on a named builder only sets its first step there.
+	static_assert(std::is_same_v<decltype(std::declval<FTcpSocketBuilder&>().BoundToPort(0)), FTcpSocketBuilder>);
+	static_assert(std::is_same_v<decltype(std::declval<FTcpSocketBuilder&>().Listening(1)), FTcpSocketBuilder>);
+
+	const TSharedRef<FInternetAddr> Addr = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
+	Addr->SetLoopbackAddress();
+	Addr->SetPort(4242);
+	const TSharedRef<FInternetAddr> Copy = Addr->Clone();
+	EXPECT_TRUE(*Copy == *Addr);
+	Copy->SetPort(4243);
+	EXPECT_EQ(Addr->GetPort(), 4242);
 }

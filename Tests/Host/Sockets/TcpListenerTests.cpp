@@ -178,19 +178,21 @@ TEST(TcpListenerTest, BuilderOptionsReachTheSocket)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		FTcpSocketBuilder Builder(TEXT("Options"));
-		Builder.BoundToAddress(FIPv4Address::InternalLoopback).BoundToPort(0).Listening(2);
+		FTcpSocketBuilder Builder = FTcpSocketBuilder(TEXT("Options"))
+		                                .BoundToAddress(FIPv4Address::InternalLoopback)
+		                                .BoundToPort(0)
+		                                .Listening(2);
 		if (Case.bReusable)
 		{
-			Builder.AsReusable();
+			Builder = Builder.AsReusable();
 		}
 		if (Case.bLinger)
 		{
-			Builder.Lingering(3);
+			Builder = Builder.Lingering(3);
 		}
 		if (Case.bBlocking)
 		{
-			Builder.AsBlocking();
+			Builder = Builder.AsBlocking();
 		}
 		FSocketPtr Socket(Builder.Build());
 		ASSERT_TRUE(Socket);

@@ -2,10 +2,10 @@
 // events the editor's panels listen to.
 
 #include "Editor.h"
-#include "Engine/Selection.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "Host/HostEditor.h"
+#include "Selection.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 
 #include "DashboardTestSupport.h"
 #include "Editor/EditorEngine.h"
-#include "Engine/Selection.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
@@ -12,6 +11,7 @@
 #include "Misc/FileHelper.h"
 #include "Model/OstraModelExporter.h"
 #include "Model/Widgets/SOstraModelTab.h"
+#include "Selection.h"
 #include "Widgets/Input/SButton.h"
 
 using namespace OstraDashboardTest;

@@ -28,7 +28,6 @@
 #include "Misc/FileHelper.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineInProcessExecutor.h"
 #include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
@@ -243,7 +242,7 @@ namespace
 
 		// Jobs someone else queued are theirs: the render refuses instead of deleting them.
 		UMoviePipelineQueue* Queue = Subsystem->GetQueue();
-		UMoviePipelineExecutorJob* Foreign = Queue->AllocateNewJob();
+		UMoviePipelineExecutorJob* Foreign = Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass());
 		Foreign->Sequence = FSoftObjectPath(TEXT("/Game/Cinematics/Intro.Intro"));
 		EXPECT_FALSE(Start({Marker}, Error));
 		EXPECT_EQ(Error, TEXT("The Movie Render Queue holds jobs that Ostra did not add. Render or remove them in the "
@@ -275,7 +274,8 @@ namespace
 
 		// Without a marker to render, the plug-in's own earlier jobs are still cleared and the cvars untouched.
 		const FString Before = CVarText(TemporaryCVars[0]);
-		Queue->AllocateNewJob()->Sequence = FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
+		Queue->AllocateNewJob(UMoviePipelineExecutorJob::StaticClass())->Sequence =
+		    FSoftObjectPath(TEXT("/Game/OstraPlugin/Temp/OstraSeq_A_x.OstraSeq_A_x"));
 		// A video job renders the user's own sequence, but the plug-in placed it.
 		FOstraMoviePipelineExecutorUtils::AllocatePluginJob(Queue)->Sequence =
 		    FSoftObjectPath(TEXT("/Game/Cinematics/Intro.Intro"));

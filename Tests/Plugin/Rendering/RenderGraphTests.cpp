@@ -2,7 +2,6 @@
 
 #include "Capture/Rendering/OstraRenderManager.h"
 #include "Graph/MovieGraphConfig.h"
-#include "Graph/MovieGraphMember.h"
 #include "Graph/MovieGraphNode.h"
 #include "Graph/Nodes/MovieGraphGlobalOutputSettingNode.h"
 #include "Graph/Nodes/MovieGraphRenderLayerNode.h"

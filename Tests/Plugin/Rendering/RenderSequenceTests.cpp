@@ -36,7 +36,7 @@ namespace
 			ASSERT_NE(Sequence, nullptr);
 			EXPECT_TRUE(Sequence->GetOutermost()->GetName().StartsWith(TEXT("/Game/OstraPlugin/Temp/OstraSeq_Hall_")));
 			EXPECT_TRUE(Sequence->HasAllFlags(RF_Public | RF_Standalone | RF_Transactional));
-			const UMovieScene* Scene = Sequence->GetMovieScene();
+			UMovieScene* Scene = Sequence->GetMovieScene();
 			EXPECT_EQ(Scene->GetPlaybackRange(), TRange<FFrameNumber>(FFrameNumber(0), FFrameNumber(800)));
 
 			ASSERT_EQ(Scene->GetSpawnableCount(), 1);

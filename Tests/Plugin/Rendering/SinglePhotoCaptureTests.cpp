@@ -33,7 +33,6 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "MoviePipelineExecutor.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "UObject/Package.h"
@@ -285,7 +284,7 @@ TEST_F(FSinglePhotoCaptureTest, TheSequenceSpawnsACopyOfTheMarkersCameraForOneFr
 	EXPECT_EQ(Job->Map.GetLongPackageName(), World->GetOutermost()->GetName());
 	ULevelSequence* Sequence = Cast<ULevelSequence>(Job->Sequence.TryLoad());
 	ASSERT_NE(Sequence, nullptr);
-	const UMovieScene* MovieScene = Sequence->GetMovieScene();
+	UMovieScene* MovieScene = Sequence->GetMovieScene();
 	// One display frame of ticks, from frame 0.
 	const int32 FrameTicks = MovieScene->GetTickResolution().Numerator * MovieScene->GetDisplayRate().Denominator /
 	                         (MovieScene->GetTickResolution().Denominator * MovieScene->GetDisplayRate().Numerator);

@@ -12,10 +12,10 @@
 #include "Misc/Paths.h"
 #include "MoviePipelineAppleProResOutput.h"
 #include "MoviePipelineExecutor.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineInProcessExecutor.h"
 #include "MoviePipelineMP4EncoderOutput.h"
 #include "MoviePipelinePrimaryConfig.h"
+#include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "UObject/Package.h"
 

@@ -329,7 +329,7 @@ void FPlatformProcess::CloseProc(FProcHandle& ProcessHandle)
 	if (ProcessHandle.IsValid() && !ProcessHandle.bEnded && IsProcRunning(ProcessHandle))
 	{
 		// Nobody waits for it any more: reap it when it ends so that it leaves no zombie.
-		const pid_t Pid = ProcessHandle.GetProcessId();
+		const pid_t Pid = ProcessHandle.Get();
 		std::thread([Pid] { WaitFor(Pid, 0); }).detach();
 	}
 	ProcessHandle.Reset();

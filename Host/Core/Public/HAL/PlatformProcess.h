@@ -15,7 +15,8 @@ struct FProcHandle
 
 	bool IsValid() const { return Pid > 0; }
 	void Reset() { *this = FProcHandle(); }
-	int32 GetProcessId() const { return Pid; }
+	/** The process id. */
+	int32 Get() const { return Pid; }
 
 private:
 	friend struct FPlatformProcess;

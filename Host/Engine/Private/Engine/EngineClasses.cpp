@@ -12,7 +12,6 @@
 #include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "Engine/SceneCapture2D.h"
-#include "Engine/Selection.h"
 #include "Engine/Texture2D.h"
 #include "Engine/TextureRenderTarget2D.h"
 #include "Engine/StaticMesh.h"
@@ -109,7 +108,6 @@ namespace
 		Package.Class<UTransactor>(TEXT("Transactor")).Flags(CLASS_Abstract | CLASS_Transient);
 		Package.Class<UWorld>(TEXT("World")).Property(TEXT("PersistentLevel"), &UWorld::PersistentLevel);
 		Package.Class<ULevel>(TEXT("Level")).Property(TEXT("Actors"), &ULevel::Actors);
-		Package.Class<USelection>(TEXT("Selection")).Flags(CLASS_Transient);
 		Package.Class<USubsystem>(TEXT("Subsystem")).Flags(CLASS_Abstract).Config(TEXT("Engine"));
 		Package.Class<UEngineSubsystem>(TEXT("EngineSubsystem")).Flags(CLASS_Abstract);
 

@@ -248,9 +248,15 @@ void AActor::GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray,
 	}
 }
 
-FString AActor::GetActorLabel(bool bCreateIfNone) const
+const FString& AActor::GetActorLabel(bool bCreateIfNone) const
 {
-	return ActorLabel.IsEmpty() ? GetName() : ActorLabel;
+	if (!ActorLabel.IsEmpty())
+	{
+		return ActorLabel;
+	}
+	// A rename changes the name, so it is read afresh on every call.
+	NameAsLabel = GetName();
+	return NameAsLabel;
 }
 
 void AActor::SetActorLabel(const FString& NewActorLabel, bool bMarkDirty)

@@ -98,7 +98,7 @@ public:
 
 	// Editor.
 	/** The outliner name; the object name until one is set. */
-	FString GetActorLabel(bool bCreateIfNone = true) const;
+	const FString& GetActorLabel(bool bCreateIfNone = true) const;
 	void SetActorLabel(const FString& NewActorLabel, bool bMarkDirty = true);
 	/** The outliner folder ("Ostra/Notes"); none at the top. */
 	FName GetFolderPath() const { return FolderPath; }
@@ -151,6 +151,8 @@ private:
 	friend struct FHostEngineClassRegistration;
 
 	FString ActorLabel;
+	/** What GetActorLabel hands out for an actor without a label: its name when last asked. */
+	mutable FString NameAsLabel;
 	FName FolderPath;
 	bool bHiddenEdTemporary = false;
 	bool bHidden = false;

@@ -77,5 +77,5 @@ public:
 	/** Where the request is in its life. */
 	virtual EHttpRequestStatus::Type GetStatus() const = 0;
 	/** The response once one arrived. */
-	virtual FHttpResponsePtr GetResponse() const = 0;
+	virtual const FHttpResponsePtr GetResponse() const = 0;
 };

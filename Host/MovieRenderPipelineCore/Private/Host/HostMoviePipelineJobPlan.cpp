@@ -9,10 +9,10 @@
 #include "Graph/Nodes/MovieGraphRenderPassNode.h"
 #include "Graph/Nodes/MovieGraphVariableNode.h"
 #include "MovieJobVariableAssignmentContainer.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineOutputBase.h"
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelinePrimaryConfig.h"
+#include "MoviePipelineQueue.h"
 #include "MoviePipelineRenderPass.h"
 #include "Templates/Casts.h"
 

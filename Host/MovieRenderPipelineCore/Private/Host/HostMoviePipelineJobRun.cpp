@@ -8,8 +8,8 @@
 #include "HAL/FileManager.h"
 #include "Host/HostMoviePipelineSequenceEvaluator.h"
 #include "Host/HostRenderer.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineOutputBase.h"
+#include "MoviePipelineQueue.h"
 #include "Misc/DateTime.h"
 #include "Misc/Paths.h"
 

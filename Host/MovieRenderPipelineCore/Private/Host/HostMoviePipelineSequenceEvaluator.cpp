@@ -10,7 +10,7 @@
 #include "LevelSequence.h"
 #include "LevelSequenceActor.h"
 #include "LevelSequencePlayer.h"
-#include "MoviePipelineExecutorJob.h"
+#include "MoviePipelineQueue.h"
 #include "MovieScene.h"
 #include "Templates/Casts.h"
 #include "UObject/StrongObjectPtr.h"

@@ -2,7 +2,8 @@
 
 // A Movie Render Graph: nodes joined by edges between labelled pins. Each output of the graph (a branch:
 // "Globals" and one per render layer) is an input pin of its output node; walking a branch upstream to
-// the input node gives the settings that branch renders with.
+// the input node gives the settings that branch renders with. The graph's members are its inputs and
+// outputs (the branches) and its variables, whose values a job can assign.
 
 #include "CoreMinimal.h"
 
@@ -10,14 +11,121 @@
 #define MOVIERENDERPIPELINECORE_API
 #endif
 #include "Graph/MovieGraphEdge.h"
-#include "Graph/MovieGraphMember.h"
 #include "Graph/MovieGraphNode.h"
 #include "Graph/MovieGraphPin.h"
+#include "Misc/Guid.h"
+#include "UObject/Object.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/ObjectPtr.h"
 
+class UMovieGraphConfig;
 class UMovieGraphInputNode;
 class UMovieGraphOutputNode;
+
+/** The type of a variable's value. */
+enum class EMovieGraphValueType : uint8
+{
+	None,
+	Bool,
+	Int32,
+	Int64,
+	Float,
+	Double,
+	String,
+};
+
+/** A named member of a graph. */
+class MOVIERENDERPIPELINECORE_API UMovieGraphMember : public UObject
+{
+	HOST_DECLARE_CLASS(UMovieGraphMember, UObject)
+
+public:
+	UMovieGraphMember() = default;
+	~UMovieGraphMember() override;
+
+	/** The member's name (the label of its pins). */
+	FString GetMemberName() const { return Name; }
+	/** Renames the member; false when the name is empty or another member of its kind has it (ignoring case). */
+	virtual bool SetMemberName(const FString& InNewName);
+	/** Whether the member may be deleted ("Globals" may not). */
+	virtual bool IsDeletable() const { return true; }
+	/** The graph the member belongs to. */
+	UMovieGraphConfig* GetOwningGraph() const;
+	const FGuid& GetGuid() const { return Guid; }
+
+	FString Name;
+	FString Description;
+	FGuid Guid;
+};
+
+/** An input or an output of the graph. */
+class MOVIERENDERPIPELINECORE_API UMovieGraphInterfaceBase : public UMovieGraphMember
+{
+	HOST_DECLARE_CLASS(UMovieGraphInterfaceBase, UMovieGraphMember)
+
+public:
+	UMovieGraphInterfaceBase() = default;
+	~UMovieGraphInterfaceBase() override;
+
+	bool IsDeletable() const override;
+
+	/** Whether the member is a branch (every input and output here is). */
+	bool bIsBranch = true;
+};
+
+/** An input of the graph: an output pin of its input node. */
+class MOVIERENDERPIPELINECORE_API UMovieGraphInput : public UMovieGraphInterfaceBase
+{
+	HOST_DECLARE_CLASS(UMovieGraphInput, UMovieGraphInterfaceBase)
+
+public:
+	UMovieGraphInput() = default;
+	~UMovieGraphInput() override;
+
+	bool SetMemberName(const FString& InNewName) override;
+};
+
+/** An output of the graph: an input pin of its output node. */
+class MOVIERENDERPIPELINECORE_API UMovieGraphOutput : public UMovieGraphInterfaceBase
+{
+	HOST_DECLARE_CLASS(UMovieGraphOutput, UMovieGraphInterfaceBase)
+
+public:
+	UMovieGraphOutput() = default;
+	~UMovieGraphOutput() override;
+
+	bool SetMemberName(const FString& InNewName) override;
+};
+
+/** A variable of the graph, with its type and default value. */
+class MOVIERENDERPIPELINECORE_API UMovieGraphVariable : public UMovieGraphMember
+{
+	HOST_DECLARE_CLASS(UMovieGraphVariable, UMovieGraphMember)
+
+public:
+	UMovieGraphVariable() = default;
+	~UMovieGraphVariable() override;
+
+	bool SetMemberName(const FString& InNewName) override;
+
+	EMovieGraphValueType GetValueType() const { return ValueType; }
+	void SetValueType(EMovieGraphValueType InType) { ValueType = InType; }
+
+	/** Sets the default value (and the type). */
+	bool SetValueInt32(const int32 InValue);
+	bool SetValueFloat(const float InValue);
+	bool SetValueBool(const bool bInValue);
+	bool SetValueString(const FString& InValue);
+	/** The default value; false when the type differs. */
+	bool GetValueInt32(int32& OutValue) const;
+	/** The default value as text. */
+	FString GetValueSerializedString() const { return Value; }
+	/** Sets the default value from text; false when it does not fit the type. */
+	bool SetValueSerializedString(const FString& InValue);
+
+	EMovieGraphValueType ValueType = EMovieGraphValueType::None;
+	FString Value;
+};
 
 /** The name of the branch that carries the settings of the whole render. */
 #define MOVIE_GRAPH_GLOBALS_MEMBER_NAME TEXT("Globals")

@@ -5,67 +5,69 @@
 
 /**
  * Builds a TCP socket step by step. Unless told otherwise the socket is non-blocking, not reusable,
- * not lingering, unbound and not listening.
+ * not lingering, unbound and not listening. As in the engine, every step returns the builder by value,
+ * so steps chained on a named builder after the first reach only a copy: chain the steps on a new
+ * builder up to Build, or assign the result back.
  */
 class NETWORKING_API FTcpSocketBuilder
 {
 public:
 	explicit FTcpSocketBuilder(const FString& InDescription) : Description(InDescription) {}
 
-	FTcpSocketBuilder& AsBlocking()
+	FTcpSocketBuilder AsBlocking()
 	{
 		bBlocking = true;
 		return *this;
 	}
-	FTcpSocketBuilder& AsNonBlocking()
+	FTcpSocketBuilder AsNonBlocking()
 	{
 		bBlocking = false;
 		return *this;
 	}
 	/** Lets the socket bind an address still in use by earlier connections (SO_REUSEADDR). */
-	FTcpSocketBuilder& AsReusable()
+	FTcpSocketBuilder AsReusable()
 	{
 		bReusable = true;
 		return *this;
 	}
-	FTcpSocketBuilder& BoundToAddress(const FIPv4Address& Address)
+	FTcpSocketBuilder BoundToAddress(const FIPv4Address& Address)
 	{
 		BoundEndpoint = FIPv4Endpoint(Address, BoundEndpoint.Port);
 		bBound = true;
 		return *this;
 	}
-	FTcpSocketBuilder& BoundToEndpoint(const FIPv4Endpoint& Endpoint)
+	FTcpSocketBuilder BoundToEndpoint(const FIPv4Endpoint& Endpoint)
 	{
 		BoundEndpoint = Endpoint;
 		bBound = true;
 		return *this;
 	}
 	/** Binds to that port; 0 lets the operating system choose a free one. */
-	FTcpSocketBuilder& BoundToPort(int32 Port)
+	FTcpSocketBuilder BoundToPort(int32 Port)
 	{
 		BoundEndpoint = FIPv4Endpoint(BoundEndpoint.Address, (uint16)Port);
 		bBound = true;
 		return *this;
 	}
 	/** Lingers on close for that many seconds. */
-	FTcpSocketBuilder& Lingering(int32 Timeout)
+	FTcpSocketBuilder Lingering(int32 Timeout)
 	{
 		bLinger = true;
 		LingerTimeout = Timeout;
 		return *this;
 	}
-	FTcpSocketBuilder& Listening(int32 MaxBacklog)
+	FTcpSocketBuilder Listening(int32 MaxBacklog)
 	{
 		bListen = true;
 		ListenBacklog = MaxBacklog;
 		return *this;
 	}
-	FTcpSocketBuilder& WithReceiveBufferSize(int32 SizeInBytes)
+	FTcpSocketBuilder WithReceiveBufferSize(int32 SizeInBytes)
 	{
 		ReceiveBufferSize = SizeInBytes;
 		return *this;
 	}
-	FTcpSocketBuilder& WithSendBufferSize(int32 SizeInBytes)
+	FTcpSocketBuilder WithSendBufferSize(int32 SizeInBytes)
 	{
 		SendBufferSize = SizeInBytes;
 		return *this;

@@ -5,7 +5,8 @@
 /** A colour given outright or taken from the widget's foreground colour. */
 struct FSlateColor
 {
-	FSlateColor() : SpecifiedColor(FLinearColor::White), bUseForeground(false) {}
+	/** A colour nobody set shows as fuchsia, so that it stands out. */
+	FSlateColor() : SpecifiedColor(FLinearColor(1.f, 0.f, 1.f, 1.f)), bUseForeground(false) {}
 	FSlateColor(const FLinearColor& InColor) : SpecifiedColor(InColor) {}
 	FSlateColor(const FColor& InColor) : SpecifiedColor(FLinearColor(InColor)) {}
 

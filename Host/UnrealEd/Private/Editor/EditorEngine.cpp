@@ -3,10 +3,10 @@
 #include "Editor.h"
 
 #include "Editor/TransBuffer.h"
-#include "Engine/Selection.h"
 #include "GameFramework/Actor.h"
 #include "Engine/World.h"
 #include "Host/HostReflection.h"
+#include "Selection.h"
 
 UEditorEngine* GEditor = nullptr;
 
@@ -155,6 +155,7 @@ namespace
 	{
 		Package.Class<UEditorEngine>(TEXT("EditorEngine"));
 		Package.Class<UTransBuffer>(TEXT("TransBuffer")).Flags(CLASS_Transient);
+		Package.Class<USelection>(TEXT("Selection")).Flags(CLASS_Transient);
 	}
 
 	FHostTypeRegistration GRegisterUnrealEdClasses(TEXT("/Script/UnrealEd"), &RegisterUnrealEdClasses);

@@ -4,13 +4,13 @@
 
 #include "Editor.h"
 #include "Editor/TransBuffer.h"
-#include "Engine/Selection.h"
 #include "Engine/World.h"
 #include "Host/HostLoop.h"
 #include "Host/HostObjects.h"
 #include "Host/HostReflection.h"
 #include "Host/HostStaticMeshes.h"
 #include "LevelEditorViewport.h"
+#include "Selection.h"
 #include "UObject/Package.h"
 
 namespace

@@ -3,10 +3,10 @@
 #include "Host/HostSampleLevel.h"
 
 #include "Editor.h"
-#include "Engine/Selection.h"
 #include "Engine/World.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "Selection.h"
 #include "UObject/Package.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 

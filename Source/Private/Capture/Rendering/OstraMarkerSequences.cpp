@@ -5,7 +5,6 @@
 #include "Capture/Rendering/OstraMoviePipelineExecutorUtils.h"
 #include "LevelSequence.h"
 #include "MovieScene.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineQueue.h"
 #include "MovieSceneObjectBindingID.h"
 #include "Sections/MovieSceneCameraCutSection.h"

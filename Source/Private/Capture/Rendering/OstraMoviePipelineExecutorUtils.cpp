@@ -2,7 +2,6 @@
 
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Engine/Engine.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineInProcessExecutor.h"
 #include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"

@@ -8,7 +8,6 @@
 #include "Capture/Rendering/OstraMarkerSequences.h"
 #include "Core/OstraLog.h"
 #include "Graph/MovieGraphConfig.h"
-#include "Graph/MovieGraphMember.h"
 #include "Graph/MovieGraphNode.h"
 #include "Graph/MovieGraphPin.h"
 #include "Graph/Nodes/MovieGraphDeferredPanoramicPassNode.h"

@@ -5,7 +5,6 @@
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "Core/OstraLog.h"
 #include "Graph/MovieGraphConfig.h"
-#include "Graph/MovieGraphMember.h"
 #include "Graph/MovieGraphNode.h"
 #include "Graph/Nodes/MovieGraphGlobalOutputSettingNode.h"
 #include "Graph/Nodes/MovieGraphVariableNode.h"

@@ -14,7 +14,6 @@
 #include "Misc/Paths.h"
 #include "MoviePipelineDeferredPasses.h"
 #include "MoviePipelineExecutor.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineImageSequenceOutput.h"
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelinePrimaryConfig.h"

@@ -2,7 +2,7 @@
 
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
-#include "Engine/Selection.h"
+#include "Selection.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SBox.h"

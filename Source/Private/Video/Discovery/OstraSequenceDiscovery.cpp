@@ -141,8 +141,8 @@ FOstraSequenceInfo FOstraSequenceDiscovery::BuildSequenceInfo(ULevelSequence* Se
 	for (int32 Index = 0; Index < MovieScene->GetPossessableCount(); ++Index)
 	{
 		const FMovieScenePossessable& Possessable = MovieScene->GetPossessable(Index);
-		const FSoftObjectPath ClassPath = Possessable.GetPossessedObjectClass().ToSoftObjectPath();
-		if (ClassPath.IsValid() && IsCameraClass(LoadObject<UClass>(nullptr, *ClassPath.ToString())))
+		// The class of a bound level actor is in memory with its level; an unloaded one is no camera here.
+		if (IsCameraClass(Possessable.GetPossessedObjectClass()))
 		{
 			AddCut(Info, Ranges, Possessable.GetName(), Possessable.GetGuid(), TEXT("possessable"));
 		}

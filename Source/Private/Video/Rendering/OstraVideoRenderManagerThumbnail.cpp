@@ -7,10 +7,10 @@
 #include "Misc/Paths.h"
 #include "MoviePipelineDeferredPasses.h"
 #include "MoviePipelineExecutor.h"
-#include "MoviePipelineExecutorJob.h"
 #include "MoviePipelineImageSequenceOutput.h"
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelinePrimaryConfig.h"
+#include "MoviePipelineQueue.h"
 #include "MoviePipelineQueueEngineSubsystem.h"
 #include "Video/Rendering/OstraVideoRenderManager.h"
 

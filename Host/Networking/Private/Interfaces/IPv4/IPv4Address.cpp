@@ -1,6 +1,6 @@
 #include "Interfaces/IPv4/IPv4Address.h"
 
-#include "IPAddress.h"
+#include "SocketSubsystem.h"
 
 const FIPv4Address FIPv4Address::Any(0, 0, 0, 0);
 const FIPv4Address FIPv4Address::InternalLoopback(127, 0, 0, 1);
@@ -18,12 +18,12 @@ bool FIPv4Address::Parse(const FString& AddressString, FIPv4Address& OutAddress)
 	{
 		return false;
 	}
-	FInternetAddr Parsed;
+	const TSharedRef<FInternetAddr> Parsed = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
 	bool bValid = false;
-	Parsed.SetIp(*AddressString, bValid);
+	Parsed->SetIp(*AddressString, bValid);
 	if (bValid)
 	{
-		Parsed.GetIp(OutAddress.Value);
+		Parsed->GetIp(OutAddress.Value);
 	}
 	return bValid;
 }

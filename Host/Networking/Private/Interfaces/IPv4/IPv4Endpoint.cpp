@@ -28,14 +28,14 @@ TSharedRef<FInternetAddr> FIPv4Endpoint::ToInternetAddr() const
 
 bool FIPv4Endpoint::Parse(const FString& EndpointString, FIPv4Endpoint& OutEndpoint)
 {
-	FInternetAddr Parsed;
+	const TSharedRef<FInternetAddr> Parsed = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
 	bool bValid = false;
-	Parsed.SetIp(*EndpointString, bValid);
+	Parsed->SetIp(*EndpointString, bValid);
 	if (!bValid || !EndpointString.Contains(TEXT(":")))
 	{
 		return false;
 	}
-	Parsed.GetIp(OutEndpoint.Address.Value);
-	OutEndpoint.Port = (uint16)Parsed.GetPort();
+	Parsed->GetIp(OutEndpoint.Address.Value);
+	OutEndpoint.Port = (uint16)Parsed->GetPort();
 	return true;
 }

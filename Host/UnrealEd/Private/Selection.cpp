@@ -1,6 +1,6 @@
 // The editor's selection set and its change events.
 
-#include "Engine/Selection.h"
+#include "Selection.h"
 
 USelection::FOnSelectionChanged USelection::SelectionChangedEvent;
 USelection::FOnSelectionChanged USelection::SelectObjectEvent;

@@ -11,7 +11,7 @@
  * A set of selected objects in selection order. Objects are held weakly: one that is destroyed or
  * collected drops out of the set by itself.
  */
-class ENGINE_API USelection : public UObject
+class UNREALED_API USelection : public UObject
 {
 	HOST_DECLARE_CLASS(USelection, UObject)
 
@@ -87,7 +87,7 @@ private:
 };
 
 /** Walks a selection's live objects in selection order (the list is taken when it is made). */
-class ENGINE_API FSelectionIterator
+class UNREALED_API FSelectionIterator
 {
 public:
 	explicit FSelectionIterator(USelection& InSelection);
