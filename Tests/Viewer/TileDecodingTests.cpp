@@ -243,26 +243,22 @@ namespace ostra::viewer
 		}
 
 		// While a grid decodes, a released pixel buffer goes to the next request of its own size only, and
-		// every buffer is whole, writable and on a huge-page boundary.
+		// every buffer is whole and writable.
 		TEST(TileDecoding, PixelMemoryReusesBuffersOfTheSameSizeWithinAScope)
 		{
 			using capture::PixelMemory;
 			const capture::PixelMemoryScope scope;
-			const size_t small = PixelMemory::kHugePage;
-			const size_t large = 6 * PixelMemory::kHugePage + 1;
+			const size_t small = PixelMemory::kGrain;
+			const size_t large = 6 * PixelMemory::kGrain + 1;
 			void* a = PixelMemory::Take(small);
 			void* b = PixelMemory::Take(large);
-			for (void* p : {a, b})
-			{
-				EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % PixelMemory::kHugePage, 0u);
-			}
 			std::memset(b, 0x7F, large);
 			PixelMemory::Give(a, small);
 			void* c = PixelMemory::Take(large);
 			EXPECT_NE(c, a);
 			std::memset(c, 0x11, large);
 			PixelMemory::Give(b, large);
-			EXPECT_EQ(PixelMemory::Take(large + 5), b); // the same number of huge pages
+			EXPECT_EQ(PixelMemory::Take(large + 5), b); // the same number of grains
 			EXPECT_EQ(PixelMemory::Take(small), a);
 			PixelMemory::Give(a, small);
 			PixelMemory::Give(b, large + 5);

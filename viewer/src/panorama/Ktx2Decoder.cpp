@@ -14,10 +14,6 @@
 #include <memory>
 #include <stdexcept>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace ostra::viewer
 {
 	namespace
@@ -27,36 +23,9 @@ namespace ostra::viewer
 		constexpr uint32_t kVkFormatAstc4x4SFloat = 1000066000;
 		constexpr size_t kHeaderAndFirstLevel = 104;
 
-		// Scratch buffers start at one huge page, so that a decoder faults its memory in a few pieces.
-		constexpr size_t kScratchBytes = capture::PixelAllocator<uint8_t>::kHugePage;
-
-		// astcenc reserves tens of megabytes for its decoding tables and uses a scattered few of them.
-		constexpr size_t kAstcTablesBytes = size_t(40) << 20;
-
-		// Asks for huge pages on the stretch of heap that the next allocation of about `bytes` will take.
-		// The decoding tables are scattered over it, and touching them page by page costs about a thousand
-		// page faults per decoder, which the decoding threads would all take at once. It helps only while
-		// the heap keeps freed memory (while a tile grid decodes); otherwise the stretch is simply released.
-		void AdviseHugePagesForNextAllocation(size_t bytes)
-		{
-#if defined(__linux__)
-			void* block = std::malloc(bytes);
-			if (!block)
-			{
-				return;
-			}
-			const uintptr_t page = capture::PixelMemory::kHugePage;
-			const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-			const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-			if (end > start)
-			{
-				madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-			}
-			std::free(block);
-#else
-			(void)bytes;
-#endif
-		}
+		// Scratch buffers start at one grain of pixel memory, enough for the file and blocks of a 1024 x 1024
+		// tile, so that they are not regrown tile by tile.
+		constexpr size_t kScratchBytes = capture::PixelAllocator<uint8_t>::kGrain;
 
 		uint32_t ReadU32(const uint8_t* b, size_t at)
 		{
@@ -95,7 +64,6 @@ namespace ostra::viewer
 			{
 				throw std::runtime_error(std::string("astcenc config: ") + astcenc_get_error_string(status));
 			}
-			AdviseHugePagesForNextAllocation(kAstcTablesBytes);
 			astcenc_context* raw = nullptr;
 			status = astcenc_context_alloc(&config, 1, &raw);
 			if (status != ASTCENC_SUCCESS)

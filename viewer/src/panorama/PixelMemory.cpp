@@ -17,7 +17,7 @@ namespace ostra::capture
 	{
 		std::size_t Rounded(std::size_t bytes)
 		{
-			return (bytes + PixelMemory::kHugePage - 1) / PixelMemory::kHugePage * PixelMemory::kHugePage;
+			return (bytes + PixelMemory::kGrain - 1) / PixelMemory::kGrain * PixelMemory::kGrain;
 		}
 
 		// Buffers released while a scope is alive, by size; the tiles of one grid all have the same.
@@ -37,30 +37,16 @@ namespace ostra::capture
 		void* Map(std::size_t size)
 		{
 #if defined(__linux__)
-			// A mapping of its own, cut to 2 MiB boundaries: nothing else shares its pages, so every 2 MiB
-			// of it can be one huge page.
-			const std::size_t span = size + PixelMemory::kHugePage;
-			void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-			if (raw == MAP_FAILED)
+			void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+			if (memory == MAP_FAILED)
 			{
 				throw std::bad_alloc();
 			}
-			const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
-			const std::uintptr_t aligned = (start + PixelMemory::kHugePage - 1) & ~(PixelMemory::kHugePage - 1);
-			if (aligned > start)
-			{
-				munmap(raw, aligned - start);
-			}
-			const std::uintptr_t end = start + span;
-			if (end > aligned + size)
-			{
-				munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-			}
-			void* memory = reinterpret_cast<void*>(aligned);
-			madvise(memory, size, MADV_HUGEPAGE);
+			// Small pages even where huge pages are the system's default (see the class comment).
+			madvise(memory, size, MADV_NOHUGEPAGE);
 			return memory;
 #else
-			void* memory = std::aligned_alloc(PixelMemory::kHugePage, size);
+			void* memory = std::malloc(size);
 			if (!memory)
 			{
 				throw std::bad_alloc();

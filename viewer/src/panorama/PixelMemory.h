@@ -5,16 +5,18 @@
 namespace ostra::capture
 {
 	/**
-	 * Memory for large pixel buffers: whole mappings of their own on 2 MiB boundaries, with huge pages asked
-	 * for, so that touching a tile's 12 MiB for the first time costs six page faults rather than three
-	 * thousand. While a PixelMemoryScope is alive, released buffers are kept and handed out again, so that
-	 * the tiles of later batches reuse memory that is already in place.
+	 * Memory for large pixel buffers: whole mappings of their own, in small pages. A fresh huge page costs
+	 * far more to fault in than the small pages it replaces on a virtual machine whose host takes freed
+	 * memory back (measured: 0.13 GB/s against 2 GB/s), and these buffers are written once and read once,
+	 * so fewer TLB misses never pay that back. While a PixelMemoryScope is alive, released buffers are kept
+	 * and handed out again, so that the tiles of later batches reuse memory that is already in place.
 	 */
 	class PixelMemory
 	{
 	public:
-		/** Size of a huge page; buffers are rounded up to it. */
-		static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+		/** Buffers are whole multiples of this: a kept buffer then serves every later request of about its
+		 * size, and smaller requests go to the heap. */
+		static constexpr std::size_t kGrain = std::size_t(2) << 20;
 
 		/** A buffer of at least `bytes` bytes (its contents undefined); throws bad_alloc. */
 		static void* Take(std::size_t bytes);

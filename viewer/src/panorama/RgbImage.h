@@ -10,13 +10,13 @@
 
 namespace ostra::capture
 {
-	/** Allocates pixel buffers of 2 MiB or more from PixelMemory (huge pages, reused while a tile grid
-	 * decodes). Growing a buffer leaves the new elements uninitialised: the decoders write every one, and
+	/** Allocates pixel buffers of 2 MiB or more from PixelMemory (reused while a tile grid decodes).
+	 * Growing a buffer leaves the new elements uninitialised: the decoders write every one, and
 	 * zeroing megabytes first would cost as much again. */
 	template <class T> struct PixelAllocator
 	{
 		using value_type = T;
-		static constexpr std::size_t kHugePage = PixelMemory::kHugePage;
+		static constexpr std::size_t kGrain = PixelMemory::kGrain;
 
 		PixelAllocator() = default;
 		template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
@@ -24,7 +24,7 @@ namespace ostra::capture
 		T* allocate(std::size_t count)
 		{
 			const std::size_t bytes = count * sizeof(T);
-			if (bytes < kHugePage)
+			if (bytes < kGrain)
 			{
 				return static_cast<T*>(::operator new(bytes));
 			}
@@ -34,7 +34,7 @@ namespace ostra::capture
 		void deallocate(T* pointer, std::size_t count) noexcept
 		{
 			const std::size_t bytes = count * sizeof(T);
-			if (bytes < kHugePage)
+			if (bytes < kGrain)
 			{
 				::operator delete(pointer);
 			}
@@ -54,7 +54,7 @@ namespace ostra::capture
 		template <class U> bool operator!=(const PixelAllocator<U>&) const noexcept { return false; }
 	};
 
-	/** A buffer of large pixel or block data, on huge pages. */
+	/** A buffer of large pixel or block data. */
 	template <class T> using PixelVector = std::vector<T, PixelAllocator<T>>;
 
 	/** A float RGB image, interleaved, rows from the top. */
