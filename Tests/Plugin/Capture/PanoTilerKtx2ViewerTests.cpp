@@ -4,6 +4,7 @@
 
 #include "Math/Float16.h"
 #include "Misc/Paths.h"
+#include "panorama/HalfFloat.h"
 #include "panorama/TileDecoder.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ namespace
 			{
 				const std::string Path =
 				    ostra::viewer::TileFileName(Folder, "sky", Column, Row, ostra::viewer::TileFormat::Ktx2);
-				const ostra::capture::RgbImage Decoded =
+				const ostra::capture::HalfRgbImage Decoded =
 				    ostra::viewer::DecodeTile(Path, ostra::viewer::TileFormat::Ktx2);
 				ASSERT_EQ(Decoded.width, TileSize);
 				ASSERT_EQ(Decoded.height, TileSize);
@@ -62,14 +63,14 @@ namespace
 						Source.G *= Scale;
 						Source.B *= Scale;
 						const FLinearColor Expected = AcesCgHalf(Source);
-						const float* Got = Decoded.pixels.data() + (size_t(V) * TileSize + U) * 3;
+						const uint16_t* Halves = Decoded.pixels.data() + (size_t(V) * TileSize + U) * 3;
 						const float Want[3] = {Expected.R, Expected.G, Expected.B};
 						for (int32 Channel = 0; Channel < 3; ++Channel)
 						{
-							ASSERT_NEAR(Got[Channel], Want[Channel], 0.12f + 0.1f * std::fabs(Want[Channel]))
+							const float Got = ostra::viewer::HalfToFloat(Halves[Channel]);
+							ASSERT_NEAR(Got, Want[Channel], 0.12f + 0.1f * std::fabs(Want[Channel]))
 							    << Path << " at " << U << "," << V;
-							RelativeSum +=
-							    std::fabs(Got[Channel] - Want[Channel]) / std::max(0.05f, std::fabs(Want[Channel]));
+							RelativeSum += std::fabs(Got - Want[Channel]) / std::max(0.05f, std::fabs(Want[Channel]));
 							++Values;
 						}
 					}
