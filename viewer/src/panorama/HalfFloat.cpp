@@ -3,6 +3,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define OSTRA_VIEWER_HAS_F16C_PATH 1
 #endif
@@ -65,8 +66,13 @@ namespace ostra::viewer
 
 		bool HasF16c()
 		{
-			static const bool has =
-			    __builtin_cpu_supports("avx") && __builtin_cpu_supports("f16c") && __builtin_cpu_supports("ssse3");
+			// "avx" also says that the system saves the wide registers; F16C is bit 29 of CPUID leaf 1's ECX.
+			static const bool has = []
+			{
+				unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+				return __builtin_cpu_supports("avx") && __builtin_cpu_supports("ssse3") &&
+				       __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 29)) != 0;
+			}();
 			return has;
 		}
 #endif
