@@ -187,9 +187,11 @@ TEST_F(FWorldTest, LabelsFoldersAndTags)
 {
 	AStaticMeshActor* Actor = World->SpawnActor<AStaticMeshActor>();
 	EXPECT_EQ(Actor->GetActorLabel(), Actor->GetName());
+	EXPECT_TRUE(Actor->GetActorLabel(false).IsEmpty()); // not made up when not asked for
 	World->GetOutermost()->SetDirtyFlag(false);
 	Actor->SetActorLabel(TEXT("Red Cube"));
 	EXPECT_EQ(Actor->GetActorLabel(), FString(TEXT("Red Cube")));
+	EXPECT_EQ(Actor->GetActorLabel(false), FString(TEXT("Red Cube")));
 	EXPECT_TRUE(World->GetOutermost()->IsDirty());
 
 	Actor->SetFolderPath(FName(TEXT("Ostra/Notes")));

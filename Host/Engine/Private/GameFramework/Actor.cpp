@@ -250,11 +250,12 @@ void AActor::GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray,
 
 const FString& AActor::GetActorLabel(bool bCreateIfNone) const
 {
-	if (!ActorLabel.IsEmpty())
+	if (!ActorLabel.IsEmpty() || !bCreateIfNone)
 	{
 		return ActorLabel;
 	}
-	// A rename changes the name, so it is read afresh on every call.
+	// Standing in for the label the engine would create (a write to the actor, so never from a worker
+	// thread); a rename changes the name, so it is read afresh on every call.
 	NameAsLabel = GetName();
 	return NameAsLabel;
 }

@@ -97,7 +97,7 @@ public:
 	                       bool bRecursivelyIncludeAttachedActors = false) const;
 
 	// Editor.
-	/** The outliner name; the object name until one is set. */
+	/** The outliner name; until one is set, the object name, or nothing when bCreateIfNone is false. */
 	const FString& GetActorLabel(bool bCreateIfNone = true) const;
 	void SetActorLabel(const FString& NewActorLabel, bool bMarkDirty = true);
 	/** The outliner folder ("Ostra/Notes"); none at the top. */

@@ -31,14 +31,18 @@ FString FOstraRenderManager::GetHitObjectName(const FHitResult& Hit)
 	{
 		return FString();
 	}
+	// Names are read on the trace workers, so the label is never created here (that writes to the actor):
+	// an actor without one goes by its object name.
+	const FString& Label = Actor->GetActorLabel(false);
+	const FString ActorName = Label.IsEmpty() ? Actor->GetName() : Label;
 	const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(Hit.GetComponent());
 	if (Instanced && Hit.Item != INDEX_NONE)
 	{
 		const UStaticMesh* Mesh = Instanced->GetStaticMesh();
-		return FString::Printf(TEXT("%s.%s[%d]"), *Actor->GetActorLabel(),
-		                       Mesh ? *Mesh->GetName() : *Instanced->GetName(), Hit.Item);
+		return FString::Printf(TEXT("%s.%s[%d]"), *ActorName, Mesh ? *Mesh->GetName() : *Instanced->GetName(),
+		                       Hit.Item);
 	}
-	return Actor->GetActorLabel();
+	return ActorName;
 }
 
 bool FOstraRenderManager::TraceCryptomattePixels(UWorld* World, const FVector& Origin, const AActor* IgnoredActor,
