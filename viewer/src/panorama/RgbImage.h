@@ -57,21 +57,18 @@ namespace ostra::capture
 	/** A buffer of large pixel or block data. */
 	template <class T> using PixelVector = std::vector<T, PixelAllocator<T>>;
 
-	/** A float RGB image, interleaved, rows from the top. */
-	struct RgbImage
+	/** An RGB image, interleaved, rows from the top. */
+	template <class T> struct BasicRgbImage
 	{
-		PixelVector<float> pixels;
+		PixelVector<T> pixels;
 		int width = 0;
 		int height = 0;
 	};
 
-	/** One decoded panorama tile: RGB half floats (IEEE binary16 bits), interleaved, rows from the top. The
-	 * panorama texture holds half floats, so the tile is narrowed once where it is decoded, at half the
-	 * memory of floats. */
-	struct HalfRgbImage
-	{
-		PixelVector<uint16_t> pixels;
-		int width = 0;
-		int height = 0;
-	};
+	/** Float RGB. */
+	using RgbImage = BasicRgbImage<float>;
+
+	/** One decoded panorama tile: RGB half floats (IEEE binary16 bits). The panorama texture holds half
+	 * floats, so the tile is narrowed once where it is decoded, at half the memory of floats. */
+	using HalfRgbImage = BasicRgbImage<uint16_t>;
 } // namespace ostra::capture
