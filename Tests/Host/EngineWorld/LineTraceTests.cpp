@@ -42,6 +42,37 @@ TEST_F(FWorldSceneTest, ARayDownOntoTheFloorHitsItFacingUp)
 	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 10), FVector(0, 0, 10), ECC_Visibility, Complex));
 }
 
+TEST_F(FWorldSceneTest, AHitIsPlacedAlikeWhateverTheTracesLength)
+{
+	PlaceFloor();
+	// Traces start above the floor and end at or beyond it, with lengths on and either side of powers of two,
+	// from under a centimetre to beyond the world's bounds.
+	struct FCase
+	{
+		double Height;
+		double Length;
+	};
+	const FCase Cases[] = {{250.0, 250.0}, {250.0, 255.99}, {250.0, 256.0}, {250.0, 256.01}, {250.0, 511.9},
+	                       {250.0, 512.0}, {250.0, 4096.0}, {250.0, 1.0e6}, {250.0, 3.3e12}, {250.0, 1.0e20},
+	                       {0.3, 0.3},     {0.3, 0.45},     {0.3, 0.5},     {0.3, 0.75},     {0.3, 1.0}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << Case.Height << " cm above the floor, " << Case.Length << " cm long");
+		const FVector Start(120, -340, Case.Height);
+		FHitResult Hit;
+		ASSERT_TRUE(
+		    World->LineTraceSingleByChannel(Hit, Start, Start - FVector(0, 0, Case.Length), ECC_Visibility, Complex));
+		EXPECT_NEAR(Hit.Distance, Case.Height, Case.Height * 1e-5);
+		EXPECT_NEAR(Hit.Time, Case.Height / Case.Length, Case.Height / Case.Length * 1e-5);
+		EXPECT_TRUE(Hit.Location.Equals(FVector(120, -340, 0), 1e-3));
+		EXPECT_TRUE(Hit.ImpactNormal.Equals(FVector(0, 0, 1), 1e-4));
+	}
+	// A trace that stops short of the floor, even by a little, meets nothing.
+	FHitResult Hit;
+	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(120, -340, 250), FVector(120, -340, 0.1), ECC_Visibility,
+	                                             Complex));
+}
+
 TEST_F(FWorldSceneTest, ABoxIsHitOnTheFaceTowardsEachAxis)
 {
 	// A 2 m cube at (0, 0, 300), turned 90 degrees so that its rotation is exercised.

@@ -9,8 +9,10 @@
 #include "PrimitiveSceneProxy.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -57,14 +59,41 @@ namespace
 		}
 	}
 
+	/** Whether a point lies within the world's bounds; NaN does not. */
+	bool IsWithinWorld(const FVector3f& Point)
+	{
+		// Written so that NaN fails every comparison.
+		const auto Within = [](float Value) { return FMath::Abs(Value) <= HostMaxTraceCoordinate; };
+		return Within(Point.X) && Within(Point.Y) && Within(Point.Z);
+	}
+
 	/** Whether Embree may be handed the ray: origin and direction within the world's bounds, a length not NaN. */
 	bool IsTraceableRay(const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
 	{
-		// Written so that NaN fails every comparison; infinity as the length means "without end".
-		const auto Within = [](float Value) { return FMath::Abs(Value) <= HostMaxTraceCoordinate; };
-		return Within(Origin.X) && Within(Origin.Y) && Within(Origin.Z) && Within(Direction.X) && Within(Direction.Y) &&
-		       Within(Direction.Z) && MaxDistance >= 0.0f;
+		// Infinity as the length means "without end".
+		return IsWithinWorld(Origin) && IsWithinWorld(Direction) && MaxDistance >= 0.0f;
 	}
+
+	/**
+	 * A power of two that brings a vector of the given squared length to a length in [1, 2), and its inverse.
+	 * Both are exact, and found from the exponent alone. The squared length is normal, positive and finite.
+	 */
+	struct FRayScale
+	{
+		double Down = 1.0;
+		double Up = 1.0;
+
+		static FRayScale Of(double LengthSquared)
+		{
+			const int64 Exponent = int64(std::bit_cast<uint64>(LengthSquared) >> 52 & 0x7FF) - 1023;
+			// Halved towards minus infinity, so that the length over 2^Half lies in [1, 2).
+			const int64 Half = Exponent >> 1;
+			FRayScale Scale;
+			Scale.Down = std::bit_cast<double>(uint64(1023 - Half) << 52);
+			Scale.Up = std::bit_cast<double>(uint64(1023 + Half) << 52);
+			return Scale;
+		}
+	};
 
 	void InitRay(RTCRayHit& RayHit, const FVector3f& Origin, const FVector3f& Direction, float MaxDistance)
 	{
@@ -214,11 +243,13 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 {
 	OutHit.Init(Start, End);
 	const FVector Delta = End - Start;
-	const double Length = Delta.Size();
-	// A point that is not finite or lies beyond the world's bounds hits nothing.
-	const FVector Direction = Delta / Length;
-	if (!(Length >= UE_KINDA_SMALL_NUMBER) || Channel < 0 || Channel >= ECC_MAX ||
-	    !IsTraceableRay(FVector3f(Start), FVector3f(Direction), float(Length)) || !std::isfinite(float(Length)))
+	const double LengthSquared = Delta.SizeSquared();
+	// A point that is not finite or lies beyond the world's bounds hits nothing, nor does a trace too short to
+	// have a direction or too long for a float.
+	constexpr double Shortest = double(UE_KINDA_SMALL_NUMBER) * double(UE_KINDA_SMALL_NUMBER);
+	constexpr double Longest = double(std::numeric_limits<float>::max()) * double(std::numeric_limits<float>::max());
+	if (!(LengthSquared >= Shortest && LengthSquared < Longest) || Channel < 0 || Channel >= ECC_MAX ||
+	    !IsWithinWorld(FVector3f(Start)))
 	{
 		return false;
 	}
@@ -231,8 +262,13 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	{
 		return false;
 	}
+	// The ray runs along the trace scaled by a power of two to a length between 1 and 2: exact, and ready at
+	// once, where a unit direction would keep the intersection waiting on a square root and a division. The
+	// trace's own length is worked out while the ray is traced.
+	const FRayScale Scale = FRayScale::Of(LengthSquared);
+	const FVector3f RayDirection(Delta * Scale.Down);
 	RTCRayHit RayHit;
-	InitRay(RayHit, FVector3f(Start), FVector3f(Direction), float(Length));
+	InitRay(RayHit, FVector3f(Start), RayDirection, float(Scale.Up));
 	FFilteredContext Filtered;
 	rtcInitIntersectContext(&Filtered.Context);
 	if (IgnoresAnyOwner(*Impl, Params))
@@ -242,6 +278,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 		Filtered.Params = &Params;
 	}
 	rtcIntersect1(Scene, &Filtered.Context, &RayHit);
+	const double Length = std::sqrt(LengthSquared);
 	if (RayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID)
 	{
 		return false;
@@ -251,7 +288,7 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 	// A trace against the triangles reports a face's own normal, so a caller can tell a face seen from behind;
 	// simple shapes are only ever met from outside.
 	const FHostMeshGeometry* Geometry = Impl->TraceGeometry[PrimitiveIndex].Geometry[Params.bTraceComplex ? 1 : 0];
-	FVector3f Normal = -FVector3f(Direction);
+	FVector3f Normal;
 	if (Geometry)
 	{
 		FLastFace& Last = GLastTracedFace;
@@ -265,12 +302,18 @@ bool FHostWorldScene::LineTrace(FHitResult& OutHit, const FVector& Start, const 
 			Last.Geometry = Geometry;
 			Last.Normal = FaceNormal(Primitive, *Geometry, Triangle);
 		}
-		Normal = FacingNormal(Last.Normal, FVector3f(Direction), !Params.bTraceComplex);
+		Normal = FacingNormal(Last.Normal, RayDirection, !Params.bTraceComplex);
 	}
+	else
+	{
+		Normal = FVector3f(-Delta / Length);
+	}
+	// The fraction of the trace: the ray's distance scaled back, exactly.
+	const double Time = double(RayHit.ray.tfar) * Scale.Down;
 	OutHit.bBlockingHit = true;
-	OutHit.Distance = RayHit.ray.tfar;
-	OutHit.Time = float(RayHit.ray.tfar / Length);
-	OutHit.Location = Start + Direction * double(RayHit.ray.tfar);
+	OutHit.Time = float(Time);
+	OutHit.Distance = float(Time * Length);
+	OutHit.Location = Start + Delta * Time;
 	OutHit.ImpactPoint = OutHit.Location;
 	OutHit.Normal = FVector(Normal);
 	OutHit.ImpactNormal = OutHit.Normal;
