@@ -4,10 +4,14 @@
 #include <tinyexr.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -97,7 +101,8 @@ namespace ostratest
 		return true;
 	}
 
-	int RunProgram(const std::string& Program, const std::vector<std::string>& Args, std::string* StdErr)
+	int RunProgram(const std::string& Program, const std::vector<std::string>& Args, std::string* StdErr,
+	               int TimeoutSeconds)
 	{
 		std::vector<char*> Argv;
 		Argv.push_back(const_cast<char*>(Program.c_str()));
@@ -118,11 +123,37 @@ namespace ostratest
 		const int Rc = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
 		posix_spawn_file_actions_destroy(&Actions);
 		close(Pipe[1]);
+		// A program that hangs must fail its test, not hold the whole run: its standard error is read only
+		// until the deadline, and then it is killed.
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeoutSeconds);
+		bool bTimedOut = false;
 		std::string Err;
 		char Buf[4096];
-		ssize_t Got;
-		while ((Got = read(Pipe[0], Buf, sizeof(Buf))) > 0)
+		for (;;)
 		{
+			int WaitMs = -1;
+			if (TimeoutSeconds > 0)
+			{
+				const auto Left =
+				    std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+				WaitMs = static_cast<int>(std::max<int64_t>(Left.count(), 0));
+			}
+			pollfd Wait{Pipe[0], POLLIN, 0};
+			const int Ready = poll(&Wait, 1, WaitMs);
+			if (Ready < 0 && errno == EINTR)
+			{
+				continue;
+			}
+			if (Ready == 0)
+			{
+				bTimedOut = true;
+				break;
+			}
+			const ssize_t Got = Ready > 0 ? read(Pipe[0], Buf, sizeof(Buf)) : -1;
+			if (Got <= 0)
+			{
+				break;
+			}
 			Err.append(Buf, static_cast<size_t>(Got));
 		}
 		close(Pipe[0]);
@@ -130,11 +161,19 @@ namespace ostratest
 		{
 			return -1;
 		}
+		if (bTimedOut)
+		{
+			kill(Pid, SIGKILL);
+		}
 		int Status = 0;
 		waitpid(Pid, &Status, 0);
 		if (StdErr)
 		{
 			*StdErr = Err;
+		}
+		if (bTimedOut)
+		{
+			return TimedOut;
 		}
 		return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
 	}

@@ -36,8 +36,13 @@ namespace ostratest
 	/** Reads an EXR as RGBA float. */
 	bool ReadExr(const std::string& Path, std::vector<float>& Rgba, int& Width, int& Height);
 
-	/** Runs a program with an argument vector; gives its exit code (-1 if it could not start). */
-	int RunProgram(const std::string& Program, const std::vector<std::string>& Args, std::string* StdErr = nullptr);
+	/** What RunProgram gives for a program it ended because it ran past its time. */
+	constexpr int TimedOut = -2;
+
+	/** Runs a program with an argument vector; gives its exit code (-1 if it could not start, 128 + the signal
+	 * that ended it). One still running after TimeoutSeconds (0: no limit) is killed and gives TimedOut. */
+	int RunProgram(const std::string& Program, const std::vector<std::string>& Args, std::string* StdErr = nullptr,
+	               int TimeoutSeconds = 0);
 
 	/** Every file below Root, as paths relative to it, sorted. */
 	std::vector<std::string> ListFiles(const std::filesystem::path& Root);
