@@ -1,5 +1,6 @@
 // The ktx tool: its one accepted command line, the KTX2 file it writes, and its failures.
 
+#include "KtxInput.h"
 #include "ThirdPartyTestUtils.h"
 
 #include <astcenc.h>
@@ -8,9 +9,14 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -433,4 +439,165 @@ TEST_F(KtxTool, ADamagedChunkFailsWithTheReadersError)
 	EXPECT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(In, Output), &Err), 3);
 	EXPECT_NE(Err.find("ktx: cannot read '" + In + "' as an EXR image"), std::string::npos) << Err;
 	EXPECT_FALSE(std::filesystem::exists(Output));
+}
+
+namespace
+{
+	std::string Int32s(std::initializer_list<int32_t> Values)
+	{
+		std::string Out;
+		for (const int32_t Value : Values)
+		{
+			Out.append(reinterpret_cast<const char*>(&Value), 4);
+		}
+		return Out;
+	}
+
+	struct FExrAttribute
+	{
+		std::string Name;
+		std::string Type;
+		std::string Value;
+	};
+
+	/** A single-part EXR of one float channel, uncompressed, its offset table pointing at each chunk (chunks
+	 * carry their own headers). */
+	std::string CraftExr(bool bTiled, int Width, int Height, const std::vector<FExrAttribute>& Extra,
+	                     const std::vector<std::string>& Chunks)
+	{
+		const float One = 1.0f;
+		std::vector<FExrAttribute> Attributes = {
+		    {"channels", "chlist", std::string("Y\0", 2) + Int32s({2, 0, 1, 1}) + '\0'},
+		    {"compression", "compression", std::string(1, '\0')},
+		    {"dataWindow", "box2i", Int32s({0, 0, Width - 1, Height - 1})},
+		    {"displayWindow", "box2i", Int32s({0, 0, Width - 1, Height - 1})},
+		    {"lineOrder", "lineOrder", std::string(1, '\0')},
+		    {"pixelAspectRatio", "float", std::string(reinterpret_cast<const char*>(&One), 4)},
+		    {"screenWindowCenter", "v2f", std::string(8, '\0')},
+		    {"screenWindowWidth", "float", std::string(reinterpret_cast<const char*>(&One), 4)}};
+		Attributes.insert(Attributes.end(), Extra.begin(), Extra.end());
+		std::string Out = std::string("\x76\x2F\x31\x01\x02", 5) + char(bTiled ? 0x02 : 0) + std::string(2, '\0');
+		for (const FExrAttribute& Each : Attributes)
+		{
+			Out += Each.Name + '\0' + Each.Type + '\0' + Int32s({int32_t(Each.Value.size())}) + Each.Value;
+		}
+		Out += '\0';
+		uint64_t At = Out.size() + Chunks.size() * 8;
+		for (const std::string& Chunk : Chunks)
+		{
+			Out.append(reinterpret_cast<const char*>(&At), 8);
+			At += Chunk.size();
+		}
+		for (const std::string& Chunk : Chunks)
+		{
+			Out += Chunk;
+		}
+		return Out;
+	}
+
+	/** 2 x 2 px, a row a chunk. */
+	std::string CraftScanlines(int Side, const std::vector<FExrAttribute>& Extra)
+	{
+		const std::string Row = Int32s({8}) + std::string(8, '\0');
+		return CraftExr(false, Side, Side, Extra, {Int32s({0}) + Row, Int32s({1}) + Row});
+	}
+
+	/** 2 x 2 px in one tile whose level mode is Mode. */
+	std::string CraftTile(char Mode)
+	{
+		return CraftExr(true, 2, 2, {{"tiles", "tiledesc", Int32s({2, 2}) + Mode}},
+		                {Int32s({0, 0, 0, 0, 16}) + std::string(16, '\0')});
+	}
+
+	/** Float bytes of the grey image's pixels in the rectangle, row by row. */
+	std::string GreyPixels(int X0, int Y0, int Width, int Height)
+	{
+		std::string Out;
+		for (int Y = Y0; Y < Y0 + Height; ++Y)
+		{
+			for (int X = X0; X < X0 + Width; ++X)
+			{
+				const float Value = 0.05f * std::exp2(0.7f * static_cast<float>(X)) + 0.4f * static_cast<float>(Y);
+				Out.append(reinterpret_cast<const char*>(&Value), 4);
+			}
+		}
+		return Out;
+	}
+} // namespace
+
+// Layouts the tiler never writes go through the general reader, which must take the same pixels as the
+// EXR library's own RGBA loader: one channel is grey, and tiles cut by the image's edge land where they belong.
+TEST_F(KtxTool, GreyAndTiledFilesGiveTheBlocksOfTheImageTheyHold)
+{
+	std::vector<std::string> Rows;
+	for (int Y = 0; Y < 5; ++Y)
+	{
+		Rows.push_back(Int32s({Y, 24}) + GreyPixels(0, Y, 6, 1));
+	}
+	const auto Tile = [](int X, int Y, int Width, int Height) {
+		return Int32s({X, Y, 0, 0, Width * Height * 4}) + GreyPixels(X * 4, Y * 4, Width, Height);
+	};
+	const std::pair<const char*, std::string> Files[] = {
+	    {"grey scan lines", CraftExr(false, 6, 5, {}, Rows)},
+	    {"grey tiles of 4 x 4 px", CraftExr(true, 6, 5, {{"tiles", "tiledesc", Int32s({4, 4}) + '\0'}},
+	                                        {Tile(0, 0, 4, 4), Tile(1, 0, 2, 4), Tile(0, 1, 4, 1), Tile(1, 1, 2, 1)})},
+	};
+	for (const auto& [Name, Bytes] : Files)
+	{
+		const std::string In = Dir / "grey.exr";
+		ostratest::WriteText(In, Bytes);
+		std::string Err;
+		ASSERT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(In, Output), &Err), 0) << Name << ": " << Err;
+		const std::vector<uint8_t> Expected = BlocksOfWholeImage(In);
+		ASSERT_FALSE(Expected.empty()) << Name;
+		EXPECT_TRUE(BlocksOfKtx2(ostratest::ReadText(Output)) == Expected) << Name;
+	}
+}
+
+// Whatever the input, the tool reads it only through the EXR check and its own readers: a file the check
+// refuses, one larger than any tile, and anything that is not a regular file end with the input error and a
+// reason, before the input is read and never through the EXR library's own unchecked paths (which stop the
+// program on some of these, allocate gigabytes on others, or wait on a pipe for ever).
+TEST_F(KtxTool, HostileInputsAreRefusedWithTheirReason)
+{
+	struct Case
+	{
+		const char* Name;
+		std::function<void(const std::string&)> Make;
+		std::string Reason;
+	};
+	const auto Write = [](std::string Bytes)
+	{ return [Bytes](const std::string& Path) { ostratest::WriteText(Path, Bytes); }; };
+	const Case Cases[] = {
+	    {"a scan-line file whose type says deeptile", Write(CraftScanlines(2, {{"type", "string", "deeptile"}})),
+	     "unsupported EXR part type 'deeptile'"},
+	    {"tiles of level mode 3", Write(CraftTile('\x03')), "unsupported EXR tile mode 3"},
+	    {"a small file declaring 23170 x 23170 px", Write(CraftScanlines(23170, {})),
+	     "image is 23170 x 23170 px, larger than 4096 px a side"},
+	    {"a pipe", [](const std::string& Path) { ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0); }, "not a regular file"},
+	    {"a folder", [](const std::string& Path) { ASSERT_TRUE(std::filesystem::create_directory(Path)); },
+	     "not a regular file"},
+	    {"a file one byte larger than any tile",
+	     [](const std::string& Path)
+	     {
+		     const int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+		     ASSERT_GE(Fd, 0);
+		     EXPECT_EQ(ftruncate(Fd, off_t(KtxMaxInputBytes) + 1), 0); // sparse: no disk used
+		     close(Fd);
+	     },
+	     std::to_string(KtxMaxInputBytes + 1) + " bytes, more than a tile"},
+	};
+	for (const Case& C : Cases)
+	{
+		const std::string In = Dir / "hostile";
+		C.Make(In);
+		std::string Err;
+		const auto Start = std::chrono::steady_clock::now();
+		EXPECT_EQ(ostratest::RunProgram(OSTRA_KTX_TOOL, CreateArgs(In, Output), &Err, 10), 3) << C.Name << ": " << Err;
+		EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(5)) << C.Name;
+		EXPECT_NE(Err.find("ktx: cannot read '" + In + "' as an EXR image: " + C.Reason), std::string::npos)
+		    << C.Name << ": " << Err;
+		EXPECT_FALSE(std::filesystem::exists(Output)) << C.Name;
+		std::filesystem::remove(In);
+	}
 }

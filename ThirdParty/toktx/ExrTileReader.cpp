@@ -1,6 +1,5 @@
 #include "ExrTileReader.h"
 
-#include <ExrGuard.h>
 #include <libdeflate.h>
 #include <tinyexr.h>
 
@@ -56,16 +55,25 @@ namespace
 	}
 } // namespace
 
+ostra::ExrLimits KtxTileExrLimits()
+{
+	constexpr uint64_t Pixels = uint64_t(KtxMaxTileSide) * KtxMaxTileSide;
+	ostra::ExrLimits Limits;
+	Limits.MaxSide = KtxMaxTileSide;
+	Limits.MaxPixels = Pixels;
+	// What the general reader lets tinyexr allocate: eight 32-bit channels of the largest tile (the tiler writes
+	// four), and room for the check's count of each allocation. With the file and the RGBA copy beside them, a
+	// tile stays under 1 GiB.
+	Limits.MaxDecodedBytes = Pixels * 4 * 8 + (uint64_t(1) << 20);
+	return Limits;
+}
+
 bool ReadHalfRgbExr(const uint8_t* Data, size_t Size, std::vector<uint16_t>& OutRgba, int& OutWidth, int& OutHeight)
 {
 	// The header is parsed only once the whole file's structure is known to be sound: every chunk's place and
 	// size below lie inside the file.
-	ostra::ExrLimits Limits;
-	Limits.MaxSide = 1 << 16;
-	Limits.MaxPixels = uint64_t(1) << 28;
-	Limits.MaxDecodedBytes = uint64_t(16) << 30;
 	std::string Reason;
-	if (!ostra::CheckExrForDecode(Data, Size, Limits, Reason))
+	if (!ostra::CheckExrForDecode(Data, Size, KtxTileExrLimits(), Reason))
 	{
 		return false;
 	}

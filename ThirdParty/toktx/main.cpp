@@ -7,19 +7,16 @@
 // renamed into place, so it never exists half-written.
 
 #include "AstcHdrEncoder.h"
-#include "ExrTileReader.h"
 #include "KtxCommandLine.h"
+#include "KtxInput.h"
 #include "Ktx2Writer.h"
 #include "ZstdStream.h"
-
-#include <tinyexr.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <string>
 #include <thread>
@@ -82,84 +79,6 @@ namespace
 		}
 		return true;
 	}
-
-	/** The general reader's own pixel buffer, freed as it was allocated. */
-	using FPixels = std::unique_ptr<float, decltype(&std::free)>;
-
-	/** The input's RGB: half floats straight from a tile laid out as the tiler writes them, else floats from the
-	 * general EXR reader (each value rounded through half precision by its own storage). Alpha is 1. */
-	struct FInput
-	{
-		std::vector<uint16_t> Half;
-		FPixels Float{nullptr, &std::free};
-		int Width = 0;
-		int Height = 0;
-	};
-
-	bool ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes)
-	{
-		const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-		if (Fd < 0)
-		{
-			return false;
-		}
-		// Larger files than any tile are left to the general reader, which reads them its own way.
-		constexpr off_t MaxBytes = off_t(1) << 31;
-		struct stat Info;
-		bool bRead = fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size <= MaxBytes;
-		if (bRead)
-		{
-			Bytes.resize(static_cast<size_t>(Info.st_size));
-			size_t Done = 0;
-			while (bRead && Done < Bytes.size())
-			{
-				const ssize_t Got = read(Fd, Bytes.data() + Done, Bytes.size() - Done);
-				if (Got < 0 && errno == EINTR)
-				{
-					continue;
-				}
-				bRead = Got > 0;
-				Done += bRead ? static_cast<size_t>(Got) : 0;
-			}
-		}
-		close(Fd);
-		return bRead;
-	}
-
-	bool LoadInput(const std::string& Path, FInput& Input, std::string& Error)
-	{
-		std::vector<uint8_t> Bytes;
-		const bool bRead = ReadWholeFile(Path, Bytes);
-		if (bRead && ReadHalfRgbExr(Bytes.data(), Bytes.size(), Input.Half, Input.Width, Input.Height))
-		{
-			return true;
-		}
-		float* Pixels = nullptr;
-		const char* Err = nullptr;
-		const int Rc = bRead ? LoadEXRFromMemory(&Pixels, &Input.Width, &Input.Height, Bytes.data(), Bytes.size(), &Err)
-		                     : LoadEXR(&Pixels, &Input.Width, &Input.Height, Path.c_str(), &Err);
-		if (Rc != TINYEXR_SUCCESS)
-		{
-			Error = "cannot read '" + Path + "' as an EXR image" + (Err ? std::string(": ") + Err : std::string());
-			if (Err)
-			{
-				FreeEXRErrorMessage(Err);
-			}
-			return false;
-		}
-		Input.Float.reset(Pixels);
-		if (Input.Width <= 0 || Input.Height <= 0)
-		{
-			return false;
-		}
-		// The reader's buffer is used where it is: a copy would touch as many fresh pages again.
-		const size_t Count = static_cast<size_t>(Input.Width) * Input.Height;
-		for (size_t i = 0; i < Count; ++i)
-		{
-			Pixels[4 * i + 3] = 1.0f;
-		}
-		return true;
-	}
 } // namespace
 
 int main(int Argc, char** Argv)
@@ -178,8 +97,8 @@ int main(int Argc, char** Argv)
 	std::string SetupError;
 	bool bSetUp = false;
 	std::thread Setup([&] { bSetUp = Encoder.Init(SetupError); });
-	FInput Input;
-	const bool bLoaded = LoadInput(Options.InputPath, Input, Error);
+	FKtxInput Input;
+	const bool bLoaded = LoadKtxInput(Options.InputPath, Input, Error);
 	const int Width = Input.Width;
 	const int Height = Input.Height;
 	Setup.join();
