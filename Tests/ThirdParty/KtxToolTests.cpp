@@ -1,5 +1,6 @@
 // The ktx tool: its one accepted command line, the KTX2 file it writes, and its failures.
 
+#include "CraftedExr.h"
 #include "KtxInput.h"
 #include "ThirdPartyTestUtils.h"
 
@@ -443,71 +444,10 @@ TEST_F(KtxTool, ADamagedChunkFailsWithTheReadersError)
 
 namespace
 {
-	std::string Int32s(std::initializer_list<int32_t> Values)
-	{
-		std::string Out;
-		for (const int32_t Value : Values)
-		{
-			Out.append(reinterpret_cast<const char*>(&Value), 4);
-		}
-		return Out;
-	}
-
-	struct FExrAttribute
-	{
-		std::string Name;
-		std::string Type;
-		std::string Value;
-	};
-
-	/** A single-part EXR of one float channel, uncompressed, its offset table pointing at each chunk (chunks
-	 * carry their own headers). */
-	std::string CraftExr(bool bTiled, int Width, int Height, const std::vector<FExrAttribute>& Extra,
-	                     const std::vector<std::string>& Chunks)
-	{
-		const float One = 1.0f;
-		std::vector<FExrAttribute> Attributes = {
-		    {"channels", "chlist", std::string("Y\0", 2) + Int32s({2, 0, 1, 1}) + '\0'},
-		    {"compression", "compression", std::string(1, '\0')},
-		    {"dataWindow", "box2i", Int32s({0, 0, Width - 1, Height - 1})},
-		    {"displayWindow", "box2i", Int32s({0, 0, Width - 1, Height - 1})},
-		    {"lineOrder", "lineOrder", std::string(1, '\0')},
-		    {"pixelAspectRatio", "float", std::string(reinterpret_cast<const char*>(&One), 4)},
-		    {"screenWindowCenter", "v2f", std::string(8, '\0')},
-		    {"screenWindowWidth", "float", std::string(reinterpret_cast<const char*>(&One), 4)}};
-		Attributes.insert(Attributes.end(), Extra.begin(), Extra.end());
-		std::string Out = std::string("\x76\x2F\x31\x01\x02", 5) + char(bTiled ? 0x02 : 0) + std::string(2, '\0');
-		for (const FExrAttribute& Each : Attributes)
-		{
-			Out += Each.Name + '\0' + Each.Type + '\0' + Int32s({int32_t(Each.Value.size())}) + Each.Value;
-		}
-		Out += '\0';
-		uint64_t At = Out.size() + Chunks.size() * 8;
-		for (const std::string& Chunk : Chunks)
-		{
-			Out.append(reinterpret_cast<const char*>(&At), 8);
-			At += Chunk.size();
-		}
-		for (const std::string& Chunk : Chunks)
-		{
-			Out += Chunk;
-		}
-		return Out;
-	}
-
-	/** 2 x 2 px, a row a chunk. */
-	std::string CraftScanlines(int Side, const std::vector<FExrAttribute>& Extra)
-	{
-		const std::string Row = Int32s({8}) + std::string(8, '\0');
-		return CraftExr(false, Side, Side, Extra, {Int32s({0}) + Row, Int32s({1}) + Row});
-	}
-
-	/** 2 x 2 px in one tile whose level mode is Mode. */
-	std::string CraftTile(char Mode)
-	{
-		return CraftExr(true, 2, 2, {{"tiles", "tiledesc", Int32s({2, 2}) + Mode}},
-		                {Int32s({0, 0, 0, 0, 16}) + std::string(16, '\0')});
-	}
+	using ostratest::CraftExr;
+	using ostratest::CraftScanlines;
+	using ostratest::CraftTile;
+	using ostratest::Int32s;
 
 	/** Float bytes of the grey image's pixels in the rectangle, row by row. */
 	std::string GreyPixels(int X0, int Y0, int Width, int Height)
