@@ -1,5 +1,7 @@
 #include "OstraExr.h"
 
+#include "OstraReadLimits.h"
+
 #include <tinyexr.h>
 
 namespace ostra
@@ -49,9 +51,26 @@ namespace ostra
 		}
 	} // namespace
 
-	bool DecodeExrRgba(const uint8_t* Data, size_t Size, std::vector<float>& OutRgba, int& OutWidth, int& OutHeight,
-	                   std::string& Error)
+	ExrLimits PanoramaExrLimits()
 	{
+		ExrLimits Limits;
+		Limits.MaxSide = MaxPanoramaWidth;
+		Limits.MaxPixels = MaxPanoramaPixels;
+		Limits.MaxDecodedBytes = MaxPanoramaDecodedBytes;
+		// Nothing writes PIZ panoramas, and tinyexr's PIZ decoder trusts its input.
+		Limits.bAllowPiz = false;
+		return Limits;
+	}
+
+	bool DecodeExrRgba(const uint8_t* Data, size_t Size, const ExrLimits& Limits, std::vector<float>& OutRgba,
+	                   int& OutWidth, int& OutHeight, std::string& Error)
+	{
+		// tinyexr stops the whole program on some malformed headers, reads out of bounds on some malformed offset
+		// tables and allocates whatever a header declares: nothing it has not been checked for reaches it.
+		if (!CheckExrForDecode(Data, Size, Limits, Error))
+		{
+			return false;
+		}
 		EXRVersion Version;
 		if (!Data || ParseEXRVersionFromMemory(&Version, Data, Size) != TINYEXR_SUCCESS)
 		{

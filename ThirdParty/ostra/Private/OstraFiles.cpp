@@ -30,34 +30,75 @@ namespace ostra
 		}
 	} // namespace
 
-	bool ReadWholeFile(const std::string& Path, std::string& Out, std::string& Error)
+	bool OpenRegularFile(const std::string& Path, int& OutFd, uint64_t& OutSize, std::string& Error)
 	{
-		const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+		// Opening a pipe that has no writer would wait for one: nothing waits before the file's type is known.
+		const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 		if (Fd < 0)
 		{
 			Error = ErrnoText("cannot open", Path);
 			return false;
 		}
-		Out.clear();
-		char Chunk[65536];
-		for (;;)
+		struct stat Info;
+		if (fstat(Fd, &Info) != 0)
 		{
-			const ssize_t Got = read(Fd, Chunk, sizeof(Chunk));
-			if (Got < 0)
+			Error = ErrnoText("cannot read", Path);
+			close(Fd);
+			return false;
+		}
+		if (!S_ISREG(Info.st_mode))
+		{
+			Error = "cannot read '" + Path + "': not a regular file";
+			close(Fd);
+			return false;
+		}
+		// Reads of a regular file are blocking ones whatever the flag says; it is cleared so that a file system
+		// that does honour it cannot cut a read short.
+		const int Flags = fcntl(Fd, F_GETFL);
+		if (Flags < 0 || fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
+		{
+			Error = ErrnoText("cannot read", Path);
+			close(Fd);
+			return false;
+		}
+		OutFd = Fd;
+		OutSize = static_cast<uint64_t>(Info.st_size);
+		return true;
+	}
+
+	bool ReadWholeFile(const std::string& Path, const FileCap& Cap, std::string& Out, std::string& Error)
+	{
+		int Fd = -1;
+		uint64_t Size = 0;
+		if (!OpenRegularFile(Path, Fd, Size, Error))
+		{
+			return false;
+		}
+		if (Size > Cap.MaxBytes)
+		{
+			Error = "cannot read '" + Path + "': " + std::to_string(Size) + " bytes, more than " + Cap.Kind +
+			        " can be (" + std::to_string(Cap.MaxBytes) + " bytes)";
+			close(Fd);
+			return false;
+		}
+		Out.resize(static_cast<size_t>(Size));
+		size_t Done = 0;
+		while (Done < Out.size())
+		{
+			const ssize_t Got = read(Fd, Out.data() + Done, Out.size() - Done);
+			if (Got < 0 && errno == EINTR)
 			{
-				if (errno == EINTR)
-				{
-					continue;
-				}
-				Error = ErrnoText("cannot read", Path);
+				continue;
+			}
+			if (Got <= 0)
+			{
+				Error = Got < 0 ? ErrnoText("cannot read", Path)
+				                : "cannot read '" + Path + "': the file became shorter while it was read";
 				close(Fd);
+				Out.clear();
 				return false;
 			}
-			if (Got == 0)
-			{
-				break;
-			}
-			Out.append(Chunk, static_cast<size_t>(Got));
+			Done += static_cast<size_t>(Got);
 		}
 		close(Fd);
 		return true;
@@ -152,10 +193,11 @@ namespace ostra
 
 	bool Sha256File(const std::string& Path, std::string& OutHex, std::string& Error)
 	{
-		const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-		if (Fd < 0)
+		// Hashed as it streams past, so any size will do; only what is not a regular file is refused.
+		int Fd = -1;
+		uint64_t Size = 0;
+		if (!OpenRegularFile(Path, Fd, Size, Error))
 		{
-			Error = ErrnoText("cannot open", Path);
 			return false;
 		}
 		EVP_MD_CTX* Ctx = EVP_MD_CTX_new();

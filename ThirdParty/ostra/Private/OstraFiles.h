@@ -2,13 +2,20 @@
 
 #pragma once
 
+#include "OstraReadLimits.h"
+
 #include <cstdint>
 #include <string>
 
 namespace ostra
 {
-	/** Reads the whole file; false with Error set when it cannot be read. */
-	bool ReadWholeFile(const std::string& Path, std::string& Out, std::string& Error);
+	/** Opens Path for reading once it is known to be a regular file: a pipe, device or folder is refused without
+	 * waiting on it. False with Error set; otherwise OutFd (for the caller to close) and the file's size. */
+	bool OpenRegularFile(const std::string& Path, int& OutFd, uint64_t& OutSize, std::string& Error);
+
+	/** Reads the whole of a regular file of at most Cap.MaxBytes, refusing a larger one before reading a byte of
+	 * it; false with Error set when it cannot be read. */
+	bool ReadWholeFile(const std::string& Path, const FileCap& Cap, std::string& Out, std::string& Error);
 
 	/** Writes Data to Path through a temporary file in the same folder and a rename, so that Path
 	 * never holds a partial file and a link at Path is replaced rather than followed. */

@@ -144,7 +144,7 @@ namespace ostra
 	{
 		std::string Bytes;
 		std::string Error;
-		if (!ReadWholeFile(InPath, Bytes, Error))
+		if (!ReadWholeFile(InPath, GlbFile, Bytes, Error))
 		{
 			return Fail(OSTRA_E_IO, Error);
 		}

@@ -1,7 +1,6 @@
 #include "OstraImage.h"
 
 #include "OstraExr.h"
-#include "OstraFiles.h"
 #include "OstraParallel.h"
 
 #include <tinyexr.h>
@@ -90,16 +89,11 @@ namespace ostra
 		return Out;
 	}
 
-	bool LoadExr(const std::string& Path, FloatImage& Out, std::string& Error)
+	bool DecodePanoramaExr(const std::string& Bytes, const std::string& Path, FloatImage& Out, std::string& Error)
 	{
-		std::string Bytes;
-		if (!ReadWholeFile(Path, Bytes, Error))
-		{
-			return false;
-		}
 		std::string Reason;
-		if (!DecodeExrRgba(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), Out.Rgba, Out.Width,
-		                   Out.Height, Reason))
+		if (!DecodeExrRgba(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), PanoramaExrLimits(), Out.Rgba,
+		                   Out.Width, Out.Height, Reason))
 		{
 			Error = "cannot read the EXR '" + Path + "': " + Reason;
 			return false;

@@ -24,8 +24,8 @@ namespace ostra
 		std::vector<uint8_t> Rgb;
 	};
 
-	/** Loads an EXR as RGBA float (alpha 1 when absent). */
-	bool LoadExr(const std::string& Path, FloatImage& Out, std::string& Error);
+	/** Decodes the bytes of a panorama's EXR, read from Path, as RGBA float (alpha 1 when absent). */
+	bool DecodePanoramaExr(const std::string& Bytes, const std::string& Path, FloatImage& Out, std::string& Error);
 
 	/** Rec.709 linear to ACEScg, in place, rounded through half precision as the tiles store it. */
 	void ConvertRec709ToACEScg(FloatImage& Image);

@@ -95,16 +95,20 @@ namespace ostra
 		}
 
 		std::string Error;
-		std::string Hash;
-		if (!Sha256File(Request.InputPath, Hash, Error))
+		// Read once: the tile hash names exactly the bytes that were decoded.
+		std::string Bytes;
+		if (!ReadWholeFile(Request.InputPath, PanoramaExrFile, Bytes, Error))
 		{
 			return Fail(OSTRA_E_IO, Error);
 		}
+		const std::string Hash = Sha256Hex(Bytes.data(), Bytes.size());
 		FloatImage Image;
-		if (!LoadExr(Request.InputPath, Image, Error))
+		if (!DecodePanoramaExr(Bytes, Request.InputPath, Image, Error))
 		{
 			return Fail(OSTRA_E_FORMAT, Error);
 		}
+		// The file is not needed past its decode, and an 8K one is hundreds of megabytes the tiles can use.
+		std::string().swap(Bytes);
 		const int W = Image.Width;
 		const int H = Image.Height;
 		if (W < Columns || W != 2 * H || W % Columns != 0 || H % Rows != 0)

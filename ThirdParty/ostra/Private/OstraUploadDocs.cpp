@@ -39,7 +39,7 @@ namespace ostra
 		{
 			std::string Text;
 			std::string Error;
-			if (!ReadWholeFile(Path, Text, Error))
+			if (!ReadWholeFile(Path, UploadDocFile, Text, Error))
 			{
 				return Fail(OSTRA_E_IO, Error);
 			}
@@ -226,12 +226,14 @@ namespace ostra
 		Head += "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
 		        QuoteSafe(FileName) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
 
-		const int In = open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
-		if (In < 0)
-		{
-			return Fail(OSTRA_E_IO, "cannot open '" + FilePath + "': " + std::strerror(errno));
-		}
+		// Copied as it streams past, so any size will do; only what is not a regular file is refused.
+		int In = -1;
+		uint64_t InSize = 0;
 		std::string Error;
+		if (!OpenRegularFile(FilePath, In, InSize, Error))
+		{
+			return Fail(OSTRA_E_IO, Error);
+		}
 		AtomicFileWriter Body;
 		bool bOk = Body.Open(BodyPath, Error) && Body.Write(Head, Error);
 		// A buffer that stays in the core's cache, left unfilled: zeroing it would cost more than the copy.
