@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh                       every harness for 60 s
 #   scripts/fuzz.sh 600 fuzz_viewer_glb   one harness for ten minutes
-#   scripts/fuzz.sh --ci                  every harness briefly: under a minute in all, from a fixed seed
+#   scripts/fuzz.sh --ci                  every harness briefly: about a minute in all, from a fixed seed
 #
 # Fails when any harness finds a crash, a leak, undefined behaviour or a hang; the input that
 # caused it is kept under <build folder>/findings/ (make it a fixture of the normal tests).
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ALL=(fuzz_viewer_ktx2 fuzz_viewer_exr fuzz_viewer_glb fuzz_viewer_data fuzz_plugin_json fuzz_loopback_request
-  fuzz_ostra_glb fuzz_ostra_scene_graph fuzz_plugin_resume_files fuzz_review_bodies fuzz_ktx_tile_reader)
+  fuzz_ostra_glb fuzz_ostra_scene_graph fuzz_ostra_exr fuzz_plugin_resume_files fuzz_review_bodies fuzz_ktx_tile_reader)
 FUZZ_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=60
 # On demand each run draws its own seed; the short CI run starts from the same one each time, so that

@@ -6,5 +6,5 @@ bash scripts/install.sh
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
-# Each fuzz harness for a few seconds (under a minute in all); any finding fails the run.
+# Each fuzz harness for a few seconds (about a minute in all); any finding fails the run.
 bash scripts/fuzz.sh --ci
