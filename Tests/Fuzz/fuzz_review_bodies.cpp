@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		Json Out;
 		Json List;
-		if (RequestBodies::ReadEmbeds(Body, List) && Store.PutEmbeds("ast", "ver", List))
+		if (RequestBodies::ReadEmbeds(Body, List) &&
+		    Store.PutEmbeds("ast", "ver", List) == OstraReview::ECreateResult::Created)
 		{
 			Reply(Store.Embeds("ast", "ver"));
 		}

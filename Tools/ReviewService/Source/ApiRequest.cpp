@@ -59,6 +59,16 @@ namespace OstraReview
 		Json(Response, Status, {{"error", Code}, {"message", Message}});
 	}
 
+	void ApiReply::StorageFailure(httplib::Response& Response, bool bOutOfSpace, const std::string& Message)
+	{
+		if (bOutOfSpace)
+		{
+			Error(Response, 507, "insufficient_storage", "The service's disk is full: nothing was saved.");
+			return;
+		}
+		Error(Response, 500, "storage_failed", Message);
+	}
+
 	bool ApiReply::PercentDecode(const std::string& Text, std::string& Out)
 	{
 		Out.clear();

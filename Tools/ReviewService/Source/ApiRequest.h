@@ -43,6 +43,12 @@ namespace OstraReview
 		/** A JSON error reply {"error": code, "message": text}. */
 		static void Error(httplib::Response& Response, int Status, const std::string& Code, const std::string& Message);
 
+		/**
+		 * A change the data folder refused to store, so nothing of it was kept: 507 "insufficient_storage" when
+		 * the disk has no room left, else 500 "storage_failed" with Message.
+		 */
+		static void StorageFailure(httplib::Response& Response, bool bOutOfSpace, const std::string& Message);
+
 		/** Percent-decodes a text ("+" stays a plus sign); false on a malformed escape. */
 		static bool PercentDecode(const std::string& Text, std::string& Out);
 

@@ -39,6 +39,11 @@ namespace OstraReview
 			case ECreateResult::Invalid:
 				ApiReply::Error(Response, 400, "bad_request", "The item's id, name or type is not valid.");
 				break;
+			case ECreateResult::StorageFull:
+			case ECreateResult::StorageFailed:
+				ApiReply::StorageFailure(Response, Result == ECreateResult::StorageFull,
+				                         "The item could not be saved.");
+				break;
 			}
 		}
 	} // namespace

@@ -111,6 +111,11 @@ namespace OstraReview
 			{
 				ApiReply::Error(Response, 404, "not_found", "No such asset or author.");
 			}
+			else if (Result == ECreateResult::StorageFull || Result == ECreateResult::StorageFailed)
+			{
+				ApiReply::StorageFailure(Response, Result == ECreateResult::StorageFull,
+				                         "The note could not be saved.");
+			}
 			else
 			{
 				ApiReply::Error(Response, 400, "bad_request",
@@ -143,7 +148,13 @@ namespace OstraReview
 				ApiReply::Error(Response, 404, "not_found", "No such user.");
 				return;
 			}
-			ApiReply::Json(Response, 201, {{"session_id", Store.StartSession(UserId)}, {"user_id", UserId}});
+			const std::string SessionId = Store.StartSession(UserId);
+			if (SessionId.empty())
+			{
+				ApiReply::Error(Response, 503, "unavailable", "No session could be started.");
+				return;
+			}
+			ApiReply::Json(Response, 201, {{"session_id", SessionId}, {"user_id", UserId}});
 		}
 		else if (Request.Matches({"sessions"}) && Method == "DELETE")
 		{

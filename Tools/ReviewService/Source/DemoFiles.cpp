@@ -27,7 +27,8 @@ namespace OstraReview
 		bool Put(const std::filesystem::path& Root, const std::string& StoragePath, const std::string& Bytes)
 		{
 			std::filesystem::path File;
-			return StoragePaths::ToLocal(Root, StoragePath, false, File) && StoragePaths::WriteFile(File, Bytes);
+			// Seeded files are made again from code, so a sync per file (over a hundred tiles) is not worth its wait.
+			return StoragePaths::ToLocal(Root, StoragePath, false, File) && StoragePaths::WriteFile(File, Bytes, false);
 		}
 
 		void AppendUint32(std::string& Out, uint32_t Value)

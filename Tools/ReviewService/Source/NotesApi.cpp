@@ -67,7 +67,9 @@ namespace OstraReview
 			return;
 		}
 		nlohmann::json Reply;
-		switch (Store.AddReply(NoteId, TextMember(Body, "id"), TextMember(Body, "body"), Request.UserId, Reply))
+		const ECreateResult Result =
+		    Store.AddReply(NoteId, TextMember(Body, "id"), TextMember(Body, "body"), Request.UserId, Reply);
+		switch (Result)
 		{
 		case ECreateResult::Created:
 			ApiReply::Json(Response, 201, Reply);
@@ -81,6 +83,10 @@ namespace OstraReview
 		case ECreateResult::Invalid:
 			ApiReply::Error(Response, 400, "bad_request",
 			                "The reply needs an id and a text, and legacy notes take none.");
+			break;
+		case ECreateResult::StorageFull:
+		case ECreateResult::StorageFailed:
+			ApiReply::StorageFailure(Response, Result == ECreateResult::StorageFull, "The reply could not be saved.");
 			break;
 		}
 	}
@@ -101,6 +107,10 @@ namespace OstraReview
 		else if (Result == ECreateResult::NotFound)
 		{
 			ApiReply::Error(Response, 404, "not_found", "No such note.");
+		}
+		else if (Result == ECreateResult::StorageFull || Result == ECreateResult::StorageFailed)
+		{
+			ApiReply::StorageFailure(Response, Result == ECreateResult::StorageFull, "The note could not be saved.");
 		}
 		else
 		{

@@ -1,5 +1,7 @@
 #include "RecordTable.h"
 
+#include "DurableFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -20,6 +22,13 @@ namespace OstraReview
 		std::filesystem::create_directories(Folder, Error);
 		for (const auto& Item : std::filesystem::directory_iterator(Folder, Error))
 		{
+			if (Item.is_regular_file() && Item.path().extension() == ".tmp")
+			{
+				// A record a stop cut off while it was written: its whole old file is still there.
+				std::error_code Ignored;
+				std::filesystem::remove(Item.path(), Ignored);
+				continue;
+			}
 			if (!Item.is_regular_file() || Item.path().extension() != ".json")
 			{
 				continue;
@@ -51,14 +60,15 @@ namespace OstraReview
 		return Found == Records.end() ? nullptr : &Found->second.Record;
 	}
 
-	bool RecordTable::Insert(const std::string& Id, nlohmann::json Record)
+	bool RecordTable::Insert(const std::string& Id, nlohmann::json Record, bool bSyncToDisk)
 	{
+		WriteError.clear();
 		if (!IsValidId(Id) || Records.count(Id) != 0)
 		{
 			return false;
 		}
 		FEntry Entry{NextSequence, std::move(Record)};
-		if (!Persist(Id, Entry))
+		if (!Persist(Id, Entry, bSyncToDisk))
 		{
 			return false;
 		}
@@ -69,6 +79,7 @@ namespace OstraReview
 
 	bool RecordTable::Update(const std::string& Id, nlohmann::json Record)
 	{
+		WriteError.clear();
 		const auto Found = Records.find(Id);
 		if (Found == Records.end())
 		{
@@ -164,26 +175,16 @@ namespace OstraReview
 		return Out;
 	}
 
-	bool RecordTable::Persist(const std::string& Id, const FEntry& Entry) const
+	bool RecordTable::Persist(const std::string& Id, const FEntry& Entry, bool bSyncToDisk)
 	{
 		if (Folder.empty())
 		{
 			return true;
 		}
 		const nlohmann::json File = {{"id", Id}, {"seq", Entry.Sequence}, {"record", Entry.Record}};
-		const std::filesystem::path Target = Folder / (FileNameFor(Id) + ".json");
-		const std::filesystem::path Temporary = Folder / (FileNameFor(Id) + ".json.tmp");
-		{
-			std::ofstream Stream(Temporary, std::ios::binary | std::ios::trunc);
-			Stream << File.dump(1, '\t');
-			if (!Stream)
-			{
-				return false;
-			}
-		}
-		// Write then rename, so that a crash never leaves half a record under its real name.
-		std::error_code Error;
-		std::filesystem::rename(Temporary, Target, Error);
-		return !Error;
+		// Written whole beside the record and renamed over it, so that neither a crash nor a full disk ever
+		// leaves less than the old record under its real name.
+		WriteError = DurableFile::Write(Folder / (FileNameFor(Id) + ".json"), File.dump(1, '\t'), bSyncToDisk);
+		return !WriteError;
 	}
 } // namespace OstraReview

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace OstraReview
@@ -25,10 +26,13 @@ namespace OstraReview
 		/** The record with that id, or null. */
 		const nlohmann::json* Find(const std::string& Id) const;
 
-		/** Adds a record under a new id; false when the id exists or cannot be stored. */
-		bool Insert(const std::string& Id, nlohmann::json Record);
+		/** Adds a record under a new id; false when the id exists or cannot be stored (see WriteFailure). Memory
+		 * changes only once the record's file is written. Without bSyncToDisk the file is not waited for on the disk
+		 * (see DurableFile::Write). */
+		bool Insert(const std::string& Id, nlohmann::json Record, bool bSyncToDisk = true);
 
-		/** Replaces an existing record (keeping its place in the order); false when unknown. */
+		/** Replaces an existing record (keeping its place in the order); false when unknown or when its file cannot
+		 * be written, and then the old record stays in memory and on disk. */
 		bool Update(const std::string& Id, nlohmann::json Record);
 
 		/** Removes a record; false when unknown. */
@@ -39,6 +43,9 @@ namespace OstraReview
 
 		/** Every record in creation order. */
 		std::vector<const nlohmann::json*> All() const;
+
+		/** Why the last Insert or Update could not write its record's file; no error when it wrote or never tried. */
+		const std::error_code& WriteFailure() const { return WriteError; }
 
 		/** The number of records. */
 		size_t Size() const { return Records.size(); }
@@ -57,10 +64,11 @@ namespace OstraReview
 			nlohmann::json Record;
 		};
 
-		bool Persist(const std::string& Id, const FEntry& Entry) const;
+		bool Persist(const std::string& Id, const FEntry& Entry, bool bSyncToDisk = true);
 
 		std::filesystem::path Folder;
 		std::map<std::string, FEntry> Records;
 		uint64_t NextSequence = 1;
+		std::error_code WriteError;
 	};
 } // namespace OstraReview

@@ -1,5 +1,6 @@
 #include "ReviewStore.h"
 
+#include "DurableFile.h"
 #include "ServiceCrypto.h"
 
 #include <ctime>
@@ -91,11 +92,23 @@ namespace OstraReview
 		return nullptr;
 	}
 
+	ECreateResult ReviewStore::WriteFailure(const RecordTable& Table)
+	{
+		const std::error_code& Error = Table.WriteFailure();
+		if (!Error)
+		{
+			return ECreateResult::Invalid;
+		}
+		return DurableFile::IsOutOfSpace(Error) ? ECreateResult::StorageFull : ECreateResult::StorageFailed;
+	}
+
 	bool ReviewStore::SeedRecord(const std::string& Kind, const std::string& Id, const nlohmann::json& Record)
 	{
 		std::lock_guard Lock(Mutex);
 		RecordTable* Table = TableFor(Kind);
-		return Table != nullptr && Table->Insert(Id, Record);
+		// The seed answers no client and a test or demo start writes it whole each time: a sync per record
+		// would cost every start a noticeable wait for data nobody was told is saved.
+		return Table != nullptr && Table->Insert(Id, Record, false);
 	}
 
 	std::optional<nlohmann::json> ReviewStore::FindUser(const std::string& UserId) const

@@ -15,13 +15,17 @@
 
 namespace OstraReview
 {
-	/** The outcome of creating a record under a client-made id. */
+	/** The outcome of creating (or changing) a record under a client-made id. */
 	enum class ECreateResult
 	{
 		Created,
 		Exists,
 		Invalid,
-		NotFound
+		NotFound,
+		/** The record's file could not be written for lack of room; nothing changed. */
+		StorageFull,
+		/** The record's file could not be written for another reason; nothing changed. */
+		StorageFailed
 	};
 
 	/** The outcome of completing a staged version. */
@@ -30,7 +34,10 @@ namespace OstraReview
 		Completed,
 		AlreadyComplete,
 		NotFound,
-		Invalid
+		Invalid,
+		/** As in ECreateResult: the version stays staged. */
+		StorageFull,
+		StorageFailed
 	};
 
 	/** The outcome of redeeming a sign-in code. */
@@ -145,8 +152,9 @@ namespace OstraReview
 		/** "organisation/project/asset/version/": where the files of a version lie in storage; empty when unknown. */
 		std::string VersionStoragePrefix(const std::string& AssetId, const std::string& VersionId) const;
 
-		/** Replaces the embeds of a version with the given list; false when the version is unknown. */
-		bool PutEmbeds(const std::string& AssetId, const std::string& VersionId, const nlohmann::json& Embeds);
+		/** Replaces the embeds of a version with the given list: Created, NotFound for an unknown version, or a
+		 * storage failure. */
+		ECreateResult PutEmbeds(const std::string& AssetId, const std::string& VersionId, const nlohmann::json& Embeds);
 
 		/** The embeds of a version as the service answers them: one element per node with its live model. */
 		nlohmann::json Embeds(const std::string& AssetId, const std::string& VersionId) const;
@@ -198,6 +206,8 @@ namespace OstraReview
 		nlohmann::json NoteReply(const nlohmann::json& Note) const;
 		nlohmann::json ReplyReply(const nlohmann::json& Reply) const;
 		RecordTable* TableFor(const std::string& Kind);
+		/** The outcome of a table's failed Insert or Update: its storage failure, or Invalid when it wrote nothing. */
+		static ECreateResult WriteFailure(const RecordTable& Table);
 
 		std::filesystem::path DataFolder;
 		mutable std::mutex Mutex;

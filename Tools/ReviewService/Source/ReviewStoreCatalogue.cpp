@@ -98,7 +98,7 @@ namespace OstraReview
 		              {"organisation_id", OrganisationId},
 		              {"status", "open"},
 		              {"date_created", NowIso()}};
-		return Projects.Insert(Id, OutProject) ? ECreateResult::Created : ECreateResult::Invalid;
+		return Projects.Insert(Id, OutProject) ? ECreateResult::Created : WriteFailure(Projects);
 	}
 
 	int ReviewStore::LatestVersionNumber(const std::string& AssetId) const
@@ -215,7 +215,7 @@ namespace OstraReview
 			                              {"edit_count", 1}};
 			if (!Assets.Insert(Id, Asset))
 			{
-				return ECreateResult::Invalid;
+				return WriteFailure(Assets);
 			}
 		}
 		OutAsset = *FindAsset(Id);

@@ -106,7 +106,7 @@ namespace OstraReview
 		                              {"author_id", AuthorId}, {"date_created", Now}, {"date_modified", Now}};
 		if (!Replies.Insert(ReplyId, Reply))
 		{
-			return ECreateResult::Invalid;
+			return WriteFailure(Replies);
 		}
 		OutReply = ReplyReply(Reply);
 		return ECreateResult::Created;
@@ -157,7 +157,7 @@ namespace OstraReview
 		    {"meta_data", MetaData}};
 		if (!Notes.Insert(NoteId, Note))
 		{
-			return ECreateResult::Invalid;
+			return WriteFailure(Notes);
 		}
 		OutNote = NoteReply(Note);
 		return ECreateResult::Created;
@@ -183,7 +183,7 @@ namespace OstraReview
 		    (Note.contains("version") && Note["version"].is_number() ? Note["version"].get<int>() : 1) + 1;
 		if (!Notes.Update(NoteId, Note))
 		{
-			return ECreateResult::Invalid;
+			return WriteFailure(Notes);
 		}
 		OutNote = NoteReply(Note);
 		return ECreateResult::Created;

@@ -53,7 +53,7 @@ namespace OstraReview
 		                                  {"source", nullptr}}}};
 		if (!Versions.Insert(VersionId, Version))
 		{
-			return ECreateResult::Invalid;
+			return WriteFailure(Versions);
 		}
 		OutVersion = VersionReply(Version);
 		return ECreateResult::Created;
@@ -90,10 +90,20 @@ namespace OstraReview
 		                    {"source", nullptr}};
 		if (!Versions.Update(VersionId, Version))
 		{
-			return ECompleteResult::Invalid;
+			switch (WriteFailure(Versions))
+			{
+			case ECreateResult::StorageFull:
+				return ECompleteResult::StorageFull;
+			case ECreateResult::StorageFailed:
+				return ECompleteResult::StorageFailed;
+			default:
+				return ECompleteResult::Invalid;
+			}
 		}
 		if (const nlohmann::json* Asset = Assets.Find(AssetId))
 		{
+			// The completion is saved by now and is what the reply reports: an asset whose date could not be
+			// written keeps its old date, in memory as on disk, rather than failing a completion that stands.
 			nlohmann::json Changed = *Asset;
 			Changed["date_modified"] = Version["date_completed"];
 			Assets.Update(AssetId, Changed);
@@ -122,16 +132,19 @@ namespace OstraReview
 		       VersionId + "/";
 	}
 
-	bool ReviewStore::PutEmbeds(const std::string& AssetId, const std::string& VersionId, const nlohmann::json& Embeds)
+	ECreateResult ReviewStore::PutEmbeds(const std::string& AssetId, const std::string& VersionId,
+	                                     const nlohmann::json& Embeds)
 	{
 		std::lock_guard Lock(Mutex);
 		const nlohmann::json* Version = Versions.Find(VersionId);
 		if (Version == nullptr || Text(*Version, "asset_id") != AssetId)
 		{
-			return false;
+			return ECreateResult::NotFound;
 		}
 		const nlohmann::json Record = {{"asset_id", AssetId}, {"embeds", Embeds}};
-		return EmbedLists.Find(VersionId) ? EmbedLists.Update(VersionId, Record) : EmbedLists.Insert(VersionId, Record);
+		const bool bWritten =
+		    EmbedLists.Find(VersionId) ? EmbedLists.Update(VersionId, Record) : EmbedLists.Insert(VersionId, Record);
+		return bWritten ? ECreateResult::Created : WriteFailure(EmbedLists);
 	}
 
 	nlohmann::json ReviewStore::Embeds(const std::string& AssetId, const std::string& VersionId) const

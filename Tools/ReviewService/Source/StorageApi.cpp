@@ -1,6 +1,7 @@
 #include "StorageApi.h"
 
 #include "ControlState.h"
+#include "DurableFile.h"
 #include "ReviewStore.h"
 #include "ServiceCrypto.h"
 #include "StoragePaths.h"
@@ -8,6 +9,7 @@
 #include "UploadReceiver.h"
 
 #include <fstream>
+#include <iostream>
 
 namespace OstraReview
 {
@@ -93,6 +95,13 @@ namespace OstraReview
 		ServeFile(Link.File, Link.ContentType, Response);
 	}
 
+	void StorageApi::StorageFailure(const UploadReceiver& Form, httplib::Response& Response)
+	{
+		std::cerr << "[review-service] a posted file could not be stored: " << Form.WriteFailure().message() << "\n";
+		ApiReply::StorageFailure(Response, DurableFile::IsOutOfSpace(Form.WriteFailure()),
+		                         "The file could not be stored.");
+	}
+
 	void StorageApi::Upload(const ApiRequest& Request, httplib::Response& Response)
 	{
 		if (Request.Http.method != "POST" || Request.Segments.size() != 1)
@@ -128,7 +137,7 @@ namespace OstraReview
 				ApiReply::Error(Response, 400, "bad_request", "The post is not a complete multipart form.");
 				return;
 			case UploadReceiver::EResult::StorageFailed:
-				ApiReply::Error(Response, 500, "storage_failed", "The file could not be stored.");
+				StorageFailure(Form, Response);
 				return;
 			}
 		}
@@ -153,7 +162,7 @@ namespace OstraReview
 		}
 		if (!Form.MoveTo(File))
 		{
-			ApiReply::Error(Response, 500, "storage_failed", "The file could not be stored.");
+			StorageFailure(Form, Response);
 			return;
 		}
 		Response.status = 204;

@@ -12,6 +12,7 @@ namespace OstraReview
 	class ControlState;
 	class ReviewStore;
 	class UploadGrants;
+	class UploadReceiver;
 
 	/**
 	 * Stored files: downloads under "/storage/" (the file itself, or a JSON {"url"} to a one-time second
@@ -44,6 +45,9 @@ namespace OstraReview
 			std::string ContentType;
 			std::chrono::steady_clock::time_point Expiry;
 		};
+
+		/** The reply to a post whose file the data folder would not take. */
+		static void StorageFailure(const UploadReceiver& Form, httplib::Response& Response);
 
 		static void ServeFile(const std::filesystem::path& File, const std::string& ContentType,
 		                      httplib::Response& Response);

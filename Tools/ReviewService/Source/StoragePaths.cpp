@@ -1,9 +1,9 @@
 #include "StoragePaths.h"
 
 #include "ApiRequest.h"
+#include "DurableFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace OstraReview
 {
@@ -97,29 +97,8 @@ namespace OstraReview
 		return "application/octet-stream";
 	}
 
-	bool StoragePaths::WriteFile(const std::filesystem::path& File, const std::string& Bytes)
+	bool StoragePaths::WriteFile(const std::filesystem::path& File, const std::string& Bytes, bool bSyncToDisk)
 	{
-		std::error_code Error;
-		std::filesystem::create_directories(File.parent_path(), Error);
-		const std::filesystem::path Part = File.string() + ".part";
-		{
-			std::ofstream Stream(Part, std::ios::binary | std::ios::trunc);
-			Stream.write(Bytes.data(), std::streamsize(Bytes.size()));
-			if (!Stream)
-			{
-				std::filesystem::remove(Part, Error);
-				return false;
-			}
-		}
-		std::filesystem::rename(Part, File, Error);
-		return !Error;
-	}
-
-	bool StoragePaths::MoveInto(const std::filesystem::path& From, const std::filesystem::path& File)
-	{
-		std::error_code Error;
-		std::filesystem::create_directories(File.parent_path(), Error);
-		std::filesystem::rename(From, File, Error);
-		return !Error;
+		return !DurableFile::Write(File, Bytes, bSyncToDisk);
 	}
 } // namespace OstraReview

@@ -27,11 +27,9 @@ namespace OstraReview
 		/** The content type that storage answers a file with, from its extension. */
 		static std::string ContentTypeFor(const std::string& StoragePath);
 
-		/** Writes bytes to a file under a ".part" name first and then moves it into place, making folders. */
-		static bool WriteFile(const std::filesystem::path& File, const std::string& Bytes);
-
-		/** Moves a finished file (of the same file system) into place, making folders. */
-		static bool MoveInto(const std::filesystem::path& From, const std::filesystem::path& File);
+		/** Writes bytes to a file whole or not at all (see DurableFile::Write), making folders; false when it
+		 * cannot. */
+		static bool WriteFile(const std::filesystem::path& File, const std::string& Bytes, bool bSyncToDisk = true);
 
 	private:
 		/** The relative local path of a storage path; false when a segment is refused. */

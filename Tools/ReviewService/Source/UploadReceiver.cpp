@@ -1,7 +1,5 @@
 #include "UploadReceiver.h"
 
-#include "StoragePaths.h"
-
 namespace OstraReview
 {
 	namespace
@@ -15,27 +13,20 @@ namespace OstraReview
 	{
 	}
 
-	UploadReceiver::~UploadReceiver()
-	{
-		Stream.close();
-		std::error_code Error;
-		std::filesystem::remove(Temporary, Error);
-	}
-
 	UploadReceiver::EResult UploadReceiver::Receive(const httplib::ContentReader& Content)
 	{
 		const bool bRead = Content([this](const httplib::MultipartFormData& Part) { return BeginPart(Part); },
 		                           [this](const char* Data, size_t Size) { return TakeBytes(Data, Size); });
-		if (Stream.is_open())
+		// A file cut short or over the limit is dropped unsynced; only a whole one is worth the disk's time.
+		if (Temporary.IsOpen() && bRead && !bTooLarge && !WriteError)
 		{
-			Stream.close();
-			bWriteFailed = bWriteFailed || Stream.fail();
+			WriteError = Temporary.Finish();
 		}
 		if (bTooLarge)
 		{
 			return EResult::TooLarge;
 		}
-		if (bWriteFailed)
+		if (WriteError)
 		{
 			return EResult::StorageFailed;
 		}
@@ -44,21 +35,17 @@ namespace OstraReview
 
 	bool UploadReceiver::BeginPart(const httplib::MultipartFormData& Part)
 	{
-		if (Stream.is_open())
+		if (Temporary.IsOpen() && !WriteError)
 		{
 			// The file part has ended: what follows is only ever another field.
-			Stream.close();
-			bWriteFailed = bWriteFailed || Stream.fail();
+			WriteError = Temporary.Finish();
 		}
 		Current = EPart::Other;
 		if (Part.name == "file" && !bHasFile)
 		{
 			bHasFile = true;
 			Name = Part.filename;
-			std::error_code Error;
-			std::filesystem::create_directories(Temporary.parent_path(), Error);
-			Stream.open(Temporary, std::ios::binary | std::ios::trunc);
-			bWriteFailed = !Stream.is_open();
+			WriteError = WriteError ? WriteError : Temporary.Open();
 			Current = EPart::File;
 		}
 		else if (Part.name == "key" && !bHasKey)
@@ -66,7 +53,7 @@ namespace OstraReview
 			bHasKey = true;
 			Current = EPart::Key;
 		}
-		return !bWriteFailed;
+		return !WriteError;
 	}
 
 	bool UploadReceiver::TakeBytes(const char* Data, size_t Size)
@@ -81,9 +68,8 @@ namespace OstraReview
 				bTooLarge = true;
 				return false;
 			}
-			Stream.write(Data, std::streamsize(Size));
-			bWriteFailed = !Stream;
-			return !bWriteFailed;
+			WriteError = Temporary.Append(Data, Size);
+			return !WriteError;
 		case EPart::Key:
 			bKeyTooLong = bKeyTooLong || KeyValue.size() + Size > MaxKeyBytes;
 			if (!bKeyTooLong)
@@ -104,6 +90,11 @@ namespace OstraReview
 
 	bool UploadReceiver::MoveTo(const std::filesystem::path& File)
 	{
-		return bHasFile && !bTooLarge && !bWriteFailed && StoragePaths::MoveInto(Temporary, File);
+		if (!bHasFile || bTooLarge || WriteError)
+		{
+			return false;
+		}
+		WriteError = Temporary.MoveTo(File);
+		return !WriteError;
 	}
 } // namespace OstraReview

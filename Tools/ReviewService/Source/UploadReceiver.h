@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DurableFile.h"
+
 #include <httplib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
 
 namespace OstraReview
 {
@@ -24,14 +26,13 @@ namespace OstraReview
 			TooLarge,
 			/** Not a multipart form, or one cut short. */
 			Malformed,
-			/** The temporary file could not be written. */
+			/** The temporary file could not be written (see WriteFailure). */
 			StorageFailed
 		};
 
 		/** A receiver writing the file part to Temporary (removed again unless moved away) and taking up to
 		 * MaxFileBytes. */
 		UploadReceiver(std::filesystem::path InTemporary, uint64_t InMaxFileBytes);
-		~UploadReceiver();
 
 		UploadReceiver(const UploadReceiver&) = delete;
 		UploadReceiver& operator=(const UploadReceiver&) = delete;
@@ -48,7 +49,10 @@ namespace OstraReview
 		/** The "key" field; empty when missing or longer than any key can be. */
 		const std::string& Key() const { return KeyValue; }
 
-		/** Moves the received file into place, making folders; false when it cannot. */
+		/** Why the file part could not be written or moved; no error when it was. */
+		const std::error_code& WriteFailure() const { return WriteError; }
+
+		/** Moves the received file into place, making folders; false (see WriteFailure) when it cannot. */
 		bool MoveTo(const std::filesystem::path& File);
 
 	private:
@@ -62,14 +66,13 @@ namespace OstraReview
 		bool BeginPart(const httplib::MultipartFormData& Part);
 		bool TakeBytes(const char* Data, size_t Size);
 
-		std::filesystem::path Temporary;
+		DurableFile Temporary;
 		uint64_t MaxFileBytes;
-		std::ofstream Stream;
 		EPart Current = EPart::Other;
 		bool bHasFile = false;
 		bool bHasKey = false;
 		bool bTooLarge = false;
-		bool bWriteFailed = false;
+		std::error_code WriteError;
 		bool bKeyTooLong = false;
 		uint64_t FileBytes = 0;
 		std::string Name;

@@ -67,7 +67,8 @@ namespace OstraReview
 		const std::string VersionId =
 		    Body.contains("id") && Body["id"].is_string() ? Body["id"].get<std::string>() : "";
 		nlohmann::json Version;
-		switch (Store.StageVersion(AssetId, VersionId, Request.UserId, Version))
+		const ECreateResult Result = Store.StageVersion(AssetId, VersionId, Request.UserId, Version);
+		switch (Result)
 		{
 		case ECreateResult::Created:
 			ApiReply::Json(Response, 201, {{"version", Version}, {"upload", IssueGrant(Request, AssetId, VersionId)}});
@@ -80,6 +81,10 @@ namespace OstraReview
 			break;
 		case ECreateResult::Invalid:
 			ApiReply::Error(Response, 400, "bad_request", "The version id is not valid.");
+			break;
+		case ECreateResult::StorageFull:
+		case ECreateResult::StorageFailed:
+			ApiReply::StorageFailure(Response, Result == ECreateResult::StorageFull, "The version could not be saved.");
 			break;
 		}
 	}
@@ -113,7 +118,8 @@ namespace OstraReview
 			return;
 		}
 		nlohmann::json Version;
-		switch (Store.CompleteVersion(Request.Segments[1], Request.Segments[3], Files, Version))
+		const ECompleteResult Result = Store.CompleteVersion(Request.Segments[1], Request.Segments[3], Files, Version);
+		switch (Result)
 		{
 		case ECompleteResult::Completed:
 			ApiReply::Json(Response, 200, Version);
@@ -126,6 +132,11 @@ namespace OstraReview
 			break;
 		case ECompleteResult::Invalid:
 			ApiReply::Error(Response, 400, "bad_request", "The version's files are not described.");
+			break;
+		case ECompleteResult::StorageFull:
+		case ECompleteResult::StorageFailed:
+			ApiReply::StorageFailure(Response, Result == ECompleteResult::StorageFull,
+			                         "The completion could not be saved: the version stays staged.");
 			break;
 		}
 	}
@@ -160,7 +171,12 @@ namespace OstraReview
 			ApiReply::Error(Response, 400, "bad_request", "The embeds are not a list.");
 			return;
 		}
-		Store.PutEmbeds(AssetId, VersionId, List);
+		const ECreateResult Result = Store.PutEmbeds(AssetId, VersionId, List);
+		if (Result == ECreateResult::StorageFull || Result == ECreateResult::StorageFailed)
+		{
+			ApiReply::StorageFailure(Response, Result == ECreateResult::StorageFull, "The embeds could not be saved.");
+			return;
+		}
 		ApiReply::Json(Response, 200, Store.Embeds(AssetId, VersionId));
 	}
 } // namespace OstraReview
