@@ -162,6 +162,50 @@ namespace
 		std::string Rest;
 	};
 
+	TEST_F(DurabilityTest, APostThatFinishesAfterItsVersionIsCompletedChangesNoneOfItsFiles)
+	{
+		const json Grant = Stage("ast-facade", "v-late");
+		const std::string Original(65536, 'A');
+		ASSERT_EQ(PostFile(Grant, "shot.jpg", Original), 204);
+		const std::string Prefix = Grant["prefix"].get<std::string>();
+		const std::string Path = Grant["url"].get<std::string>().substr(Server->BaseUrl().size());
+
+		// Two posts begin while the version is staged: one over the version's file, one adding a new file.
+		// Each is held half sent until the service has passed its check of the grant and writes the file part.
+		const std::string Late(size_t(1) << 20, 'B');
+		const std::string Names[] = {"shot.jpg", "extra.jpg"};
+		std::vector<std::unique_ptr<FSplitPost>> Posts;
+		for (const std::string& Name : Names)
+		{
+			const std::string Body = Form(Prefix + Name, Name, Late);
+			Posts.push_back(std::make_unique<FSplitPost>(Server->Port(), Path, Body, Body.size() / 2));
+			ASSERT_TRUE(Posts.back()->bConnected);
+		}
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (PostsInFlight() < Posts.size() && std::chrono::steady_clock::now() < Deadline)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+		ASSERT_EQ(PostsInFlight(), Posts.size()) << "both posts are being received";
+
+		ASSERT_EQ(SendSignedIn("POST", "/ostra/assets/ast-facade/versions/v-late/complete",
+		                       {{"kind", "image"}, {"file", "shot.jpg"}})
+		              .first,
+		          200);
+		for (size_t Index = 0; Index < Posts.size(); ++Index)
+		{
+			EXPECT_EQ(Posts[Index]->Finish(), "HTTP/1.1 403 Forbidden") << Names[Index];
+		}
+
+		const std::filesystem::path Folder = DataFolder / "storage" / Prefix;
+		const std::string Stored = ReadFile(Folder / "shot.jpg");
+		EXPECT_TRUE(Stored == Original) << "the complete version's file is unchanged, not " << Stored.size()
+		                                << " bytes";
+		EXPECT_FALSE(std::filesystem::exists(Folder / "extra.jpg")) << "and it gained no file";
+		EXPECT_EQ(PostsInFlight(), 0u) << "the late posts' bytes are gone";
+		EXPECT_TRUE(std::filesystem::is_empty(DataFolder / "incoming"));
+	}
+
 	TEST_F(DurabilityTest, WritesTheDiskRefusesAreAnsweredAsFailuresAndLoseNoRecord)
 	{
 		// A version completed before the disk fills, and one staged then, still to complete.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -148,6 +149,13 @@ namespace OstraReview
 
 		/** Whether the version exists under that asset and is still staged. */
 		bool IsStaged(const std::string& AssetId, const std::string& VersionId) const;
+
+		/**
+		 * Runs Place (which puts a posted file into the version's storage) only while the version is staged,
+		 * under the lock that completion takes: no completion can fall between the check and Place, so a
+		 * complete version's files never change. False, without running Place, when the version is not staged.
+		 */
+		bool WhileStaged(const std::string& AssetId, const std::string& VersionId, const std::function<void()>& Place);
 
 		/** "organisation/project/asset/version/": where the files of a version lie in storage; empty when unknown. */
 		std::string VersionStoragePrefix(const std::string& AssetId, const std::string& VersionId) const;

@@ -120,6 +120,19 @@ namespace OstraReview
 		return Version != nullptr && Text(*Version, "asset_id") == AssetId && Text(*Version, "state") == "staged";
 	}
 
+	bool ReviewStore::WhileStaged(const std::string& AssetId, const std::string& VersionId,
+	                              const std::function<void()>& Place)
+	{
+		std::lock_guard Lock(Mutex);
+		const nlohmann::json* Version = Versions.Find(VersionId);
+		if (Version == nullptr || Text(*Version, "asset_id") != AssetId || Text(*Version, "state") != "staged")
+		{
+			return false;
+		}
+		Place();
+		return true;
+	}
+
 	std::string ReviewStore::VersionStoragePrefix(const std::string& AssetId, const std::string& VersionId) const
 	{
 		std::lock_guard Lock(Mutex);

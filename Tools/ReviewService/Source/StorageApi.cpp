@@ -160,7 +160,16 @@ namespace OstraReview
 			ApiReply::Error(Response, 403, "bad_key", "The key lies outside the grant's prefix.");
 			return;
 		}
-		if (!Form.MoveTo(File))
+		// The version was staged when the post began, but a completion may have come while it streamed in: the
+		// check is made again, under the lock completion takes, together with the move, and a post that comes
+		// too late is dropped with its bytes.
+		bool bMoved = false;
+		if (!Store.WhileStaged(Grant->AssetId, Grant->VersionId, [&] { bMoved = Form.MoveTo(File); }))
+		{
+			ApiReply::Error(Response, 403, "version_complete", "The version takes no more files.");
+			return;
+		}
+		if (!bMoved)
 		{
 			StorageFailure(Form, Response);
 			return;
