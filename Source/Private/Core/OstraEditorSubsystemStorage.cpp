@@ -2,7 +2,7 @@
 
 #include "HttpModule.h"
 #include "Core/OstraApiJson.h"
-#include "Misc/FileHelper.h"
+#include "Core/OstraLocalFiles.h"
 #include "Core/OstraDownloadSink.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
@@ -66,7 +66,8 @@ namespace
 	{
 		if (!Sink.GetFile().IsEmpty())
 		{
-			return FFileHelper::LoadFileToString(OutText, *Sink.GetFile());
+			return FOstraLocalFiles::LoadText(Sink.GetFile(), OstraDownloadLimits::StorageRedirect, OutText) ==
+			       FOstraLocalFiles::EResult::Read;
 		}
 		const TArray<uint8>& Bytes = Sink.GetBytes();
 		const FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()), Bytes.Num());

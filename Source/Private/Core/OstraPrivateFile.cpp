@@ -1,5 +1,6 @@
 #include "Core/OstraPrivateFile.h"
 
+#include "Core/OstraLocalFiles.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -55,8 +56,16 @@ bool FOstraPrivateFile::ReadBytes(const FString& Path, TArray<uint8>& OutBytes)
 		return false;
 	}
 
+	// A sealed record is a few hundred bytes: a file far larger is not one, and is not read into memory.
 	TArray<uint8> Protected;
-	if (!FFileHelper::LoadFileToArray(Protected, *Path))
+	const FOstraLocalFiles::EResult Read =
+	    FOstraLocalFiles::LoadBytes(Path, OstraLocalFileLimits::StateFile, Protected);
+	if (Read == FOstraLocalFiles::EResult::TooLarge)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("Ostra: %s; it is not a file this plug-in sealed."),
+		       *FOstraLocalFiles::Describe(Read, Path, OstraLocalFileLimits::StateFile));
+	}
+	if (Read != FOstraLocalFiles::EResult::Read)
 	{
 		return false;
 	}

@@ -1,13 +1,30 @@
 #include "Core/OstraUploadBodies.h"
 
 #include "HAL/FileManager.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Core/OstraLib.h"
+#include "Core/OstraLocalFiles.h"
 #include "Core/OstraVersionFiles.h"
 #include "Core/OstraApiJson.h"
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
+
+namespace
+{
+	// Only a refusal for size adds a reason: a document the library reported written that then cannot be
+	// read has no better one to give.
+	bool ReadDocument(const FString& Path, const TCHAR* What, FString& OutText, FString& OutError)
+	{
+		const FOstraLocalFiles::EResult Read =
+		    FOstraLocalFiles::LoadText(Path, OstraLocalFileLimits::LibraryDocument, OutText);
+		if (Read == FOstraLocalFiles::EResult::TooLarge)
+		{
+			OutError = FString::Printf(TEXT("ostra-lib's %s %s"), What,
+			                           *FOstraLocalFiles::Describe(Read, Path, OstraLocalFileLimits::LibraryDocument));
+		}
+		return Read == FOstraLocalFiles::EResult::Read;
+	}
+} // namespace
 
 FOstraUploadBodies FOstraUploadBodies::FromOstraLib(const FString& ScratchDir)
 {
@@ -17,7 +34,7 @@ FOstraUploadBodies FOstraUploadBodies::FromOstraLib(const FString& ScratchDir)
 		const FString PlanPath = FPaths::CreateTempFilename(*ScratchDir, TEXT("plan_"), TEXT(".json"));
 		FString Text;
 		const bool bRead = FOstraLib::UploadPlanBuildFile(FilesDir, PlanPath, OutError) &&
-		                   FFileHelper::LoadFileToString(Text, *PlanPath);
+		                   ReadDocument(PlanPath, TEXT("upload plan"), Text, OutError);
 		IFileManager::Get().Delete(*PlanPath, false, true, true);
 		if (!bRead)
 		{
@@ -38,7 +55,7 @@ FOstraUploadBodies FOstraUploadBodies::FromOstraLib(const FString& ScratchDir)
 		const FString Path = FPaths::CreateTempFilename(*ScratchDir, TEXT("files_"), TEXT(".json"));
 		const bool bRead =
 		    FOstraLib::VersionFilesBuildFile(Files.Kind, Files.File, Files.Thumbnail, Files.Hash, Path, OutError) &&
-		    FFileHelper::LoadFileToString(OutBody, *Path);
+		    ReadDocument(Path, TEXT("version files document"), OutBody, OutError);
 		IFileManager::Get().Delete(*Path, false, true, true);
 		return bRead;
 	};

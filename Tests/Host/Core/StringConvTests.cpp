@@ -1,4 +1,5 @@
 #include "CoreMinimal.h"
+#include "Misc/FileHelper.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -68,5 +69,25 @@ namespace
 		const auto Wide = StringCast<TCHAR>("\xC3\xA9");
 		EXPECT_EQ(std::wstring(Wide.Get()), L"é");
 		EXPECT_EQ(StringCast<TCHAR>(TEXT("same")).Length(), 4);
+	}
+
+	TEST(StringConvTest, ALengthBelowOneConvertsNothing)
+	{
+		// The size of a buffer or file of more than 2 GiB wraps to a negative int32: it converts to nothing,
+		// never to an exception out of the standard library.
+		const char Bytes[] = "\xFF\xFE"
+		                     "abc";
+		const TCHAR Text[] = TEXT("abc");
+		for (const int32 Len : {0, -1, MIN_int32})
+		{
+			EXPECT_EQ(FUTF8ToTCHAR(Bytes, Len).Length(), 0) << Len;
+			EXPECT_EQ(FTCHARToUTF8(Text, Len).Length(), 0) << Len;
+			EXPECT_EQ(FTCHARToANSI(Text, Len).Length(), 0) << Len;
+			EXPECT_EQ(FANSIToTCHAR(Bytes, Len).Length(), 0) << Len;
+			EXPECT_EQ(StringCast<TCHAR>(Bytes, Len).Length(), 0) << Len;
+			FString Decoded(TEXT("replaced"));
+			FFileHelper::BufferToString(Decoded, reinterpret_cast<const uint8*>(Bytes), Len);
+			EXPECT_TRUE(Decoded.IsEmpty()) << Len;
+		}
 	}
 } // namespace

@@ -193,4 +193,46 @@ namespace
 		EXPECT_TRUE(OstraTest::IsUtf8WithoutBom(Prepared.ExportDir / Prepared.Files.File,
 		                                        {Request.ProjectName, Request.SceneName, Camera}));
 	}
+
+	TEST_F(PanoramaExportTest, ARenderManifestLargerThanAnyThePassWritesStopsTheExportUnread)
+	{
+		// Sparse: the file takes no disk, and the size check alone decides. Read whole, its 64 MiB of zeros
+		// would be parsed, fail as JSON, and the version would be published without its objects.
+		ASSERT_TRUE(FHostPlugins::Mount(TEXT(OSTRA_PLUGIN_STAGE_DIR)));
+		FOstraPanoramaRequest Request;
+		Request.VersionId = TEXT("v-1");
+		Request.Markers.SetNum(1);
+		Request.Markers[0].OutputDir = FOstraPanoramaExport::CapturesRoot() / TEXT("Cam_1");
+		Request.Markers[0].GroupPath = TEXT("grid_0");
+		const FString Manifest = Request.Markers[0].OutputDir / TEXT("manifest.json");
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{}"), *Manifest));
+		std::filesystem::resize_file(TCHAR_TO_UTF8(*Manifest), (64ull << 20) + 1);
+		FOstraPanoramaSources Sources;
+		Sources.Tile = [](const FString&, const FString& ExportDir, const FString& GroupPath, const FString& Node,
+		                  EOstraExportFormat)
+		{
+			FOstraPanoramaTiling Tiles;
+			Tiles.bSuccess = true;
+			Tiles.TileHash = TEXT("h1");
+			Tiles.Files.Add(ExportDir / GroupPath / Node / TEXT("h1_0_0.exr"));
+			FFileHelper::SaveArrayToFile(TArray<uint8>{1}, *Tiles.Files[0]);
+			return Tiles;
+		};
+		Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+		FOstraPanoramaPrepared Prepared;
+		FString Error;
+		const bool bPrepared = FOstraPanoramaExport::Prepare(
+		    Request, Sources, [](const FString&) {}, Prepared, Error);
+		FHostPlugins::UnmountAll();
+		EXPECT_FALSE(bPrepared);
+		EXPECT_STREQ(*Error, *FString::Printf(TEXT("Could not read the cryptomatte manifest: '%s' is larger than 64 "
+		                                           "MiB, so it was not read."),
+		                                      *Manifest));
+		EXPECT_TRUE(Prepared.UploadList.IsEmpty());
+		TArray<FString> Documents;
+		IFileManager::Get().FindFilesRecursive(Documents, *FOstraPanoramaExport::CapturesRoot(), TEXT("*.json"), true,
+		                                       false);
+		ASSERT_EQ(Documents.Num(), 1) << "no scene graph or environment manifest was written";
+		EXPECT_STREQ(*Documents[0], *Manifest);
+	}
 } // namespace

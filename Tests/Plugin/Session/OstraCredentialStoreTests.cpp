@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -102,6 +103,23 @@ namespace
 		FOstraCredentialStore::Save(Sample());
 		FHostProtectedData::SetKeyFolder(FPaths::Combine(Root, TEXT("OtherUserKeys")));
 		EXPECT_TRUE(FOstraCredentialStore::Load().SessionId.IsEmpty());
+	}
+
+	TEST_F(OstraCredentialStoreTest, AFileLargerThanAnySealedSignInIsNotRead)
+	{
+		// A sealed sign-in is a few hundred bytes; grown sparse past the cap, the size alone decides.
+		FOstraCredentialStore::Save(Sample());
+		const FString Path = FOstraCredentialStore::GetPath();
+		std::filesystem::resize_file(TCHAR_TO_UTF8(*Path), (4ull << 20) + 1);
+
+		FHostLogCapture Capture;
+		EXPECT_TRUE(FOstraCredentialStore::Load().SessionId.IsEmpty());
+		const FString Expected = FString::Printf(
+		    TEXT("Ostra: '%s' is larger than 4 MiB, so it was not read; it is not a file this plug-in sealed."), *Path);
+		const TArray<FString> Warnings = Capture.GetMessages(TEXT("LogTemp"), ELogVerbosity::Warning);
+		ASSERT_EQ(Warnings.Num(), 1);
+		EXPECT_STREQ(*Warnings[0], *Expected);
+		EXPECT_TRUE(FPaths::FileExists(Path)) << "kept, as other files that are not a sealed sign-in are";
 	}
 
 	TEST_F(OstraCredentialStoreTest, AFileSealedWithAKeyOthersCanReadIsDeleted)

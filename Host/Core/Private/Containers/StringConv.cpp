@@ -37,9 +37,9 @@ namespace
 	std::string EncodeUTF8(const TCHAR* Source, int32 Len)
 	{
 		std::string Out;
-		if (!Source)
+		if (!Source || Len <= 0)
 			return Out;
-		Out.reserve(Len);
+		Out.reserve(size_t(Len));
 		for (int32 Index = 0; Index < Len; ++Index)
 		{
 			char32_t Char = char32_t(Source[Index]);
@@ -61,9 +61,9 @@ namespace
 	std::wstring DecodeUTF8(const unsigned char* Source, int32 Len)
 	{
 		std::wstring Out;
-		if (!Source)
+		if (!Source || Len <= 0)
 			return Out;
-		Out.reserve(Len);
+		Out.reserve(size_t(Len));
 		int32 Index = 0;
 		while (Index < Len)
 		{
@@ -153,7 +153,9 @@ FTCHARToANSI::FTCHARToANSI(const TCHAR* Source) : FTCHARToANSI(Source, TLen(Sour
 
 FTCHARToANSI::FTCHARToANSI(const TCHAR* Source, int32 SourceLen)
 {
-	Buffer.reserve(SourceLen);
+	if (!Source || SourceLen <= 0)
+		return;
+	Buffer.reserve(size_t(SourceLen));
 	for (int32 Index = 0; Index < SourceLen; ++Index)
 		Buffer.push_back(Source[Index] > 0xFF ? '?' : char(Source[Index]));
 }
@@ -162,7 +164,9 @@ FANSIToTCHAR::FANSIToTCHAR(const ANSICHAR* Source) : FANSIToTCHAR(Source, ALen(S
 
 FANSIToTCHAR::FANSIToTCHAR(const ANSICHAR* Source, int32 SourceLen)
 {
-	Buffer.reserve(SourceLen);
+	if (!Source || SourceLen <= 0)
+		return;
+	Buffer.reserve(size_t(SourceLen));
 	for (int32 Index = 0; Index < SourceLen; ++Index)
 		Buffer.push_back(wchar_t(static_cast<unsigned char>(Source[Index])));
 }

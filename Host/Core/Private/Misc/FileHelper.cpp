@@ -1,33 +1,130 @@
 #include "Misc/FileHelper.h"
 
 #include "HAL/HostFileSystem.h"
+#include "Logging/LogMacros.h"
+#include "Math/NumericLimits.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
+DEFINE_LOG_CATEGORY_STATIC(LogStreaming, Log, All);
+
 namespace
 {
-	bool ReadAll(const TCHAR* Filename, std::string& Out)
+	// The engine's whole-file readers leave two bytes of padding after the data, so a buffer counted in
+	// int32 takes at most this many bytes of a file. Host's arrays count in int32 whatever their allocator.
+	// Decoding never makes more characters than there were bytes (UTF-8 gives at most one per byte, UTF-16
+	// one per two), so a file that fits such a buffer always fits an FString as well.
+	constexpr int64 MaxWholeFileBytes = int64(MAX_int32) - 2;
+
+	/** A regular file opened for reading, closed when it goes. */
+	class FWholeFileReader
 	{
-		const fs::path Path = UE::HostFiles::ToPath(Filename);
-		std::error_code Error;
-		if (!Filename || !fs::is_regular_file(Path, Error))
+	public:
+		explicit FWholeFileReader(const TCHAR* Filename)
+		{
+			if (!Filename || !*Filename)
+			{
+				return;
+			}
+			// Without O_NONBLOCK a FIFO put where a file was expected would block the open until a writer came.
+			Descriptor = ::open(UE::HostFiles::ToPath(Filename).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+			struct stat Info;
+			if (Descriptor >= 0 && (::fstat(Descriptor, &Info) != 0 || !S_ISREG(Info.st_mode)))
+			{
+				::close(Descriptor);
+				Descriptor = -1;
+			}
+			else if (Descriptor >= 0)
+			{
+				Size = int64(Info.st_size);
+			}
+		}
+		~FWholeFileReader()
+		{
+			if (Descriptor >= 0)
+			{
+				::close(Descriptor);
+			}
+		}
+		FWholeFileReader(const FWholeFileReader&) = delete;
+		FWholeFileReader& operator=(const FWholeFileReader&) = delete;
+
+		bool IsOpen() const { return Descriptor >= 0; }
+		int64 GetSize() const { return Size; }
+
+		// Decided from the size alone, before a byte is allocated or read: a huge file is refused at once
+		// instead of after minutes of reading and gigabytes of memory.
+		bool Fits(const TCHAR* Function, const TCHAR* Filename, const TCHAR* Target) const
+		{
+			if (Size <= MaxWholeFileBytes)
+			{
+				return true;
+			}
+			UE_LOG(LogStreaming, Error,
+			       TEXT("%s: '%s' is %lld bytes, more than the %lld bytes %s can hold; the file was not read."),
+			       Function, Filename, (long long)Size, (long long)MaxWholeFileBytes, Target);
+			return false;
+		}
+
+		// A file that shrank since it was opened gives fewer bytes; that is what it holds now.
+		int64 Read(uint8* Data, int64 Count)
+		{
+			int64 Done = 0;
+			while (Done < Count)
+			{
+				const ssize_t Got = ::read(Descriptor, Data + Done, size_t(std::min<int64>(Count - Done, 1 << 30)));
+				if (Got < 0 && errno == EINTR)
+				{
+					continue;
+				}
+				if (Got < 0)
+				{
+					return -1;
+				}
+				if (Got == 0)
+				{
+					break;
+				}
+				Done += Got;
+			}
+			return Done;
+		}
+
+	private:
+		int Descriptor = -1;
+		int64 Size = 0;
+	};
+
+	// Reads into a buffer of the size the file had when opened: bytes appended later are not read, as the
+	// engine's readers take the size once.
+	template <typename ArrayType> bool LoadWholeFile(ArrayType& Result, const TCHAR* Filename, const TCHAR* Function)
+	{
+		FWholeFileReader File(Filename);
+		if (!File.IsOpen() || !File.Fits(Function, Filename, TEXT("an array")))
 		{
 			return false;
 		}
-		std::ifstream In(Path, std::ios::binary);
-		if (!In)
+		ArrayType Bytes;
+		Bytes.SetNumUninitialized(int32(File.GetSize()));
+		const int64 Read = File.Read(Bytes.GetData(), File.GetSize());
+		if (Read < 0)
 		{
 			return false;
 		}
-		Out.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-		return !In.bad();
+		Bytes.SetNum(int32(Read));
+		Result = MoveTemp(Bytes);
+		return true;
 	}
 
 	// Writes beside the target first, then renames over it, so that a failed write never leaves
@@ -77,18 +174,12 @@ namespace
 
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename, uint32 Flags)
 {
-	std::string Bytes;
-	if (!ReadAll(Filename, Bytes))
-	{
-		return false;
-	}
-	Result.Empty();
-	Result.SetNumUninitialized((int32)Bytes.size());
-	if (!Bytes.empty())
-	{
-		memcpy(Result.GetData(), Bytes.data(), Bytes.size());
-	}
-	return true;
+	return LoadWholeFile(Result, Filename, TEXT("LoadFileToArray"));
+}
+
+bool FFileHelper::LoadFileToArray(TArray64<uint8>& Result, const TCHAR* Filename, uint32 Flags)
+{
+	return LoadWholeFile(Result, Filename, TEXT("LoadFileToArray"));
 }
 
 bool FFileHelper::SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filename, IFileManager* FileManager,
@@ -106,6 +197,11 @@ bool FFileHelper::SaveArrayToFile(TArrayView64<const uint8> Array, const TCHAR* 
 void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Size)
 {
 	std::wstring Text;
+	if (!Buffer || Size <= 0)
+	{
+		Result = FString();
+		return;
+	}
 	// A byte order mark on an odd number of bytes is not UTF-16: such a file is read as UTF-8.
 	if (Size >= 2 && Size % 2 == 0 &&
 	    ((Buffer[0] == 0xFF && Buffer[1] == 0xFE) || (Buffer[0] == 0xFE && Buffer[1] == 0xFF)))
@@ -143,12 +239,18 @@ void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Siz
 
 bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename, EHashOptions VerifyFlags, uint32 ReadFlags)
 {
-	std::string Bytes;
-	if (!ReadAll(Filename, Bytes))
+	FWholeFileReader File(Filename);
+	if (!File.IsOpen() || !File.Fits(TEXT("LoadFileToString"), Filename, TEXT("a string")))
 	{
 		return false;
 	}
-	BufferToString(Result, reinterpret_cast<const uint8*>(Bytes.data()), (int32)Bytes.size());
+	std::vector<uint8> Bytes(size_t(File.GetSize()));
+	const int64 Read = File.Read(Bytes.data(), int64(Bytes.size()));
+	if (Read < 0)
+	{
+		return false;
+	}
+	BufferToString(Result, Bytes.data(), int32(Read));
 	return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Conversions between TCHAR strings (UTF-32 here) and UTF-8 / ANSI byte strings.
+// Conversions between TCHAR strings (UTF-32 here) and UTF-8 / ANSI byte strings. A null source or a
+// length below one converts to nothing.
 
 #include "HAL/Platform.h"
 #include <string>

@@ -7,6 +7,7 @@
 #include "Core/OstraEngineUtils.h"
 #include "Capture/Publishing/OstraEnvironmentManifest.h"
 #include "Core/OstraLib.h"
+#include "Core/OstraLocalFiles.h"
 #include "Core/OstraMarkerUploadData.h"
 #include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
@@ -155,11 +156,21 @@ void UOstraEditorSubsystem::PutEmbedsAsync(const FString& AssetId, const FString
 	FString TagsJson;
 	FString Body;
 	FString Error;
-	const bool bBuilt =
+	bool bBuilt =
 	    FOstraSceneGraph::BuildEmbedTagsJson(Tags, TagsJson, Error) &&
 	    FFileHelper::SaveStringToFile(TagsJson, *TagsPath, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM) &&
-	    FOstraLib::EmbedsBuildFile(SceneGraphPath, TagsPath, EmbedsPath, Error) &&
-	    FFileHelper::LoadFileToString(Body, *EmbedsPath);
+	    FOstraLib::EmbedsBuildFile(SceneGraphPath, TagsPath, EmbedsPath, Error);
+	if (bBuilt)
+	{
+		const FOstraLocalFiles::EResult Read =
+		    FOstraLocalFiles::LoadText(EmbedsPath, OstraLocalFileLimits::LibraryDocument, Body);
+		bBuilt = Read == FOstraLocalFiles::EResult::Read;
+		if (Read == FOstraLocalFiles::EResult::TooLarge)
+		{
+			Error = TEXT("the embeds document ") +
+			        FOstraLocalFiles::Describe(Read, EmbedsPath, OstraLocalFileLimits::LibraryDocument);
+		}
+	}
 	IFileManager::Get().Delete(*TagsPath, false, true, true);
 	IFileManager::Get().Delete(*EmbedsPath, false, true, true);
 	if (!bBuilt)

@@ -3,6 +3,7 @@
 
 #include "Capture/Publishing/OstraEnvironmentManifest.h"
 #include "Core/OstraApiJson.h"
+#include "Core/OstraLocalFiles.h"
 #include "Capture/Publishing/OstraPanoramaExport.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraSceneGraph.h"
@@ -43,18 +44,28 @@ namespace
 		return true;
 	}
 
-	/** The names of the render's cryptomatte manifest; nothing when it is missing or unreadable. */
-	void ReadObjectNames(const FString& RenderDir, TArray<FString>& OutNames)
+	/**
+	 * Adds the names of the render's cryptomatte manifest; nothing when it is missing or unreadable (a render
+	 * without a cryptomatte pass has none). False only for a manifest larger than any the pass writes: the
+	 * folder holds something else, and publishing it without its objects would hide that.
+	 */
+	bool ReadObjectNames(const FString& RenderDir, TArray<FString>& OutNames, FString& OutError)
 	{
+		const FString Path = FPaths::Combine(RenderDir, TEXT("manifest.json"));
 		FString Text;
-		if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(RenderDir, TEXT("manifest.json"))))
+		const FOstraLocalFiles::EResult Read =
+		    FOstraLocalFiles::LoadText(Path, OstraLocalFileLimits::RenderManifest, Text);
+		if (Read == FOstraLocalFiles::EResult::TooLarge)
 		{
-			return;
+			OutError = FString::Printf(TEXT("Could not read the cryptomatte manifest: %s."),
+			                           *FOstraLocalFiles::Describe(Read, Path, OstraLocalFileLimits::RenderManifest));
+			return false;
 		}
-		const TSharedPtr<FJsonObject> Manifest = FOstraApiJson::ReadObject(Text);
+		const TSharedPtr<FJsonObject> Manifest =
+		    Read == FOstraLocalFiles::EResult::Read ? FOstraApiJson::ReadObject(Text) : nullptr;
 		if (!Manifest.IsValid())
 		{
-			return;
+			return true;
 		}
 		for (const auto& Member : Manifest->Values)
 		{
@@ -64,6 +75,7 @@ namespace
 				OutNames.Add(Name);
 			}
 		}
+		return true;
 	}
 
 	/** Writes Text as Name in Folder and gives it its content-hashed name. */
@@ -190,7 +202,10 @@ bool FOstraPanoramaExport::Prepare(const FOstraPanoramaRequest& Request, const F
 
 	for (const FOstraMarkerUploadData& Marker : Request.Markers)
 	{
-		ReadObjectNames(Marker.OutputDir, ObjectNames);
+		if (!ReadObjectNames(Marker.OutputDir, ObjectNames, OutError))
+		{
+			return false;
+		}
 	}
 
 	TSharedPtr<FJsonObject> Graph;

@@ -1,6 +1,7 @@
 #include "Capture/Types/OstraExportState.h"
 
 #include "Core/OstraApiJson.h"
+#include "Core/OstraLocalFiles.h"
 #include "Core/OstraSafePaths.h"
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
@@ -12,9 +13,6 @@
 
 namespace
 {
-	/** A state file lists the markers of one render batch; a larger one is not ours and is not read. */
-	constexpr int64 MaxStateFileBytes = 4 * 1024 * 1024;
-
 	// The file is outside input: a number that does not fit (or is not a number) must not be undefined behaviour.
 	int32 TruncateToInt32(double Value)
 	{
@@ -131,18 +129,18 @@ bool LoadExportState(const FString& AssetId, FOstraExportState& OutState, FStrin
 	{
 		return false;
 	}
-	// The size first: only a regular file of a state's size is read into memory.
-	const int64 Size = IFileManager::Get().FileSize(*Path);
-	if (Size > MaxStateFileBytes)
+	// A state file lists the markers of one render batch: only a regular file of a state's size is read.
+	FString Text;
+	const FOstraLocalFiles::EResult Read = FOstraLocalFiles::LoadText(Path, OstraLocalFileLimits::StateFile, Text);
+	if (Read == FOstraLocalFiles::EResult::TooLarge)
 	{
 		UE_LOG(LogTemp, Warning,
 		       TEXT("Ostra: the export state file '%s' is larger than %d MiB, so it is not an export state of "
 		            "this plug-in; it was not read."),
-		       *Path, int32(MaxStateFileBytes / (1024 * 1024)));
+		       *Path, int32(OstraLocalFileLimits::StateFile / (1024 * 1024)));
 		return false;
 	}
-	FString Text;
-	if (Size < 0 || !FFileHelper::LoadFileToString(Text, *Path))
+	if (Read != FOstraLocalFiles::EResult::Read)
 	{
 		return false;
 	}

@@ -1,6 +1,7 @@
 #include "Video/Types/OstraVideoResumeFile.h"
 
 #include "Core/OstraApiJson.h"
+#include "Core/OstraLocalFiles.h"
 #include "Core/OstraSafePaths.h"
 #include "Dom/JsonObject.h"
 #include "HAL/FileManager.h"
@@ -14,9 +15,6 @@
 
 namespace
 {
-	/** A resume file is a short list; a larger one is not ours. */
-	constexpr int64 MaxFileBytes = 4 * 1024 * 1024;
-
 	const TCHAR* CodecName(EOstraVideoCodec Codec)
 	{
 		switch (Codec)
@@ -46,12 +44,11 @@ namespace
 		return false;
 	}
 
-	/** The file's JSON object, when the file is small enough to be a resume file and parses. */
+	/** The file's JSON object, when the file is small enough to be a resume file (a short list) and parses. */
 	TSharedPtr<FJsonObject> ReadRoot(const FString& Path)
 	{
-		const int64 Size = IFileManager::Get().FileSize(*Path);
 		FString Text;
-		if (Size < 0 || Size > MaxFileBytes || !FFileHelper::LoadFileToString(Text, *Path))
+		if (FOstraLocalFiles::LoadText(Path, OstraLocalFileLimits::StateFile, Text) != FOstraLocalFiles::EResult::Read)
 		{
 			return nullptr;
 		}
