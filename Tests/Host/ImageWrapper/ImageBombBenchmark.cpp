@@ -55,8 +55,6 @@ namespace
 		{
 			return false;
 		}
-		std::printf("  header: %lld x %lld;", static_cast<long long>(Wrapper->GetWidth()),
-		            static_cast<long long>(Wrapper->GetHeight()));
 		return true;
 	}
 
@@ -74,7 +72,7 @@ namespace
 	}
 
 	/** Runs Step Times times and prints what it took: its answer, seconds, growth and peak of resident memory. */
-	void Measure(const char* Name, int32 Times, const TArray64<uint8>& Bytes,
+	void Measure(const char* Name, const char* Done, int32 Times, const TArray64<uint8>& Bytes,
 	             const std::function<bool(const TArray64<uint8>&)>& Step)
 	{
 		ResetPeak();
@@ -87,16 +85,16 @@ namespace
 		}
 		const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 		std::printf("  %-34s x%d: %s, %.2f s, resident %+.0f MiB (%.0f MiB), peak %.0f MiB\n", Name, int(Times),
-		            bOk ? "decoded" : "refused", Seconds, StatusMiB("VmRSS:") - Before, StatusMiB("VmRSS:"),
+		            bOk ? Done : "refused", Seconds, StatusMiB("VmRSS:") - Before, StatusMiB("VmRSS:"),
 		            StatusMiB("VmHWM:"));
 	}
 
 	void MeasureFile(const char* Title, const TArray64<uint8>& Bytes, int32 Times)
 	{
 		std::printf("%s (%lld bytes)\n", Title, static_cast<long long>(Bytes.Num()));
-		Measure("as the photo preview hands it", Times, Bytes, AsThePreview);
-		Measure("DecompressImage", Times, Bytes, Decoded);
-		Measure("SetCompressed and GetRaw", Times, Bytes, ThroughGetRaw);
+		Measure("as the photo preview hands it", "header read", Times, Bytes, AsThePreview);
+		Measure("DecompressImage", "decoded", Times, Bytes, Decoded);
+		Measure("SetCompressed and GetRaw", "decoded", Times, Bytes, ThroughGetRaw);
 	}
 } // namespace
 
