@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ALL=(fuzz_viewer_ktx2 fuzz_viewer_exr fuzz_viewer_glb fuzz_viewer_data fuzz_plugin_json fuzz_loopback_request
-  fuzz_ostra_glb fuzz_ostra_scene_graph fuzz_ostra_exr fuzz_plugin_resume_files fuzz_review_bodies fuzz_ktx_tile_reader)
+  fuzz_ostra_glb fuzz_ostra_scene_graph fuzz_ostra_exr fuzz_plugin_resume_files fuzz_review_bodies fuzz_ktx_tile_reader
+  fuzz_host_exr)
 FUZZ_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=60
 # On demand each run draws its own seed; the short CI run starts from the same one each time, so that

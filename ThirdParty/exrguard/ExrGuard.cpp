@@ -576,7 +576,7 @@ namespace ostra
 
 		/** The offset table and the header of every chunk it points at; Chunks entries fit in the file. */
 		bool CheckChunks(const uint8_t* Data, size_t Size, size_t TableAt, uint64_t Chunks, const Layout& File,
-		                 std::string& Error)
+		                 std::string& Error, std::vector<ExrChunk>* Listed)
 		{
 			const size_t ChunkHeader = File.bTiled ? TileChunkHeader : ScanlineChunkHeader;
 			const uint64_t TableEnd = TableAt + Chunks * 8;
@@ -626,12 +626,17 @@ namespace ostra
 					    Error = Name + "truncated PIZ data";
 					    return false;
 				    }
+				    if (Listed)
+				    {
+					    Listed->push_back({Chunk + ChunkHeader, Length, RawBytes});
+				    }
 				    return true;
 			    });
 		}
 	} // namespace
 
-	bool CheckExrForDecode(const uint8_t* Data, size_t Size, const ExrLimits& Limits, std::string& Error)
+	bool CheckExrForDecode(const uint8_t* Data, size_t Size, const ExrLimits& Limits, std::string& Error,
+	                       ExrChunks* OutChunks)
 	{
 		static const uint8_t Magic[4] = {0x76, 0x2F, 0x31, 0x01};
 		if (!Data || Size < 8 || std::memcmp(Data, Magic, 4) != 0 || Data[4] != 2)
@@ -693,6 +698,20 @@ namespace ostra
 			Error = "invalid EXR offset table: truncated";
 			return false;
 		}
-		return CheckChunks(Data, Size, HeaderEnd, Chunks, File, Error);
+		std::vector<ExrChunk> Listed;
+		if (OutChunks)
+		{
+			Listed.reserve(size_t(Chunks));
+		}
+		if (!CheckChunks(Data, Size, HeaderEnd, Chunks, File, Error, OutChunks ? &Listed : nullptr))
+		{
+			return false;
+		}
+		if (OutChunks)
+		{
+			OutChunks->Compression = File.Compression;
+			OutChunks->Chunks = std::move(Listed);
+		}
+		return true;
 	}
 } // namespace ostra

@@ -1,97 +1,9 @@
 #include "HostImageCodecs.h"
-#include <ExrGuard.h>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
-#include <string>
-#include <tinyexr.h>
 #include <vector>
-
-namespace
-{
-	/** What Host decodes: every layout tinyexr decodes (PIZ too, as the engine does), up to the sizes its RGBA
-	 * loader can index (an int per float) and allocate. */
-	ostra::ExrLimits DecodableExr()
-	{
-		ostra::ExrLimits Limits;
-		Limits.MaxSide = 1024 * 8192; // tinyexr's own limit
-		Limits.MaxPixels = uint64(INT32_MAX) / 4;
-		Limits.MaxDecodedBytes = uint64(16) << 30;
-		Limits.bAllowPiz = true;
-		return Limits;
-	}
-
-	/**
-	 * Whether tinyexr's RGBA loader takes the file's channels: one channel, or R, G and B. It keeps the decoded
-	 * pixels of any other file when it refuses it, so such a file is refused here first.
-	 */
-	bool HasLoadableChannels(const uint8* Data, size_t Size)
-	{
-		EXRVersion Version;
-		if (ParseEXRVersionFromMemory(&Version, Data, Size) != TINYEXR_SUCCESS)
-		{
-			return false;
-		}
-		EXRHeader Header;
-		InitEXRHeader(&Header);
-		const char* Error = nullptr;
-		bool bLoadable = false;
-		if (ParseEXRHeaderFromMemory(&Header, &Version, Data, Size, &Error) == TINYEXR_SUCCESS)
-		{
-			const auto Has = [&Header](const char* Name)
-			{
-				for (int Channel = 0; Channel < Header.num_channels; ++Channel)
-				{
-					if (std::strcmp(Header.channels[Channel].name, Name) == 0)
-					{
-						return true;
-					}
-				}
-				return false;
-			};
-			bLoadable = Header.num_channels == 1 || (Has("R") && Has("G") && Has("B"));
-		}
-		else if (Error)
-		{
-			FreeEXRErrorMessage(Error);
-		}
-		FreeEXRHeader(&Header);
-		return bLoadable;
-	}
-} // namespace
-
-bool HostImageCodecs::DecodeExr(const uint8* Data, int64 Size, FImage& OutImage)
-{
-	if (Size < 4 || Data[0] != 0x76 || Data[1] != 0x2F || Data[2] != 0x31 || Data[3] != 0x01)
-	{
-		return false;
-	}
-	// Thumbnails and note images come from the service: tinyexr would stop the editor on some malformed
-	// headers, where the engine's reader refuses them.
-	std::string Reason;
-	if (!ostra::CheckExrForDecode(Data, size_t(Size), DecodableExr(), Reason) ||
-	    !HasLoadableChannels(Data, size_t(Size)))
-	{
-		return false;
-	}
-	float* Rgba = nullptr;
-	int Width = 0, Height = 0;
-	const char* Error = nullptr;
-	if (LoadEXRFromMemory(&Rgba, &Width, &Height, Data, size_t(Size), &Error) != TINYEXR_SUCCESS)
-	{
-		if (Error)
-		{
-			FreeEXRErrorMessage(Error);
-		}
-		return false;
-	}
-	OutImage.Init(Width, Height, ERawImageFormat::RGBA32F, EGammaSpace::Linear);
-	std::memcpy(OutImage.RawData.GetData(), Rgba, size_t(OutImage.RawData.Num()));
-	std::free(Rgba);
-	return true;
-}
 
 namespace
 {

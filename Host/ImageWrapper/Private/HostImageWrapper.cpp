@@ -92,6 +92,34 @@ bool FHostImageWrapper::Decode(EImageFormat Format, const void* Data, int64 Size
 	}
 }
 
+bool FHostImageWrapper::ReadInfo(EImageFormat Format, const void* Data, int64 Size, FImageInfo& OutInfo)
+{
+	const uint8* Bytes = static_cast<const uint8*>(Data);
+	// The bytes are kept in an array, which counts in int32.
+	if (!Bytes || Size <= 0 || Size > MAX_int32)
+	{
+		return false;
+	}
+	switch (Format)
+	{
+	case EImageFormat::PNG:
+		return HostImageCodecs::ReadPngInfo(Bytes, Size, OutInfo);
+	case EImageFormat::JPEG:
+		return HostImageCodecs::ReadJpegInfo(Bytes, Size, OutInfo);
+	case EImageFormat::GrayscaleJPEG:
+		if (!HostImageCodecs::ReadJpegInfo(Bytes, Size, OutInfo))
+		{
+			return false;
+		}
+		OutInfo.Format = ERawImageFormat::G8;
+		return true;
+	case EImageFormat::EXR:
+		return HostImageCodecs::ReadExrInfo(Bytes, Size, OutInfo);
+	default:
+		return false;
+	}
+}
+
 bool FHostImageWrapper::Encode(EImageFormat Format, const FImageView& InImage, int32 Quality, TArray64<uint8>& OutData)
 {
 	const ERawImageFormat::Type Storage = StorageFor(Format, InImage.Format);
@@ -127,14 +155,47 @@ bool FHostImageWrapper::Encode(EImageFormat Format, const FImageView& InImage, i
 
 bool FHostImageWrapper::SetCompressed(const void* InCompressedData, int64 InCompressedSize)
 {
-	bHasImage = Decode(Format, InCompressedData, InCompressedSize, Image);
-	return bHasImage;
+	bHasImage = false;
+	Compressed.Empty();
+	Image = FImage();
+	FImageInfo Info;
+	if (!ReadInfo(Format, InCompressedData, InCompressedSize, Info))
+	{
+		return false;
+	}
+	// Size and format are known from here on, as the engine's wrappers know them from the header alone: a caller
+	// can refuse an image by its size before anything that size is allocated.
+	static_cast<FImageInfo&>(Image) = Info;
+	Compressed.Append(static_cast<const uint8*>(InCompressedData), int32(InCompressedSize));
+	bHasImage = true;
+	return true;
+}
+
+bool FHostImageWrapper::DecodeKept()
+{
+	if (Compressed.IsEmpty())
+	{
+		return bHasImage;
+	}
+	FImage Decoded;
+	const bool bDecoded = Decode(Format, Compressed.GetData(), Compressed.Num(), Decoded) &&
+	                      Decoded.SizeX == Image.SizeX && Decoded.SizeY == Image.SizeY &&
+	                      Decoded.Format == Image.Format;
+	Compressed.Empty();
+	if (!bDecoded)
+	{
+		bHasImage = false;
+		return false;
+	}
+	Image = MoveTemp(Decoded);
+	return true;
 }
 
 bool FHostImageWrapper::SetRaw(const void* InRawData, int64 InRawSize, const int32 InWidth, const int32 InHeight,
                                const ERGBFormat InFormat, const int32 InBitDepth, const int32 InBytesPerRow)
 {
 	bHasImage = false;
+	Compressed.Empty();
 	const ERawImageFormat::Type Raw = RawFormatFor(InFormat, InBitDepth);
 	if (Raw == ERawImageFormat::Invalid || !InRawData || InWidth <= 0 || InHeight <= 0)
 	{
@@ -163,7 +224,7 @@ bool FHostImageWrapper::SetRaw(const void* InRawData, int64 InRawSize, const int
 TArray64<uint8> FHostImageWrapper::GetCompressed(int32 Quality)
 {
 	TArray64<uint8> Result;
-	if (bHasImage && !Encode(Format, FImageView(Image), Quality, Result))
+	if (bHasImage && DecodeKept() && !Encode(Format, FImageView(Image), Quality, Result))
 	{
 		Result.Empty();
 	}
@@ -173,7 +234,7 @@ TArray64<uint8> FHostImageWrapper::GetCompressed(int32 Quality)
 bool FHostImageWrapper::GetRaw(const ERGBFormat InFormat, int32 InBitDepth, TArray64<uint8>& OutRawData)
 {
 	const ERawImageFormat::Type Raw = RawFormatFor(InFormat, InBitDepth);
-	if (!bHasImage || Raw == ERawImageFormat::Invalid)
+	if (!bHasImage || Raw == ERawImageFormat::Invalid || !DecodeKept())
 	{
 		return false;
 	}
@@ -199,7 +260,7 @@ bool FHostImageWrapper::GetRaw(const ERGBFormat InFormat, int32 InBitDepth, TArr
 
 bool FHostImageWrapper::GetRawImage(FImage& OutImage)
 {
-	if (!bHasImage)
+	if (!bHasImage || !DecodeKept())
 	{
 		return false;
 	}

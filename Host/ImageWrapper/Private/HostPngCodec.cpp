@@ -16,23 +16,52 @@ namespace
 	}
 } // namespace
 
-bool HostImageCodecs::DecodePng(const uint8* Data, int64 Size, FImage& OutImage)
+bool HostImageCodecs::ReadPngInfo(const uint8* Data, int64 Size, FImageInfo& OutInfo)
 {
 	static const uint8 Signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 	if (Size < 8 || Size > INT32_MAX || std::memcmp(Data, Signature, 8) != 0)
 	{
 		return false;
 	}
-	int Width = 0, Height = 0, Channels = 0;
-	if (!stbi_info_from_memory(Data, int(Size), &Width, &Height, &Channels))
+	// libpng reads every chunk up to the pixels here, and takes sizes that stb's reader of headers refuses.
+	png_image Png;
+	std::memset(&Png, 0, sizeof(Png));
+	Png.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_memory(&Png, Data, size_t(Size)))
 	{
 		return false;
 	}
-	if (stbi_is_16_bit_from_memory(Data, int(Size)))
+	const bool bGrey = (Png.format & PNG_FORMAT_FLAG_COLOR) == 0 && (Png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+	// 16-bit files are read by stb, 8-bit ones by libpng.
+	const ERawImageFormat::Type Format = (Png.format & PNG_FORMAT_FLAG_LINEAR) != 0 ? ERawImageFormat::RGBA16
+	                                     : bGrey                                    ? ERawImageFormat::G8
+	                                                                                : ERawImageFormat::BGRA8;
+	const uint32 Width = Png.width;
+	const uint32 Height = Png.height;
+	png_image_free(&Png);
+	if (Width < 1 || Height < 1 || Width > uint32(MaxHeaderSide) || Height > uint32(MaxHeaderSide))
 	{
+		return false;
+	}
+	OutInfo = FImageInfo(int32(Width), int32(Height), 1, Format, EGammaSpace::sRGB);
+	return true;
+}
+
+bool HostImageCodecs::DecodePng(const uint8* Data, int64 Size, FImage& OutImage)
+{
+	// A header that claims more than an image may hold is refused before anything is allocated.
+	FImageInfo Info;
+	if (!ReadPngInfo(Data, Size, Info) || !IsDecodable(Info))
+	{
+		return false;
+	}
+	if (Info.Format == ERawImageFormat::RGBA16)
+	{
+		int Width = 0, Height = 0, Channels = 0;
 		stbi_us* Pixels = stbi_load_16_from_memory(Data, int(Size), &Width, &Height, &Channels, 4);
-		if (!Pixels)
+		if (!Pixels || Width != Info.SizeX || Height != Info.SizeY)
 		{
+			stbi_image_free(Pixels);
 			return false;
 		}
 		OutImage.Init(Width, Height, ERawImageFormat::RGBA16, EGammaSpace::sRGB);
@@ -49,16 +78,14 @@ bool HostImageCodecs::DecodePng(const uint8* Data, int64 Size, FImage& OutImage)
 	{
 		return false;
 	}
-	const bool bGrey = (Png.format & PNG_FORMAT_FLAG_COLOR) == 0 && (Png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+	const bool bGrey = Info.Format == ERawImageFormat::G8;
 	Png.format = bGrey ? PNG_FORMAT_GRAY : PNG_FORMAT_BGRA;
-	// An image must fit one array; a header that claims more is refused before anything is allocated.
-	if (Png.width == 0 || Png.height == 0 || uint64(Png.width) * Png.height * (bGrey ? 1 : 4) > uint64(INT32_MAX))
+	if (int64(Png.width) != Info.SizeX || int64(Png.height) != Info.SizeY)
 	{
 		png_image_free(&Png);
 		return false;
 	}
-	OutImage.Init(int32(Png.width), int32(Png.height), bGrey ? ERawImageFormat::G8 : ERawImageFormat::BGRA8,
-	              EGammaSpace::sRGB);
+	OutImage.Init(Info.SizeX, Info.SizeY, Info.Format, EGammaSpace::sRGB);
 	if (!png_image_finish_read(&Png, nullptr, OutImage.RawData.GetData(), 0, nullptr))
 	{
 		png_image_free(&Png);

@@ -42,15 +42,17 @@ enum class EImageCompressionQuality : uint8
 };
 
 /**
- * One image in one compressed format. SetCompressed decodes bytes of that format; SetRaw takes
- * pixels. GetRaw gives the pixels in a chosen layout and bit depth; GetCompressed encodes them.
+ * One image in one compressed format. SetCompressed takes bytes of that format and reads their header (size and
+ * layout); the pixels are decoded when first asked for. SetRaw takes pixels. GetRaw gives the pixels in a chosen
+ * layout and bit depth; GetCompressed encodes them.
  */
 class IImageWrapper
 {
 public:
 	virtual ~IImageWrapper() = default;
 
-	/** Decodes compressed bytes; false when they are not an image of this wrapper's format. */
+	/** Takes compressed bytes and reads their header; false when they are not an image of this wrapper's format.
+	 * A header that reads well may still hold pixels that do not decode: GetRaw then fails. */
 	virtual bool SetCompressed(const void* InCompressedData, int64 InCompressedSize) = 0;
 	/** Takes raw pixels (rows of InBytesPerRow bytes, 0 for tightly packed); false for a layout this format cannot
 	 * hold. */
@@ -58,7 +60,8 @@ public:
 	                    const ERGBFormat InFormat, const int32 InBitDepth, const int32 InBytesPerRow = 0) = 0;
 	/** Encodes the pixels (Quality 0: the format's default; JPEG 1..100); empty on failure. */
 	virtual TArray64<uint8> GetCompressed(int32 Quality = 0) = 0;
-	/** The pixels in the given layout and bit depth; false when there are none or the layout is not offered. */
+	/** The pixels in the given layout and bit depth; false when there are none, they do not decode or the layout is
+	 * not offered. */
 	virtual bool GetRaw(const ERGBFormat InFormat, int32 InBitDepth, TArray64<uint8>& OutRawData) = 0;
 	/** The pixels in their own layout and bit depth. */
 	bool GetRaw(TArray64<uint8>& OutRawData) { return GetRaw(GetFormat(), GetBitDepth(), OutRawData); }

@@ -24,6 +24,19 @@ namespace
 		return FOstraSafePaths::IsPlainFolderName(NoteId) ? NoteId
 		                                                  : FString::Printf(TEXT("note%08x"), GetTypeHash(NoteId));
 	}
+
+	/**
+	 * The largest photo a preview opens, by the size its header declares. The viewer decodes it whole to 8-bit
+	 * pixels: 8192 x 8192 is about 200 MiB, far more than a screen shows, and no side may pass 16384, the viewer's
+	 * largest picture. A few hundred kilobytes from the service can declare gigabytes of pixels.
+	 */
+	constexpr int64 MaxPreviewSide = 16384;
+	constexpr int64 MaxPreviewPixels = int64(8192) * 8192;
+
+	bool IsPreviewable(int64 Width, int64 Height)
+	{
+		return Width <= MaxPreviewSide && Height <= MaxPreviewSide && Width * Height <= MaxPreviewPixels;
+	}
 } // namespace
 
 void FOstraNotesFlow::OpenPreview(TSharedPtr<FOstraNote> Note)
@@ -99,8 +112,17 @@ void FOstraNotesFlow::OpenImagePreview(TSharedPtr<FOstraNote> Note)
 		    FIntPoint Size(0, 0);
 		    const TSharedPtr<IImageWrapper> Wrapper =
 		        Format == EImageFormat::Invalid ? nullptr : Module.CreateImageWrapper(Format);
+		    // The wrapper reads the header only: the photo itself is decoded by the viewer.
 		    if (Wrapper.IsValid() && Wrapper->SetCompressed(Bytes.GetData(), Bytes.Num()))
 		    {
+			    if (!IsPreviewable(Wrapper->GetWidth(), Wrapper->GetHeight()))
+			    {
+				    Flow->FinishPreview(Note->Id,
+				                        FString::Printf(TEXT("The photo is too large to preview: %lld x %lld ")
+				                                            TEXT("pixels, more than 8192 x 8192."),
+				                                        Wrapper->GetWidth(), Wrapper->GetHeight()));
+				    return;
+			    }
 			    Size = FIntPoint(int32(Wrapper->GetWidth()), int32(Wrapper->GetHeight()));
 		    }
 		    Flow->LaunchPreview(Note->Id, TEXT("image"), Format == EImageFormat::PNG ? TEXT("png") : TEXT("jpg"), Bytes,

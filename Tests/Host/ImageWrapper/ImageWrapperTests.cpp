@@ -1,12 +1,14 @@
 // The image wrapper module loaded by name: format detection, encode and decode round trips, refusals.
 
 #include "Async/ParallelFor.h"
+#include "ExrTestFiles.h"
 #include "IImageWrapperModule.h"
 #include "Modules/ModuleManager.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
 #include <malloc.h>
+#include <zlib.h>
 
 namespace
 {
@@ -33,6 +35,30 @@ namespace
 		                                      : ERawImageFormat::BGRA8;
 		Image.ChangeFormat(Raw, ERawImageFormat::GetDefaultGammaSpace(Raw));
 		return Image.RawData;
+	}
+
+	/** Heap in use: small blocks and the large ones that the allocator maps on their own. */
+	size_t HeapInUse()
+	{
+		const struct mallinfo2 Info = mallinfo2();
+		return Info.uordblks + Info.hblkhd;
+	}
+
+	/** A picture of Width x Height pixels in Format's bytes, encoded by the module. */
+	TArray64<uint8> Encoded(EImageFormat Format, int32 Width, int32 Height)
+	{
+		FImage Image(Width, Height, ERawImageFormat::BGRA8);
+		for (int64 Index = 0; Index < Image.RawData.Num(); ++Index)
+		{
+			Image.RawData[Index] = uint8(Index * 7);
+		}
+		if (Format == EImageFormat::EXR)
+		{
+			Image.ChangeFormat(ERawImageFormat::RGBA16F, EGammaSpace::Linear);
+		}
+		TArray64<uint8> Bytes;
+		Wrappers().CompressImage(Bytes, Format, Image, 0);
+		return Bytes;
 	}
 } // namespace
 
@@ -168,6 +194,47 @@ TEST(HostImageWrapper, WrongOrBrokenBytesAndShortPixelsAreRefused)
 	EXPECT_EQ(Wrappers().GetImageFormatFromExtension(TEXT("Tiles/tile_0_0.JPG")), EImageFormat::JPEG);
 }
 
+// The module writes 8-bit PNGs only; a 16-bit one is read by another library, chosen from its header.
+TEST(HostImageWrapper, ASixteenBitPngIsReadAsSixteenBitColour)
+{
+	const auto Chunk = [](TArray64<uint8>& Png, const char* Type, const TArray<uint8>& Data)
+	{
+		for (int32 Shift = 24; Shift >= 0; Shift -= 8)
+		{
+			Png.Add(uint8(Data.Num() >> Shift));
+		}
+		const int64 Start = Png.Num();
+		Png.Append(reinterpret_cast<const uint8*>(Type), 4);
+		Png.Append(Data.GetData(), Data.Num());
+		const uLong Crc = crc32(0, Png.GetData() + Start, uInt(Png.Num() - Start));
+		for (int32 Shift = 24; Shift >= 0; Shift -= 8)
+		{
+			Png.Add(uint8(Crc >> Shift));
+		}
+	};
+	// 2 x 1 pixels of 16-bit RGB, big-endian: (0x0102, 0x0304, 0x0506) and (0xFFFF, 0, 0x8000).
+	const TArray<uint8> Rows = {0, 1, 2, 3, 4, 5, 6, 0xFF, 0xFF, 0, 0, 0x80, 0};
+	TArray<uint8> Deflated;
+	uLongf DeflatedSize = compressBound(uLong(Rows.Num()));
+	Deflated.SetNumUninitialized(int32(DeflatedSize));
+	ASSERT_EQ(compress(Deflated.GetData(), &DeflatedSize, Rows.GetData(), uLong(Rows.Num())), Z_OK);
+	Deflated.SetNum(int32(DeflatedSize));
+	TArray64<uint8> Png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+	Chunk(Png, "IHDR", {0, 0, 0, 2, 0, 0, 0, 1, 16, 2, 0, 0, 0});
+	Chunk(Png, "IDAT", Deflated);
+	Chunk(Png, "IEND", {});
+
+	const TSharedPtr<IImageWrapper> Reader = Wrappers().CreateImageWrapper(EImageFormat::PNG);
+	ASSERT_TRUE(Reader->SetCompressed(Png.GetData(), Png.Num()));
+	EXPECT_EQ(Reader->GetBitDepth(), 16);
+	EXPECT_EQ(Reader->GetFormat(), ERGBFormat::RGBA);
+	TArray64<uint8> Raw;
+	ASSERT_TRUE(Reader->GetRaw(ERGBFormat::RGBA, 16, Raw));
+	const uint16 Expected[8] = {0x0102, 0x0304, 0x0506, 0xFFFF, 0xFFFF, 0, 0x8000, 0xFFFF};
+	ASSERT_EQ(Raw.Num(), int64(sizeof(Expected)));
+	EXPECT_EQ(std::memcmp(Raw.GetData(), Expected, sizeof(Expected)), 0);
+}
+
 TEST(HostImageWrapper, OneWrapperPerTaskEncodesTheSameBytesAsOneAtATime)
 {
 	// The panorama tiler encodes its tiles on worker threads, each with a wrapper of its own.
@@ -235,18 +302,111 @@ TEST(HostImageWrapper, AnExrWithoutRgbIsRefusedWithoutKeepingItsPixels)
 	ASSERT_NE(Red, Bytes.GetData() + Bytes.Num());
 	Red[1] = 'X';
 
-	// Small blocks and the large ones that the allocator maps on their own.
-	const auto InUse = []
-	{
-		const struct mallinfo2 Info = mallinfo2();
-		return Info.uordblks + Info.hblkhd;
-	};
-	const size_t Before = InUse();
+	const size_t Before = HeapInUse();
 	for (int32 Round = 0; Round < 40; ++Round)
 	{
 		FImage Unused;
 		EXPECT_FALSE(Wrappers().DecompressImage(Bytes.GetData(), Bytes.Num(), Unused));
 	}
 	// Each kept decode would be a megabyte.
-	EXPECT_LT(InUse(), Before + (size_t(8) << 20));
+	EXPECT_LT(HeapInUse(), Before + (size_t(8) << 20));
+}
+
+// A service's note image whose last chunk is damaged: tinyexr gives up on a chunk that does not inflate after
+// allocating every channel plane and keeps them, and takes one that inflates short as whole, its rows zero.
+TEST(HostImageWrapper, AnExrWhoseLastChunkIsDamagedIsRefusedAndKeepsNothing)
+{
+	using namespace HostExrTestFiles;
+	const int32 Side = 256;
+	const TArray64<uint8> Whole = ZeroExr(Side, Side);
+	const TArray<uint8> Last = LastChunkData(Whole);
+	const TArray<uint8> Cut(Last.GetData(), Last.Num() / 2);
+	TArray<uint8> HalfTheRows;
+	HalfTheRows.Init(128, Side * 8 * 8);
+	struct FCase
+	{
+		const char* Name;
+		TArray64<uint8> Bytes;
+	};
+	const FCase Cases[] = {
+	    {"does not inflate", WithLastChunkData(Whole, Cut)},
+	    {"inflates short", WithLastChunkData(Whole, StoredZlib(HalfTheRows))},
+	};
+	FImage Decoded;
+	ASSERT_TRUE(Wrappers().DecompressImage(Whole.GetData(), Whole.Num(), Decoded));
+	EXPECT_EQ(Decoded.SizeX, Side);
+	EXPECT_EQ(Decoded.GetOnePixelLinear(Side - 1, Side - 1), FLinearColor(0, 0, 0, 0));
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const size_t Before = HeapInUse();
+		for (int32 Round = 0; Round < 40; ++Round)
+		{
+			FImage Unused;
+			EXPECT_FALSE(Wrappers().DecompressImage(Case.Bytes.GetData(), Case.Bytes.Num(), Unused));
+		}
+		// Each kept decode would be a megabyte.
+		EXPECT_LT(HeapInUse(), Before + (size_t(8) << 20));
+
+		// The header is sound: the size is known, the pixels are not.
+		const TSharedPtr<IImageWrapper> Reader = Wrappers().CreateImageWrapper(EImageFormat::EXR);
+		EXPECT_TRUE(Reader->SetCompressed(Case.Bytes.GetData(), Case.Bytes.Num()));
+		EXPECT_EQ(Reader->GetWidth(), Side);
+		TArray64<uint8> Raw;
+		EXPECT_FALSE(Reader->GetRaw(ERGBFormat::RGBAF, 32, Raw));
+	}
+}
+
+// A header from the service declares the size; SetCompressed reads it, as the engine's wrappers do, and the
+// decode refuses what is larger than an import takes before anything that size is allocated.
+TEST(HostImageWrapper, DeclaredSizesAreCheckedBeforeAnythingThatSizeIsAllocated)
+{
+	using namespace HostExrTestFiles;
+	// A JPEG's frame header holds its height and width; the data after it stays that of 16 x 8.
+	TArray64<uint8> HugeJpeg = Encoded(EImageFormat::JPEG, 16, 8);
+	const uint8 FrameMarker[] = {0xFF, 0xC0};
+	uint8* Frame = std::search(HugeJpeg.GetData(), HugeJpeg.GetData() + HugeJpeg.Num(), FrameMarker, FrameMarker + 2);
+	ASSERT_NE(Frame, HugeJpeg.GetData() + HugeJpeg.Num());
+	const uint8 Largest[4] = {0xFF, 0xDC, 0xFF, 0xDC}; // 65500, the most libjpeg reads
+	std::memcpy(Frame + 5, Largest, 4);
+	struct FCase
+	{
+		const char* Name;
+		EImageFormat Format;
+		TArray64<uint8> Bytes;
+		int64 Width;
+		int64 Height;
+		bool bDecodes;
+	};
+	const FCase Cases[] = {
+	    // As wide as the engine's largest texture, and wider.
+	    {"PNG 16384 x 8", EImageFormat::PNG, Encoded(EImageFormat::PNG, 16384, 8), 16384, 8, true},
+	    {"PNG 16385 x 8", EImageFormat::PNG, Encoded(EImageFormat::PNG, 16385, 8), 16385, 8, false},
+	    {"JPEG 16384 x 8", EImageFormat::JPEG, Encoded(EImageFormat::JPEG, 16384, 8), 16384, 8, true},
+	    {"JPEG 16385 x 8", EImageFormat::JPEG, Encoded(EImageFormat::JPEG, 16385, 8), 16385, 8, false},
+	    {"EXR 16384 x 8", EImageFormat::EXR, Encoded(EImageFormat::EXR, 16384, 8), 16384, 8, true},
+	    {"EXR 16385 x 8", EImageFormat::EXR, Encoded(EImageFormat::EXR, 16385, 8), 16385, 8, false},
+	    // The most a JPEG may declare: 16 GiB of pixels, more than an image's array can count.
+	    {"JPEG 65500 x 65500", EImageFormat::JPEG, HugeJpeg, 65500, 65500, false},
+	    // More than 1 GiB as RGBA floats, from a few kilobytes a megapixel.
+	    {"EXR 8192 x 8208", EImageFormat::EXR, ZeroExr(8192, 8208), 8192, 8208, false},
+	    {"EXR 11585 x 11585", EImageFormat::EXR, ZeroExr(11585, 11585), 11585, 11585, false},
+	    {"EXR 23170 x 23170", EImageFormat::EXR, ZeroExr(23170, 23170), 23170, 23170, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const size_t Before = HeapInUse();
+		const TSharedPtr<IImageWrapper> Reader = Wrappers().CreateImageWrapper(Case.Format);
+		ASSERT_TRUE(Reader->SetCompressed(Case.Bytes.GetData(), Case.Bytes.Num()));
+		EXPECT_EQ(Reader->GetWidth(), Case.Width);
+		EXPECT_EQ(Reader->GetHeight(), Case.Height);
+		// The bytes themselves are kept until decoded; nothing of the declared size is allocated.
+		EXPECT_LT(HeapInUse(), Before + size_t(Case.Bytes.Num()) + (size_t(16) << 20));
+		TArray64<uint8> Raw;
+		EXPECT_EQ(Reader->GetRaw(Raw), Case.bDecodes);
+		FImage Decoded;
+		EXPECT_EQ(Wrappers().DecompressImage(Case.Bytes.GetData(), Case.Bytes.Num(), Decoded), Case.bDecodes);
+		EXPECT_EQ(Decoded.SizeX, Case.bDecodes ? Case.Width : 0);
+	}
 }
