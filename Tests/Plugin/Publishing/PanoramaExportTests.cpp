@@ -28,6 +28,24 @@ namespace
 
 		void TearDown() override { IFileManager::Get().DeleteDirectory(*Root, false, true); }
 
+		/** A tiler that writes one tile per node and no minimap. */
+		static FOstraPanoramaSources OneTileSources()
+		{
+			FOstraPanoramaSources Sources;
+			Sources.Tile = [](const FString&, const FString& ExportDir, const FString& GroupPath, const FString& Node,
+			                  EOstraExportFormat)
+			{
+				FOstraPanoramaTiling Tiles;
+				Tiles.bSuccess = true;
+				Tiles.TileHash = TEXT("h1");
+				Tiles.Files.Add(ExportDir / GroupPath / Node / TEXT("h1_0_0.exr"));
+				FFileHelper::SaveArrayToFile(TArray<uint8>{1}, *Tiles.Files[0]);
+				return Tiles;
+			};
+			Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+			return Sources;
+		}
+
 		FString Root;
 	};
 
@@ -171,18 +189,7 @@ namespace
 		ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{\"a8fce865\":\"") + Camera + TEXT("\"}"),
 		                                          *(Request.Markers[0].OutputDir / TEXT("manifest.json")),
 		                                          FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM));
-		FOstraPanoramaSources Sources;
-		Sources.Tile = [](const FString&, const FString& ExportDir, const FString& GroupPath, const FString& Node,
-		                  EOstraExportFormat)
-		{
-			FOstraPanoramaTiling Tiles;
-			Tiles.bSuccess = true;
-			Tiles.TileHash = TEXT("h1");
-			Tiles.Files.Add(ExportDir / GroupPath / Node / TEXT("h1_0_0.exr"));
-			FFileHelper::SaveArrayToFile(TArray<uint8>{1}, *Tiles.Files[0]);
-			return Tiles;
-		};
-		Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+		const FOstraPanoramaSources Sources = OneTileSources();
 		FOstraPanoramaPrepared Prepared;
 		FString Error;
 		const bool bPrepared = FOstraPanoramaExport::Prepare(
@@ -207,18 +214,7 @@ namespace
 		const FString Manifest = Request.Markers[0].OutputDir / TEXT("manifest.json");
 		ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{}"), *Manifest));
 		std::filesystem::resize_file(TCHAR_TO_UTF8(*Manifest), (64ull << 20) + 1);
-		FOstraPanoramaSources Sources;
-		Sources.Tile = [](const FString&, const FString& ExportDir, const FString& GroupPath, const FString& Node,
-		                  EOstraExportFormat)
-		{
-			FOstraPanoramaTiling Tiles;
-			Tiles.bSuccess = true;
-			Tiles.TileHash = TEXT("h1");
-			Tiles.Files.Add(ExportDir / GroupPath / Node / TEXT("h1_0_0.exr"));
-			FFileHelper::SaveArrayToFile(TArray<uint8>{1}, *Tiles.Files[0]);
-			return Tiles;
-		};
-		Sources.Minimap = [](const FString&) { return FOstraPanoramaMinimap(); };
+		const FOstraPanoramaSources Sources = OneTileSources();
 		FOstraPanoramaPrepared Prepared;
 		FString Error;
 		const bool bPrepared = FOstraPanoramaExport::Prepare(
