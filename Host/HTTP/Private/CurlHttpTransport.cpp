@@ -1,10 +1,14 @@
 #include "CurlHttpTransport.h"
 
 #include "Containers/StringConv.h"
+#include "Host/HostClock.h"
 #include "HostHttpHeaders.h"
 #include "HostHttpState.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
@@ -22,6 +26,14 @@ namespace
 	constexpr long MaxIdleConnectionSeconds = 30;
 	/** With nothing in flight for this long, every idle connection is closed. */
 	constexpr std::chrono::seconds QuietSpell(5);
+	/** The longest the worker sleeps between checks of its transfers' time-outs, in milliseconds. */
+	constexpr int MaxPollMillis = 1000;
+
+	/** Seconds as libcurl's milliseconds, kept within its long however large the setting. */
+	long ToMillis(float Seconds)
+	{
+		return (long)std::min<double>((double)Seconds * 1000.0, (double)LONG_MAX);
+	}
 
 	/** Headers that carry the caller's identity: they go only to the origin the request was made for. */
 	constexpr const TCHAR* CredentialHeaders[] = {TEXT("Authorization"), TEXT("Cookie"), TEXT("Proxy-Authorization")};
@@ -309,7 +321,7 @@ void FCurlHttpTransport::Configure(FTransfer& Transfer)
 	// The module's time-outs, as the engine applies them: a silent server ends the request, failed.
 	if (Transfer.Out.ConnectionTimeout > 0.0f)
 	{
-		curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, (long)(Transfer.Out.ConnectionTimeout * 1000.0f));
+		curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, ToMillis(Transfer.Out.ConnectionTimeout)));
 	}
 	Transfer.LastMoved = -1;
 	Transfer.LastActivity = std::chrono::steady_clock::now();
@@ -446,22 +458,36 @@ void FCurlHttpTransport::Run()
 			}
 		}
 		const auto Now = std::chrono::steady_clock::now();
-		std::vector<CURL*> Silent;
+		const double ClockNow = FHostClock::Seconds();
+		std::vector<std::pair<CURL*, EHttpFailureReason>> Ended;
+		int PollMillis = bIdleConnections ? 250 : MaxPollMillis;
 		for (const auto& [Easy, Transfer] : Transfers)
 		{
-			if (Transfer->IsSilent(Now))
+			if (Transfer->Out.IsPastTotalTimeout(ClockNow))
 			{
-				Silent.push_back(Easy);
+				// A peer that trickles keeps the activity time-out from ever firing: only the whole
+				// request's bound ends it.
+				Ended.emplace_back(Easy, EHttpFailureReason::TimedOut);
+			}
+			else if (Transfer->IsSilent(Now))
+			{
+				// Nothing sent or received for the activity time-out: the request fails as one that lost
+				// its connection does.
+				Ended.emplace_back(Easy, EHttpFailureReason::ConnectionError);
+			}
+			else if (Transfer->Out.TotalTimeout > 0.0f)
+			{
+				// Wake up in time for the bound rather than up to a whole poll late.
+				const double Left = Transfer->Out.StartSeconds + Transfer->Out.TotalTimeout - ClockNow;
+				PollMillis = (int)std::clamp(std::ceil(Left * 1000.0), 1.0, (double)PollMillis);
 			}
 		}
-		for (CURL* Easy : Silent)
+		for (const auto& [Easy, Reason] : Ended)
 		{
-			// Nothing sent or received for the activity time-out: the request fails as one that lost its
-			// connection does.
-			FHostHttpState::PostCompletion(Transfers[Easy]->Id, nullptr, false);
+			FHostHttpState::PostCompletion(Transfers[Easy]->Id, nullptr, false, Reason);
 			Release(Easy);
 		}
-		curl_multi_poll(Multi, nullptr, 0, bIdleConnections ? 250 : 1000, nullptr);
+		curl_multi_poll(Multi, nullptr, 0, PollMillis, nullptr);
 	}
 	while (!Transfers.empty())
 	{

@@ -2,6 +2,7 @@
 
 #include "HostHttpHeaders.h"
 #include "HostHttpState.h"
+#include "Host/HostClock.h"
 #include "HttpModule.h"
 #include "Logging/LogMacros.h"
 
@@ -9,6 +10,33 @@
 #include <fstream>
 
 DEFINE_LOG_CATEGORY_STATIC(LogHttp, Log, All);
+
+namespace
+{
+	/** A request's own time-out when it is a usable number of seconds, else the module's. */
+	float EffectiveTimeout(const TOptional<float>& Own, float ModuleSeconds)
+	{
+		return Own.IsSet() && IsUsableTimeout(Own.GetValue()) ? Own.GetValue() : ModuleSeconds;
+	}
+} // namespace
+
+const TCHAR* LexToString(EHttpFailureReason Reason)
+{
+	switch (Reason)
+	{
+	case EHttpFailureReason::None:
+		return TEXT("None");
+	case EHttpFailureReason::ConnectionError:
+		return TEXT("ConnectionError");
+	case EHttpFailureReason::Cancelled:
+		return TEXT("Cancelled");
+	case EHttpFailureReason::TimedOut:
+		return TEXT("TimedOut");
+	case EHttpFailureReason::Other:
+		break;
+	}
+	return TEXT("Other");
+}
 
 FString FHostHttpRequest::GetHeader(const FString& HeaderName) const
 {
@@ -120,6 +148,7 @@ bool FHostHttpRequest::ProcessRequest()
 	}
 	Response.Reset();
 	EffectiveURL.Empty();
+	FailureReason = EHttpFailureReason::None;
 	Status = EHttpRequestStatus::Processing;
 	if (!URL.Contains(TEXT("://")))
 	{
@@ -135,8 +164,12 @@ bool FHostHttpRequest::ProcessRequest()
 	Outgoing.Body = Content;
 	Outgoing.StreamedFile = StreamedFile;
 	Outgoing.ResponseStream = ResponseStream;
-	Outgoing.ConnectionTimeout = FHttpModule::Get().GetHttpConnectionTimeout();
-	Outgoing.ActivityTimeout = FHttpModule::Get().GetHttpActivityTimeout();
+	const FHttpModule& Module = FHttpModule::Get();
+	Outgoing.ConnectionTimeout = Module.GetHttpConnectionTimeout();
+	Outgoing.ActivityTimeout = EffectiveTimeout(ActivityTimeout, Module.GetHttpActivityTimeout());
+	Outgoing.TotalTimeout = EffectiveTimeout(Timeout, Module.GetHttpTotalTimeout());
+	// The whole-request bound counts from here: a request waiting for a free connection is not exempt.
+	Outgoing.StartSeconds = FHostClock::Seconds();
 	InFlightId = FHostHttpState::Start(SharedThis(this), MoveTemp(Outgoing));
 	return true;
 }
@@ -156,7 +189,7 @@ void FHostHttpRequest::ReceiveStatus(const FString& HopURL, int32 Code)
 	StatusCodeDelegate.ExecuteIfBound(FHttpRequestPtr(KeepAlive), Code);
 }
 
-void FHostHttpRequest::Finish(FHttpResponsePtr InResponse, bool bConnected)
+void FHostHttpRequest::Finish(FHttpResponsePtr InResponse, bool bConnected, EHttpFailureReason Reason)
 {
 	if (InResponse)
 	{
@@ -165,6 +198,8 @@ void FHostHttpRequest::Finish(FHttpResponsePtr InResponse, bool bConnected)
 	InFlightId = 0;
 	Response = bConnected ? InResponse : nullptr;
 	Status = Response ? EHttpRequestStatus::Succeeded : EHttpRequestStatus::Failed;
+	FailureReason = Response ? EHttpFailureReason::None
+	                         : (Reason == EHttpFailureReason::None ? EHttpFailureReason::ConnectionError : Reason);
 	// The caller may drop its last reference to this request inside the completion.
 	TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe> KeepAlive = SharedThis(this);
 	CompleteDelegate.ExecuteIfBound(FHttpRequestPtr(KeepAlive), Response, bConnected && Response.IsValid());

@@ -13,6 +13,7 @@ public:
 	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
 	uint64 GetContentLength() const override;
 	const TArray<uint8>& GetContent() const override { return Content; }
+	EHttpFailureReason GetFailureReason() const override { return FailureReason; }
 
 	FString GetVerb() const override { return Verb; }
 	void SetVerb(const FString& InVerb) override;
@@ -24,6 +25,10 @@ public:
 	bool SetContentAsStreamedFile(const FString& Filename) override;
 	void SetHeader(const FString& HeaderName, const FString& HeaderValue) override;
 	void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) override;
+	void SetTimeout(float InTimeoutSecs) override { Timeout = InTimeoutSecs; }
+	TOptional<float> GetTimeout() const override { return Timeout; }
+	void ClearTimeout() override { Timeout.Reset(); }
+	void SetActivityTimeout(float InTimeoutSecs) override { ActivityTimeout = InTimeoutSecs; }
 	bool ProcessRequest() override;
 	void CancelRequest() override;
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
@@ -34,7 +39,7 @@ public:
 	/** One hop's status line arrived: records its URL and tells the delegate (called by FHostHttpState). */
 	void ReceiveStatus(const FString& HopURL, int32 Code);
 	/** Ends the request on the game thread and runs its completion (called by FHostHttpState). */
-	void Finish(FHttpResponsePtr InResponse, bool bConnected);
+	void Finish(FHttpResponsePtr InResponse, bool bConnected, EHttpFailureReason Reason);
 
 private:
 	FString Verb = TEXT("GET");
@@ -48,7 +53,11 @@ private:
 	FHttpRequestCompleteDelegate CompleteDelegate;
 	FHttpRequestStatusCodeReceivedDelegate StatusCodeDelegate;
 	EHttpRequestStatus::Type Status = EHttpRequestStatus::NotStarted;
+	EHttpFailureReason FailureReason = EHttpFailureReason::None;
 	FHttpResponsePtr Response;
+	/** The request's own time-outs, as set; unset leaves the module's in force. */
+	TOptional<float> Timeout;
+	TOptional<float> ActivityTimeout;
 	/** The id under which the request is in flight; 0 when it is not. */
 	uint64 InFlightId = 0;
 };

@@ -16,6 +16,8 @@ public:
 	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
 	uint64 GetContentLength() const override { return (uint64)Content.Num(); }
 	const TArray<uint8>& GetContent() const override { return Content; }
+	/** A response reaches its caller only from a request that connected and got an answer. */
+	EHttpFailureReason GetFailureReason() const override { return EHttpFailureReason::None; }
 	int32 GetResponseCode() const override { return Code; }
 	FString GetContentAsString() const override;
 

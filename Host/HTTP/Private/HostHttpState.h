@@ -23,8 +23,12 @@ public:
 	 * thread; callable from any thread, always before the request's completion is posted.
 	 */
 	static void PostStatus(uint64 Id, const FString& HopURL, int32 Code);
-	/** Queues the outcome of a request for the game thread; callable from any thread. */
-	static void PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected);
+	/**
+	 * Queues the outcome of a request for the game thread; callable from any thread. Reason says why a
+	 * request that has no connected response failed.
+	 */
+	static void PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected,
+	                           EHttpFailureReason Reason = EHttpFailureReason::ConnectionError);
 	/** The origin mapping applied to a URL. */
 	static FString ResolveUrl(const FString& Url);
 };

@@ -1,5 +1,6 @@
 #include "ScriptedHttpTransport.h"
 
+#include "Host/HostClock.h"
 #include "HostHttpState.h"
 #include "Misc/FileHelper.h"
 
@@ -11,6 +12,9 @@ void FScriptedHttpTransport::Start(uint64 Id, FHostHttpOutgoing&& Outgoing)
 	Record.URL = MoveTemp(Outgoing.URL);
 	Record.Headers = MoveTemp(Outgoing.Headers);
 	Record.StreamedFile = MoveTemp(Outgoing.StreamedFile);
+	Record.ConnectionTimeout = Outgoing.ConnectionTimeout;
+	Record.ActivityTimeout = Outgoing.ActivityTimeout;
+	Record.TotalTimeout = Outgoing.TotalTimeout;
 	if (Record.StreamedFile.IsEmpty())
 	{
 		Record.Body = MoveTemp(Outgoing.Body);
@@ -23,7 +27,8 @@ void FScriptedHttpTransport::Start(uint64 Id, FHostHttpOutgoing&& Outgoing)
 		return;
 	}
 	Recorded.Add(Record);
-	Pending[Record.Index] = FWaiting{Id, MoveTemp(Outgoing.ResponseStream)};
+	Pending[Record.Index] =
+	    FWaiting{Id, MoveTemp(Outgoing.ResponseStream), Outgoing.TotalTimeout, Outgoing.StartSeconds};
 
 	FHostHttpScriptedReply Answer;
 	if (Script && Script(Recorded.Last(), Answer))
@@ -35,6 +40,24 @@ void FScriptedHttpTransport::Start(uint64 Id, FHostHttpOutgoing&& Outgoing)
 void FScriptedHttpTransport::Cancel(uint64 Id)
 {
 	std::erase_if(Pending, [Id](const auto& Entry) { return Entry.second.Id == Id; });
+}
+
+void FScriptedHttpTransport::ExpireOverdue()
+{
+	const double Now = FHostClock::Seconds();
+	for (auto It = Pending.begin(); It != Pending.end();)
+	{
+		const FWaiting& Waiting = It->second;
+		if (IsPastTotalTimeout(Waiting.TotalTimeout, Waiting.StartSeconds, Now))
+		{
+			FHostHttpState::PostCompletion(Waiting.Id, nullptr, false, EHttpFailureReason::TimedOut);
+			It = Pending.erase(It);
+		}
+		else
+		{
+			++It;
+		}
+	}
 }
 
 void FScriptedHttpTransport::Clear()

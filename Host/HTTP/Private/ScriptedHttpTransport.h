@@ -17,6 +17,8 @@ public:
 
 	/** Forgets recordings, waiting requests and the script. */
 	void Clear();
+	/** Ends, as TimedOut, every waiting request past its whole-request time-out by FHostClock's time. */
+	void ExpireOverdue();
 	/** Answers the waiting request with that index; false when none waits under it. */
 	bool Reply(int32 Index, const FHostHttpScriptedReply& Reply);
 	void SetScript(TFunction<bool(const FHostHttpRecordedRequest&, FHostHttpScriptedReply&)> InScript);
@@ -29,6 +31,8 @@ private:
 	{
 		uint64 Id = 0;
 		TSharedPtr<FArchive> ResponseStream;
+		float TotalTimeout = 0.0f;
+		double StartSeconds = 0.0;
 	};
 
 	void Deliver(const FWaiting& Waiting, const FString& URL, const FHostHttpScriptedReply& Reply);

@@ -277,6 +277,7 @@ TEST_F(HttpRealTransportTest, CancelledRequestCompletesOnceNotConnected)
 	EXPECT_EQ(Outcome->Calls, 1);
 	EXPECT_FALSE(Outcome->bConnected);
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed);
+	EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::Cancelled);
 }
 
 TEST(HttpTimeouts, ASilentServerEndsTheRequestAfterTheEnginesActivityTimeout)
@@ -317,6 +318,8 @@ TEST(HttpTimeouts, ASilentServerEndsTheRequestAfterTheEnginesActivityTimeout)
 		EXPECT_EQ(Outcome->Calls, 1);
 		EXPECT_FALSE(Outcome->bConnected);
 		EXPECT_FALSE(Outcome->Response.IsValid());
+		// The engine fails an activity time-out as a connection error, not as its whole-request TimedOut.
+		EXPECT_EQ(Outcome->Reason, EHttpFailureReason::ConnectionError);
 	}
 	EXPECT_GE(Took, 1.0) << "not before the time-out";
 	FHostHttp::Reset();

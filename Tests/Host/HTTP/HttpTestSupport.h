@@ -13,6 +13,9 @@ struct FHttpOutcome
 	bool bConnected = false;
 	bool bOnGameThread = false;
 	FHttpResponsePtr Response;
+	/** The request's status and failure reason as its completion saw them. */
+	EHttpRequestStatus::Type Status = EHttpRequestStatus::NotStarted;
+	EHttpFailureReason Reason = EHttpFailureReason::None;
 	/** Position among all completions of the test, from 0. */
 	int32 Order = -1;
 };
@@ -22,11 +25,13 @@ inline void BindOutcome(const FHttpRequestRef& Request, const std::shared_ptr<FH
                         std::shared_ptr<int32> Counter = nullptr)
 {
 	Request->OnProcessRequestComplete().BindLambda(
-	    [Outcome, Counter](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+	    [Outcome, Counter](FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnected)
 	    {
 		    ++Outcome->Calls;
 		    Outcome->bConnected = bConnected;
 		    Outcome->Response = Response;
+		    Outcome->Status = Request->GetStatus();
+		    Outcome->Reason = Request->GetFailureReason();
 		    Outcome->bOnGameThread = FHostLoop::IsGameThread();
 		    if (Counter)
 		    {

@@ -40,6 +40,9 @@ namespace
 		std::map<uint64, FInFlight> InFlight;
 		uint64 NextId = 1;
 		std::atomic<uint64> Completed{0};
+		/** The per-frame check of the scripted requests' whole-request time-outs, and the frame it last ran. */
+		FHostLoop::FTickHandle TimeoutWatch = 0;
+		uint64 TimeoutWatchFrame = 0;
 
 		IHostHttpTransport& Transport()
 		{
@@ -57,6 +60,37 @@ namespace
 		void DropInFlightOf(const IHostHttpTransport* Transport)
 		{
 			std::erase_if(InFlight, [Transport](const auto& Entry) { return Entry.second.Transport == Transport; });
+		}
+
+		/**
+		 * The scripted transport has no thread of its own: its time-outs are checked once a frame, on the
+		 * game thread, by the clock that tests control. FHostLoop::Reset drops per-frame callbacks, so a
+		 * check that has not run in the current frame is registered again.
+		 */
+		void WatchScriptedTimeouts()
+		{
+			const uint64 Frame = FHostLoop::GetFrameCount();
+			if (TimeoutWatch != 0 && TimeoutWatchFrame == Frame)
+			{
+				return;
+			}
+			StopWatchingTimeouts();
+			TimeoutWatchFrame = Frame;
+			TimeoutWatch = FHostLoop::AddTickCallback(
+			    [this](float)
+			    {
+				    TimeoutWatchFrame = FHostLoop::GetFrameCount();
+				    Scripted.ExpireOverdue();
+			    });
+		}
+
+		void StopWatchingTimeouts()
+		{
+			if (TimeoutWatch != 0)
+			{
+				FHostLoop::RemoveTickCallback(TimeoutWatch);
+				TimeoutWatch = 0;
+			}
 		}
 	};
 
@@ -89,7 +123,7 @@ namespace
 		return OriginOf(Origin, End);
 	}
 
-	void CompleteOnGameThread(uint64 Id, FHttpResponsePtr Response, bool bConnected)
+	void CompleteOnGameThread(uint64 Id, FHttpResponsePtr Response, bool bConnected, EHttpFailureReason Reason)
 	{
 		FState& S = State();
 		const auto Found = S.InFlight.find(Id);
@@ -100,7 +134,7 @@ namespace
 		TSharedRef<FHostHttpRequest, ESPMode::ThreadSafe> Request = Found->second.Request;
 		S.InFlight.erase(Found);
 		++S.Completed;
-		Request->Finish(MoveTemp(Response), bConnected);
+		Request->Finish(MoveTemp(Response), bConnected, Reason);
 	}
 } // namespace
 
@@ -111,7 +145,12 @@ uint64 FHostHttpState::Start(const TSharedRef<FHostHttpRequest, ESPMode::ThreadS
 	IHostHttpTransport& Transport = S.Transport();
 	const uint64 Id = S.NextId++;
 	S.InFlight.emplace(Id, FInFlight{Request, &Transport});
+	const bool bBounded = Outgoing.TotalTimeout > 0.0f;
 	Transport.Start(Id, MoveTemp(Outgoing));
+	if (bBounded && &Transport == &S.Scripted)
+	{
+		S.WatchScriptedTimeouts();
+	}
 	return Id;
 }
 
@@ -136,7 +175,7 @@ void FHostHttpState::Cancel(uint64 Id)
 	{
 		Found->second.Transport->Cancel(Id);
 	}
-	PostCompletion(Id, nullptr, false);
+	PostCompletion(Id, nullptr, false, EHttpFailureReason::Cancelled);
 }
 
 void FHostHttpState::PostStatus(uint64 Id, const FString& HopURL, int32 Code)
@@ -155,9 +194,10 @@ void FHostHttpState::PostStatus(uint64 Id, const FString& HopURL, int32 Code)
 	    });
 }
 
-void FHostHttpState::PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected)
+void FHostHttpState::PostCompletion(uint64 Id, FHttpResponsePtr Response, bool bConnected, EHttpFailureReason Reason)
 {
-	FHostLoop::PostToGameThread([Id, Response, bConnected]() { CompleteOnGameThread(Id, Response, bConnected); });
+	FHostLoop::PostToGameThread([Id, Response, bConnected, Reason]()
+	                            { CompleteOnGameThread(Id, Response, bConnected, Reason); });
 }
 
 FString FHostHttpState::ResolveUrl(const FString& Url)
@@ -299,6 +339,7 @@ void FHostHttp::Reset()
 	}
 	S.InFlight.clear();
 	S.Scripted.Clear();
+	S.StopWatchingTimeouts();
 	S.bScripted = false;
 	S.Completed = 0;
 	ClearOriginMappings();

@@ -20,6 +20,13 @@ struct HTTP_API FHostHttpRecordedRequest
 	TArray<uint8> Body;
 	/** The streamed file's path, when the content was streamed. */
 	FString StreamedFile;
+	/**
+	 * The time-outs the request went out with, in seconds, its own or the module's: to connect, of
+	 * silence once connected, and of the whole request (0: no bound).
+	 */
+	float ConnectionTimeout = 0.0f;
+	float ActivityTimeout = 0.0f;
+	float TotalTimeout = 0.0f;
 
 	/** The value of a header, matched ignoring case; empty when absent. */
 	FString GetHeader(const FString& Name) const;
@@ -58,7 +65,8 @@ struct HTTP_API FHostHttpScriptedReply
 /**
  * Host's control of the HTTP module (never used by the plug-in). Requests normally go out over libcurl;
  * tests can map an origin to a local server, or switch to the scripted transport, which records every
- * request and answers only when told to. Completions always arrive through FHostLoop::Pump.
+ * request and answers only when told to (a request left waiting past its whole-request time-out, by
+ * FHostClock's time, completes failed as TimedOut). Completions always arrive through FHostLoop::Pump.
  * Call these on the game thread; the origin mapping functions may be called from any thread.
  * FHostLoop::Reset discards completions already posted: reset HTTP with FHostHttp::Reset as well.
  */

@@ -3,6 +3,22 @@
 #include "CoreMinimal.h"
 #include "HttpFwd.h"
 
+/** Why a request ended failed; None while it has not failed. */
+enum class EHttpFailureReason : uint8
+{
+	None = 0,
+	/** It could not connect, lost its connection, or went silent past its activity time-out once connected. */
+	ConnectionError,
+	/** CancelRequest ended it. */
+	Cancelled,
+	/** It did not complete within its whole-request time-out (IHttpRequest::SetTimeout). */
+	TimedOut,
+	Other,
+};
+
+/** The reason's name, for logs. */
+HTTP_API const TCHAR* LexToString(EHttpFailureReason Reason);
+
 /** What requests and responses share: the URL, headers and content. */
 class HTTP_API IHttpBase
 {
@@ -26,4 +42,6 @@ public:
 	virtual uint64 GetContentLength() const = 0;
 	/** The content bytes. */
 	virtual const TArray<uint8>& GetContent() const = 0;
+	/** Why the request failed once its status is Failed; None otherwise. */
+	virtual EHttpFailureReason GetFailureReason() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Delegates/DelegateCombinations.h"
 #include "Interfaces/IHttpBase.h"
+#include "Misc/Optional.h"
 #include "Serialization/Archive.h"
 
 /** Where a request is in its life. */
@@ -66,6 +67,24 @@ public:
 	 * transfer stops there and the request fails, not connected. Set before ProcessRequest.
 	 */
 	virtual bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) = 0;
+	/**
+	 * Bounds the whole request, from ProcessRequest until it completes (connecting, every redirect hop,
+	 * sending and receiving), overriding the module's HttpTotalTimeout. A request still running then
+	 * completes failed, not connected, with the failure reason TimedOut. A value that is not a positive
+	 * number of seconds leaves the module's bound in force. Set before ProcessRequest.
+	 */
+	virtual void SetTimeout(float InTimeoutSecs) = 0;
+	/** The whole-request time-out set on this request; unset when the module's applies. */
+	virtual TOptional<float> GetTimeout() const = 0;
+	/** Drops the request's own whole-request time-out: the module's HttpTotalTimeout applies again. */
+	virtual void ClearTimeout() = 0;
+	/**
+	 * Seconds the request may go without sending or receiving anything once connected, overriding the
+	 * module's HttpActivityTimeout; it restarts with every byte. The request then fails, not connected,
+	 * with the failure reason ConnectionError. A value that is not a positive number of seconds leaves
+	 * the module's in force. Set before ProcessRequest.
+	 */
+	virtual void SetActivityTimeout(float InTimeoutSecs) = 0;
 	/** Starts the request; false when it cannot start (the completion still runs, failed). */
 	virtual bool ProcessRequest() = 0;
 	/** Cancels a request in flight; its completion runs, not connected. */
