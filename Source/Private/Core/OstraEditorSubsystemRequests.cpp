@@ -7,9 +7,11 @@
 #include "Core/OstraCredentialStore.h"
 #include "Core/OstraDownloadSink.h"
 #include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraHttpTimeouts.h"
 #include "Core/OstraLib.h"
 #include "Core/OstraPluginRelease.h"
 #include "Core/OstraRecordReaders.h"
+#include "HAL/PlatformTime.h"
 
 namespace
 {
@@ -23,6 +25,8 @@ namespace
 	constexpr int32 MaxListingItems = 100000;
 	/** Cursors are kept to spot a repeat; a longer one is not a cursor. */
 	constexpr int32 MaxCursorChars = 4096;
+	/** Requests that time out together (a batch of downloads) tell the status log once in this window. */
+	constexpr double TimedOutRepeatSeconds = 5.0;
 } // namespace
 
 FString UOstraEditorSubsystem::BuildUrl(const FString& ServerUrl, const FString& Endpoint)
@@ -56,6 +60,7 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 	{
 		Request->SetContentAsString(Body);
 	}
+	FOstraHttpTimeouts::ForRest(*Request, (int64)Request->GetContentLength());
 
 	// The session the request goes out with: a 401 that arrives after a new sign-in must not end
 	// the newer session.
@@ -67,12 +72,19 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 	Request->OnProcessRequestComplete().BindWeakLambda(
 	    this,
 	    [this, bWithAuth, SentSessionId, Reply, Endpoint,
-	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected)
 	    {
 		    if (Reply->IsOverLimit())
 		    {
 			    UE_LOG(LogTemp, Warning, TEXT("Ostra: the reply to '%s' is larger than %lld bytes; stopped."),
 			           *Endpoint, (long long)OstraDownloadLimits::JsonReply);
+		    }
+		    if (FOstraHttpTimeouts::HasTimedOut(Done))
+		    {
+			    int32 QueryStart = INDEX_NONE;
+			    const FString Path = Endpoint.FindChar(TEXT('?'), QueryStart) ? Endpoint.Left(QueryStart) : Endpoint;
+			    ReportTimedOut(FOstraHttpTimeouts::TimedOutStatus(
+			        FString::Printf(TEXT("The request to the Ostra service (%s)"), *Path), Done));
 		    }
 		    if (!bConnected || !Response.IsValid())
 		    {
@@ -103,6 +115,20 @@ void UOstraEditorSubsystem::MakeRequest(const FString& Verb, const FString& Endp
 		    OnDone(Code >= 200 && Code <= 299, Code, FString(Text.Length(), Text.Get()));
 	    });
 	Request->ProcessRequest();
+}
+
+void UOstraEditorSubsystem::ReportTimedOut(const FString& Status)
+{
+	const double Now = FPlatformTime::Seconds();
+	if (Status.Equals(LastTimedOutStatus, ESearchCase::CaseSensitive) &&
+	    Now - LastTimedOutSeconds < TimedOutRepeatSeconds)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("Ostra: %s"), *Status);
+		return;
+	}
+	LastTimedOutStatus = Status;
+	LastTimedOutSeconds = Now;
+	BroadcastStatus(Status);
 }
 
 void UOstraEditorSubsystem::FetchAllPagesAsync(const FString& Endpoint, FPagesDone OnDone)

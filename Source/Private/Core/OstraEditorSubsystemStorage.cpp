@@ -7,6 +7,7 @@
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraHttpTimeouts.h"
 #include "Core/OstraPluginRelease.h"
 #include "Core/OstraStorageUrls.h"
 #include "Serialization/JsonReader.h"
@@ -61,6 +62,12 @@ namespace
 		OnDone(false, TArray<uint8>());
 	}
 
+	/** The status line of a download that ended at its whole-request bound. */
+	FString DownloadTimedOutStatus(const FHttpRequestPtr& Request)
+	{
+		return FOstraHttpTimeouts::TimedOutStatus(TEXT("A download from Ostra storage"), Request);
+	}
+
 	/** The body a sink took, as UTF-8 text. */
 	bool ReadSinkText(FOstraDownloadSink& Sink, FString& OutText)
 	{
@@ -110,14 +117,20 @@ void UOstraEditorSubsystem::FetchStorageAsync(const FString& StoragePath, TShare
 	Request->SetHeader(TEXT("Authorization"), Credentials.SessionId);
 	Request->SetHeader(FOstraPluginRelease::HeaderName, FOstraPluginRelease::HeaderValue());
 	Request->SetResponseBodyReceiveStream(Sink);
+	// The size of what arrives is not known before it does: the sink's limit is the most it may be.
+	FOstraHttpTimeouts::ForTransfer(*Request, Sink->GetMaxBytes());
 	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
 	const FString Origin = FOstraStorageUrls::TrimServerUrl(Credentials.ServerUrl);
 	Request->OnProcessRequestComplete().BindWeakLambda(
 	    this,
 	    [this, StoragePath, Sink, bHopsAllowed, Origin,
-	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) mutable
+	     OnDone = MoveTemp(OnDone)](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected) mutable
 	    {
 		    Sink->Close();
+		    if (FOstraHttpTimeouts::HasTimedOut(Done))
+		    {
+			    ReportTimedOut(DownloadTimedOutStatus(Done));
+		    }
 		    if (!bConnected || !Response.IsValid() || !AcceptHops(*bHopsAllowed, Response, StoragePath))
 		    {
 			    FailDownload(*Sink, StoragePath, OnDone);
@@ -179,13 +192,18 @@ void UOstraEditorSubsystem::FetchRedirectedBytes(const FString& Url, const FStri
 	Request->SetURL(Url);
 	Request->SetHeader(TEXT("Origin"), Origin);
 	Request->SetResponseBodyReceiveStream(Sink);
+	FOstraHttpTimeouts::ForTransfer(*Request, Sink->GetMaxBytes());
 	const TSharedRef<bool> bHopsAllowed = WatchHops(Request);
 	Request->OnProcessRequestComplete().BindWeakLambda(
 	    this,
-	    [Url, Sink, bHopsAllowed, OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response,
-	                                                         bool bConnected) mutable
+	    [this, Url, Sink, bHopsAllowed, OnDone = MoveTemp(OnDone)](FHttpRequestPtr Done, FHttpResponsePtr Response,
+	                                                               bool bConnected) mutable
 	    {
 		    Sink->Close();
+		    if (FOstraHttpTimeouts::HasTimedOut(Done))
+		    {
+			    ReportTimedOut(DownloadTimedOutStatus(Done));
+		    }
 		    // An empty file here is no more a download than an empty first answer is.
 		    const bool bOk = bConnected && Response.IsValid() && AcceptHops(*bHopsAllowed, Response, Url) &&
 		                     Response->GetResponseCode() == 200 && Sink->GetReceived() > 0;

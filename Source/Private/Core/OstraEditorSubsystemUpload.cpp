@@ -5,6 +5,7 @@
 #include "Core/OstraApiJson.h"
 #include "Core/OstraDownloadSink.h"
 #include "Core/OstraEditorSubsystem.h"
+#include "Core/OstraHttpTimeouts.h"
 #include "Core/OstraSafePaths.h"
 #include "Core/OstraUploadBodies.h"
 #include "Core/OstraUploadTransport.h"
@@ -45,8 +46,12 @@ namespace
 		}
 	};
 
+	/**
+	 * Posts a prepared body file; OnStatus hears the status (0 when no answer came) and why the post was
+	 * refused, if it was, and OnTimedOut the status line when the post ran past its bound.
+	 */
 	void PostBodyFile(const FString& Url, const FString& BodyPath, const FString& ContentType,
-	                  TFunction<void(int32, FString)> OnStatus)
+	                  TFunction<void(int32, FString)> OnStatus, TFunction<void(FString)> OnTimedOut)
 	{
 		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 		Request->SetVerb(TEXT("POST"));
@@ -62,6 +67,7 @@ namespace
 			}
 			Request->SetContent(MoveTemp(Bytes));
 		}
+		FOstraHttpTimeouts::ForTransfer(*Request, (int64)Request->GetContentLength());
 		// The storage's answer is a status and a short document at most: it is read through a limit.
 		const TSharedRef<FOstraDownloadSink> Reply = MakeShared<FOstraDownloadSink>(OstraDownloadLimits::UploadReply);
 		Request->SetResponseBodyReceiveStream(Reply);
@@ -91,8 +97,13 @@ namespace
 			    }
 		    });
 		Request->OnProcessRequestComplete().BindLambda(
-		    [Post, Reply, OnStatus = MoveTemp(OnStatus)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+		    [Post, Reply, OnStatus = MoveTemp(OnStatus),
+		     OnTimedOut = MoveTemp(OnTimedOut)](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected)
 		    {
+			    if (FOstraHttpTimeouts::HasTimedOut(Done))
+			    {
+				    OnTimedOut(FOstraHttpTimeouts::TimedOutStatus(TEXT("A file upload to Ostra storage"), Done));
+			    }
 			    if (Post->Refused.IsEmpty() && Response.IsValid() &&
 			        !FOstraSafePaths::IsAllowedUploadUrl(Response->GetEffectiveURL()))
 			    {
@@ -155,14 +166,23 @@ FOstraUploadTransport UOstraEditorSubsystem::MakeUploadTransport()
 	Transport.UploadFile = [Weak](const FString& Url, const FString& BodyPath, const FString& ContentType,
 	                              TFunction<void(int32, FString)> OnStatus)
 	{
-		PostBodyFile(Url, BodyPath, ContentType,
-		             [Weak, OnStatus = MoveTemp(OnStatus)](int32 Code, FString Refused)
-		             {
-			             if (Weak.IsValid())
-			             {
-				             OnStatus(Code, MoveTemp(Refused));
-			             }
-		             });
+		PostBodyFile(
+		    Url, BodyPath, ContentType,
+		    [Weak, OnStatus = MoveTemp(OnStatus)](int32 Code, FString Refused)
+		    {
+			    if (Weak.IsValid())
+			    {
+				    OnStatus(Code, MoveTemp(Refused));
+			    }
+		    },
+		    [Weak](FString Status)
+		    {
+			    // A timed-out post is retried as any post without an answer is; the log says why it failed.
+			    if (UOstraEditorSubsystem* Self = Weak.Get())
+			    {
+				    Self->ReportTimedOut(Status);
+			    }
+		    });
 	};
 	Transport.Delay = [Weak](float Seconds, TFunction<void()> Then)
 	{

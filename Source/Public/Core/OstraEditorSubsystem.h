@@ -197,6 +197,11 @@ private:
 	using FNotesDone = TFunction<void(bool, TArray<FOstraNote>)>;
 
 	static FString BuildUrl(const FString& ServerUrl, const FString& Endpoint);
+	/**
+	 * Tells the status log that a request timed out; the same line again within a few seconds (a batch
+	 * of downloads that timed out together) goes to the log file only.
+	 */
+	void ReportTimedOut(const FString& Status);
 	void MakeRequest(const FString& Verb, const FString& Endpoint, const FString& Body, bool bWithAuth,
 	                 FRequestDone OnDone);
 	void FetchAllPagesAsync(const FString& Endpoint, FPagesDone OnDone);
@@ -278,4 +283,7 @@ private:
 	float CaptureMarkerScale = 1.0f;
 	float CaptureMarkerThickness = 1.0f;
 	TMap<FString, TSharedPtr<FJsonObject>> ManifestCache;
+	/** The last time-out told to the status log, and when. */
+	FString LastTimedOutStatus;
+	double LastTimedOutSeconds = 0.0;
 };

@@ -273,6 +273,58 @@ namespace
 		EXPECT_EQ(FHostHttp::GetNumRecordedRequests(), First + 1);
 	}
 
+	TEST_F(StorageDownloadTest, ADownloadStillRunningPastItsBoundFailsAndTheStatusLogSaysSo)
+	{
+		// A download is bounded by the most its kind may carry at the floor rate, after a minute for the
+		// rest: a thumbnail is at most 16 MiB, 256 s at 64 KiB/s.
+		const float Bound = 60.0f + 256.0f;
+		const FString Line = TEXT("Status: A download from Ostra storage timed out after 316 s \u2014 check your "
+		                          "connection.");
+		StartSignedIn();
+		FollowEvents();
+		FHostClock::UseManualClock();
+		// The storage's own request, and the one to the address that its JSON answer names.
+		for (const bool bRedirected : {false, true})
+		{
+			SCOPED_TRACE(bRedirected);
+			Result = FBytesResult();
+			Events.Reset();
+			First = FHostHttp::GetNumRecordedRequests();
+			FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+			if (bRedirected)
+			{
+				AnswerBytes(First, 200, Bytes("{\"url\": \"https://files.example/t/1\"}"), TEXT("application/json"));
+			}
+			const int32 Waiting = bRedirected ? First + 1 : First;
+			ASSERT_EQ(FHostHttp::GetNumRecordedRequests(), Waiting + 1);
+			EXPECT_EQ(Recorded(Waiting).TotalTimeout, Bound);
+			EXPECT_EQ(Recorded(Waiting).ActivityTimeout, 30.0f);
+
+			FHostClock::Advance(Bound - 1.0f);
+			FHostLoop::Pump();
+			FHostLoop::Pump();
+			EXPECT_EQ(Result.Calls, 0) << "not before its bound";
+			FHostClock::Advance(1.5);
+			ASSERT_TRUE(FHostLoop::PumpUntil([this] { return Result.Calls > 0; }, 5.0));
+			EXPECT_FALSE(Result.bOk);
+			EXPECT_TRUE(Result.Bytes.IsEmpty());
+			EXPECT_EQ(Events, TArray<FString>{Line});
+		}
+
+		// Downloads that time out together (a panorama's tiles) say so once.
+		Events.Reset();
+		FBytesResult Other;
+		Result = FBytesResult();
+		FetchThumbnail(TEXT("O/P/A/V/t.jpg"));
+		FOstraAsset Second = MakeAsset(TEXT("B"));
+		Second.ThumbnailPath = TEXT("O/P/B/V/t.jpg");
+		Subsystem->FetchThumbnailAsync(Second, Other.Callback());
+		FHostClock::Advance(Bound + 1.0f);
+		ASSERT_TRUE(FHostLoop::PumpUntil([&] { return Result.Calls > 0 && Other.Calls > 0; }, 5.0));
+		EXPECT_FALSE(Result.bOk || Other.bOk);
+		EXPECT_EQ(Events, TArray<FString>{Line});
+	}
+
 	class NoteFileTest : public StorageDownloadTest
 	{
 	protected:

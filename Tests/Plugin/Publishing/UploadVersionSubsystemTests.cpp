@@ -236,4 +236,67 @@ namespace
 		EXPECT_FALSE(Subsystem->IsAuthenticated());
 		EXPECT_EQ(Subsystem->Assets[0].LatestVersion, 1);
 	}
+
+	TEST_F(UploadVersionSubsystemTest, AFilePostStillRunningPastItsBoundIsRetriedAndTheStatusLogSaysSo)
+	{
+		StartSignedIn();
+		FollowEvents();
+		FHostClock::UseManualClock();
+		int32 Posts = 0;
+		FHostHttp::SetScript(
+		    [&Posts](const FHostHttpRecordedRequest& Request, FHostHttpScriptedReply& Reply)
+		    {
+			    if (Request.URL.EndsWith(TEXT("/versions")))
+			    {
+				    Reply = FHostHttpScriptedReply::Json(201, StagedReply);
+			    }
+			    else if (Request.URL.EndsWith(TEXT("/complete")))
+			    {
+				    Reply = FHostHttpScriptedReply::Json(200, CompleteReply);
+			    }
+			    else if (++Posts == 1)
+			    {
+				    return false; // storage takes the first post and never finishes answering it
+			    }
+			    else
+			    {
+				    Reply = FHostHttpScriptedReply::Text(204, FString());
+			    }
+			    return true;
+		    });
+		const int32 Before = FHostHttp::GetNumRecordedRequests();
+		bool bDone = false;
+		bool bOk = false;
+		FString Error;
+		Subsystem->UploadVersionAsync(TEXT("a"), TEXT("v-3"), FilesDir(), ImageFiles(), nullptr,
+		                              [&](bool bInOk, FString InError, FOstraVersion)
+		                              {
+			                              bDone = true;
+			                              bOk = bInOk;
+			                              Error = InError;
+		                              });
+		ASSERT_TRUE(FHostLoop::PumpUntil([&Posts] { return Posts == 1; }, 10.0));
+		const FHostHttpRecordedRequest Stage = Recorded(Before);
+		const FHostHttpRecordedRequest Post = FHostHttp::GetRecordedRequests().Last();
+		EXPECT_EQ(Stage.TotalTimeout, 60.0f) << "staging is a REST call";
+		ASSERT_TRUE(Post.URL.StartsWith(TEXT("https://storage.example/")));
+		EXPECT_EQ(Post.TotalTimeout, 60.0f + (float)(Post.Body.Num() / (64 * 1024))) << "a file post, by its size";
+		EXPECT_EQ(Post.ActivityTimeout, 30.0f);
+
+		FHostClock::Advance(Post.TotalTimeout + 1.0f);
+		// The retry waits out its delay on the same clock.
+		ASSERT_TRUE(FHostLoop::PumpUntil(
+		    [&]
+		    {
+			    FHostClock::Advance(0.5);
+			    return bDone;
+		    },
+		    20.0));
+		EXPECT_TRUE(bOk) << *Error;
+		EXPECT_EQ(Posts, 3) << "the post that timed out went again, then the second file";
+		EXPECT_TRUE(Events.Contains(
+		    TEXT("Status: A file upload to Ostra storage timed out after 60 s \u2014 check your connection.")))
+		    << *FString::Join(Events, TEXT(" | "));
+		FHostHttp::SetScript(nullptr);
+	}
 } // namespace
