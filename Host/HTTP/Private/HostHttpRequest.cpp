@@ -11,15 +11,6 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogHttp, Log, All);
 
-namespace
-{
-	/** A request's own time-out when it is a usable number of seconds, else the module's. */
-	float EffectiveTimeout(const TOptional<float>& Own, float ModuleSeconds)
-	{
-		return Own.IsSet() && IsUsableTimeout(Own.GetValue()) ? Own.GetValue() : ModuleSeconds;
-	}
-} // namespace
-
 const TCHAR* LexToString(EHttpFailureReason Reason)
 {
 	switch (Reason)
@@ -166,8 +157,8 @@ bool FHostHttpRequest::ProcessRequest()
 	Outgoing.ResponseStream = ResponseStream;
 	const FHttpModule& Module = FHttpModule::Get();
 	Outgoing.ConnectionTimeout = Module.GetHttpConnectionTimeout();
-	Outgoing.ActivityTimeout = EffectiveTimeout(ActivityTimeout, Module.GetHttpActivityTimeout());
-	Outgoing.TotalTimeout = EffectiveTimeout(Timeout, Module.GetHttpTotalTimeout());
+	Outgoing.ActivityTimeout = UsableTimeoutOr(ActivityTimeout, Module.GetHttpActivityTimeout());
+	Outgoing.TotalTimeout = UsableTimeoutOr(Timeout, Module.GetHttpTotalTimeout());
 	// The whole-request bound counts from here: a request waiting for a free connection is not exempt.
 	Outgoing.StartSeconds = FHostClock::Seconds();
 	InFlightId = FHostHttpState::Start(SharedThis(this), MoveTemp(Outgoing));

@@ -12,6 +12,12 @@ inline bool IsUsableTimeout(float Seconds)
 	return std::isfinite(Seconds) && Seconds > 0.0f;
 }
 
+/** Seconds when set and usable, else Fallback: no value can switch a time-out off by accident. */
+inline float UsableTimeoutOr(const TOptional<float>& Seconds, float Fallback)
+{
+	return Seconds.IsSet() && IsUsableTimeout(Seconds.GetValue()) ? Seconds.GetValue() : Fallback;
+}
+
 /** Whether a whole-request time-out (0: none) of a request started at StartSeconds has passed at Now. */
 inline bool IsPastTotalTimeout(float TotalTimeout, double StartSeconds, double Now)
 {

@@ -21,15 +21,6 @@ namespace
 		}
 		return TOptional<float>();
 	}
-
-	/**
-	 * A hand-edited settings file must never switch a time-out off by accident: a value that is not a
-	 * positive number of seconds (0, negative, nan, inf, text) reads as the default.
-	 */
-	float SecondsOrDefault(const TOptional<float>& Value, float Default)
-	{
-		return Value.IsSet() && IsUsableTimeout(Value.GetValue()) ? Value.GetValue() : Default;
-	}
 } // namespace
 
 FHttpModule::FHttpModule()
@@ -50,13 +41,15 @@ TSharedRef<IHttpRequest, ESPMode::ThreadSafe> FHttpModule::CreateRequest()
 
 void FHttpModule::UpdateConfigs()
 {
-	HttpConnectionTimeout = SecondsOrDefault(ReadSeconds(TEXT("HttpConnectionTimeout")), DefaultConnectionTimeout);
-	HttpActivityTimeout = SecondsOrDefault(ReadSeconds(TEXT("HttpActivityTimeout")), DefaultActivityTimeout);
+	// A hand-edited settings file must never switch a time-out off by accident: a value that is not a
+	// positive number of seconds (0, negative, nan, inf, text) reads as the default.
+	HttpConnectionTimeout = UsableTimeoutOr(ReadSeconds(TEXT("HttpConnectionTimeout")), DefaultConnectionTimeout);
+	HttpActivityTimeout = UsableTimeoutOr(ReadSeconds(TEXT("HttpActivityTimeout")), DefaultActivityTimeout);
 	// Settings files written for earlier engine releases name the whole-request bound HttpTimeout.
 	TOptional<float> Total = ReadSeconds(TEXT("HttpTotalTimeout"));
 	if (!Total.IsSet())
 	{
 		Total = ReadSeconds(TEXT("HttpTimeout"));
 	}
-	HttpTotalTimeout = SecondsOrDefault(Total, NoTotalTimeout);
+	HttpTotalTimeout = UsableTimeoutOr(Total, NoTotalTimeout);
 }
